@@ -1,0 +1,210 @@
+#include "app/Startup.h"
+
+#include "api/ApiClient.h"
+#include "platform/TitleBar.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlError>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QSettings>
+#include <QTextStream>
+#include <QTimer>
+#include <QtDebug>
+
+#include <algorithm>
+
+namespace corvale::startup {
+
+void appendStartupTrace(const QString &path, const QString &text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return;
+    QTextStream out(&file);
+    out.setEncoding(QStringConverter::Utf8);
+    out << text << '\n';
+}
+
+QString chooseGraphicsBackend(const QByteArray &rawValue)
+{
+    const QString value = QString::fromLocal8Bit(rawValue).trimmed().toLower();
+    if (value == QLatin1String("opengl") || value == QLatin1String("software"))
+        return value;
+#ifdef Q_OS_WIN
+    return QStringLiteral("d3d11");
+#else
+    return QStringLiteral("opengl");
+#endif
+}
+
+QString applyGraphicsBackendEnvironment()
+{
+    const QString backend = chooseGraphicsBackend(qgetenv("CORVALE_GRAPHICS_BACKEND"));
+    qputenv("QSG_RHI_BACKEND", backend.toLatin1());
+    if (backend == QLatin1String("software"))
+        qputenv("QT_OPENGL", "software");
+    qputenv("CORVALE_GRAPHICS_BACKEND_EFFECTIVE", backend.toLatin1());
+    return backend;
+}
+
+void selectSceneGraphApi(const QString &backend)
+{
+    if (backend == QLatin1String("software"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    else if (backend == QLatin1String("opengl"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    else
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Direct3D11);
+}
+
+QSize initialWindowSizeForWorkArea(const QSize &workArea)
+{
+    const int W = workArea.width();
+    const int H = workArea.height();
+    for (const QSize candidate : {QSize(1600, 900), QSize(1280, 720), QSize(1024, 576)}) {
+        if (candidate.width() <= W && candidate.height() <= H)
+            return candidate;
+    }
+    int w = W;
+    int h = W * 9 / 16;
+    if (h > H) {
+        h = H;
+        w = H * 16 / 9;
+    }
+    w = std::max(w, 960);
+    h = std::max(h, 540);
+    return QSize(std::min(w, W), std::min(h, H));
+}
+
+QSize initialWindowSize(const QScreen *screen)
+{
+    if (!screen)
+        return QSize(1280, 720);
+    return initialWindowSizeForWorkArea(screen->availableGeometry().size());
+}
+
+QString resolveApiBaseUrl(const QString &appDir, const QSettings &store)
+{
+    QString value = QString::fromLocal8Bit(qgetenv("CORVALE_API_BASE_URL")).trimmed();
+    if (value.isEmpty()) {
+        const QString iniPath = QDir(appDir).filePath(QStringLiteral("corvale.ini"));
+        if (QFileInfo::exists(iniPath)) {
+            QSettings ini(iniPath, QSettings::IniFormat);
+            value = ini.value(QStringLiteral("api/baseUrl")).toString().trimmed();
+        }
+    }
+    if (value.isEmpty())
+        value = store.value(QStringLiteral("api/baseUrl")).toString().trimmed();
+    if (value.isEmpty())
+        value = QStringLiteral(CORVALE_DEFAULT_API_BASE_URL).trimmed();
+    return value;
+}
+
+namespace {
+
+QString earlyTracePath(int argc, char **argv)
+{
+    const QString program = argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString();
+    return QDir(QFileInfo(program).absolutePath()).filePath(QStringLiteral("corvale-startup.log"));
+}
+
+QString flag(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+int run(int argc, char **argv, const QUrl &mainDocument)
+{
+    const QString earlyTrace = earlyTracePath(argc, argv);
+    QFile::remove(earlyTrace);
+    appendStartupTrace(earlyTrace, QStringLiteral("startup: enter-main"));
+
+    const QString backend = applyGraphicsBackendEnvironment();
+
+    QGuiApplication app(argc, argv);
+    appendStartupTrace(earlyTrace, QStringLiteral("startup: app-created"));
+
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvale"));
+    QCoreApplication::setApplicationName(QStringLiteral("Corvale Pro"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CORVALE_APP_VERSION));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/branding/icon.png")));
+
+    selectSceneGraphApi(backend);
+
+    ApiClient apiClient;
+    {
+        QSettings store;
+        apiClient.setApiBaseUrl(resolveApiBaseUrl(QCoreApplication::applicationDirPath(), store));
+    }
+
+    const QSize windowSize = initialWindowSize(QGuiApplication::primaryScreen());
+
+    QQmlApplicationEngine engine;
+    const QString trace = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("corvale-startup.log"));
+    appendStartupTrace(trace, QStringLiteral("startup: engine-created"));
+
+    QObject::connect(&engine, &QQmlApplicationEngine::warnings, &engine, [](const QList<QQmlError> &warnings) {
+        for (const QQmlError &warning : warnings)
+            qWarning().noquote() << warning.toString();
+    });
+    QObject::connect(&engine, &QQmlApplicationEngine::warnings, &engine, [trace](const QList<QQmlError> &warnings) {
+        for (const QQmlError &warning : warnings)
+            appendStartupTrace(trace, QStringLiteral("qml-warning: %1").arg(warning.toString()));
+    });
+
+    QQmlContext *context = engine.rootContext();
+    context->setContextProperty(QStringLiteral("apiClient"), &apiClient);
+    context->setContextProperty(QStringLiteral("desktopWindowWidth"), windowSize.width());
+    context->setContextProperty(QStringLiteral("desktopWindowHeight"), windowSize.height());
+
+    appendStartupTrace(trace, QStringLiteral("startup: loading-main-qml"));
+    engine.load(mainDocument);
+    const QList<QObject *> roots = engine.rootObjects();
+    appendStartupTrace(trace, QStringLiteral("startup: root-count=%1").arg(roots.size()));
+    if (roots.isEmpty()) {
+        appendStartupTrace(trace, QStringLiteral("startup: root-empty"));
+        return 1;
+    }
+    auto *window = qobject_cast<QQuickWindow *>(roots.first());
+    if (!window) {
+        appendStartupTrace(trace, QStringLiteral("startup: root-not-window"));
+        return 1;
+    }
+    appendStartupTrace(trace, QStringLiteral("startup: root-window-ready visible=%1").arg(flag(window->isVisible())));
+
+    QPointer<QQuickWindow> guarded(window);
+    QTimer::singleShot(0, window, [guarded] { platform::applyDarkTitleBar(guarded); });
+    QObject::connect(window, &QWindow::visibilityChanged, window, [guarded] { platform::applyDarkTitleBar(guarded); });
+    QTimer::singleShot(100, window, [guarded, windowSize] {
+        if (!guarded)
+            return;
+        guarded->setMinimumSize(windowSize);
+        guarded->setMaximumSize(windowSize);
+        guarded->resize(windowSize);
+        guarded->showNormal();
+        guarded->raise();
+    });
+    QTimer::singleShot(250, window, [guarded, trace] {
+        if (!guarded)
+            return;
+        appendStartupTrace(trace, QStringLiteral("startup: post-show visible=%1 exposed=%2 width=%3 height=%4")
+                                      .arg(flag(guarded->isVisible()), flag(guarded->isExposed()))
+                                      .arg(guarded->width())
+                                      .arg(guarded->height()));
+    });
+
+    return app.exec();
+}
+
+} // namespace corvale::startup

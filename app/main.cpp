@@ -1,0 +1,14 @@
+#include "app/Startup.h"
+
+#ifdef Q_OS_LINUX
+#include <X11/Xlib.h>
+#endif
+
+int main(int argc, char **argv)
+{
+#ifdef Q_OS_LINUX
+    // libVLC draws into our X11 windows from its own threads; Xlib must be told before any display opens.
+    XInitThreads();
+#endif
+    return corvale::startup::run(argc, argv, QUrl(QStringLiteral("qrc:/qml/Main.qml")));
+}
