@@ -1,0 +1,330 @@
+#pragma once
+
+// The one client of the backend's REST/JSON API, and the object the UI binds
+// to for session state, account data, the update offer and the catalogues.
+//
+// Sources, one per concern:
+//   ApiTransport.cpp  URL joining, request building, reply handling, busy count
+//   ApiSession.cpp    tokens, session store, sign-in, refresh, logout
+//   ApiAccount.cpp    profile, public settings, packages, payments
+//   ApiUpdate.cpp     update check, dismissal, installer download
+//   ApiDesktop.cpp    clipboard, text files, first-run flag, base URL change
+//   ApiCatalog*.cpp   live, movie and series catalogues and their lookups
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+
+class QFile;
+class QNetworkAccessManager;
+class QNetworkReply;
+
+class ApiClient : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString apiBaseUrl READ apiBaseUrl WRITE setApiBaseUrl NOTIFY apiBaseUrlChanged)
+    Q_PROPERTY(QString accessToken READ accessToken WRITE setAccessToken NOTIFY accessTokenChanged)
+    Q_PROPERTY(bool authenticated READ authenticated NOTIFY authenticatedChanged)
+    Q_PROPERTY(bool restoringSession READ restoringSession NOTIFY restoringSessionChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QString lastError READ lastError NOTIFY lastErrorChanged)
+    Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
+    Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
+    Q_PROPERTY(QVariantMap me READ me NOTIFY meChanged)
+    Q_PROPERTY(QVariantMap publicSettings READ publicSettings NOTIFY publicSettingsChanged)
+    Q_PROPERTY(QVariantList packages READ packages NOTIFY packagesChanged)
+    Q_PROPERTY(QVariantList paymentMethods READ paymentMethods NOTIFY paymentMethodsChanged)
+    Q_PROPERTY(QVariantList paymentRequests READ paymentRequests NOTIFY paymentRequestsChanged)
+    Q_PROPERTY(QVariantMap appUpdate READ appUpdate NOTIFY appUpdateChanged)
+    Q_PROPERTY(bool updateInProgress READ updateInProgress NOTIFY updateInProgressChanged)
+    Q_PROPERTY(double updateProgress READ updateProgress NOTIFY updateProgressChanged)
+    Q_PROPERTY(QString updateError READ updateError NOTIFY updateErrorChanged)
+    Q_PROPERTY(QVariantList liveChannels READ liveChannels NOTIFY liveChannelsChanged)
+    Q_PROPERTY(QVariantList liveGroups READ liveGroups NOTIFY liveGroupsChanged)
+    Q_PROPERTY(bool liveHasMore READ liveHasMore NOTIFY liveHasMoreChanged)
+    Q_PROPERTY(bool liveLoadingMore READ liveLoadingMore NOTIFY liveLoadingMoreChanged)
+    Q_PROPERTY(QVariantList movies READ movies NOTIFY moviesChanged)
+    Q_PROPERTY(QVariantList movieGroups READ movieGroups NOTIFY movieGroupsChanged)
+    Q_PROPERTY(int movieTotal READ movieTotal NOTIFY movieTotalChanged)
+    Q_PROPERTY(bool movieHasMore READ movieHasMore NOTIFY movieHasMoreChanged)
+    Q_PROPERTY(bool movieLoadingMore READ movieLoadingMore NOTIFY movieLoadingMoreChanged)
+    Q_PROPERTY(QVariantList series READ series NOTIFY seriesChanged)
+
+public:
+    explicit ApiClient(QObject *parent = nullptr);
+    ~ApiClient() override;
+
+    // ---- property reads --------------------------------------------------
+    QString apiBaseUrl() const { return m_apiBaseUrl; }
+    QString accessToken() const { return m_accessToken; }
+    bool authenticated() const { return !m_accessToken.isEmpty(); }
+    bool restoringSession() const { return m_restoringSession; }
+    bool busy() const { return m_busy; }
+    QString lastError() const { return m_lastError; }
+    QString notice() const { return m_notice; }
+    QString appVersion() const;
+    QVariantMap me() const { return m_me; }
+    QVariantMap publicSettings() const { return m_publicSettings; }
+    QVariantList packages() const { return m_packages; }
+    QVariantList paymentMethods() const { return m_paymentMethods; }
+    QVariantList paymentRequests() const { return m_paymentRequests; }
+    QVariantMap appUpdate() const { return m_appUpdate; }
+    bool updateInProgress() const { return m_updateInProgress; }
+    double updateProgress() const { return m_updateProgress; }
+    QString updateError() const { return m_updateError; }
+    QVariantList liveChannels() const { return m_liveChannels; }
+    QVariantList liveGroups() const { return m_liveGroups; }
+    bool liveHasMore() const { return m_liveHasMore; }
+    bool liveLoadingMore() const { return m_liveLoadingMore; }
+    QVariantList movies() const { return m_movies; }
+    QVariantList movieGroups() const { return m_movieGroups; }
+    int movieTotal() const { return m_movieTotal; }
+    bool movieHasMore() const { return m_movieHasMore; }
+    bool movieLoadingMore() const { return m_movieLoadingMore; }
+    QVariantList series() const { return m_series; }
+
+    // ---- shared with the playback controllers ----------------------------
+    QNetworkAccessManager *networkManager() const { return m_networkManager; }
+    QUrl buildApiUrl(const QString &path) const;
+    QNetworkRequest buildJsonRequest(const QUrl &url, const QString &token) const;
+    QNetworkRequest authorizedRequest(const QString &path) const;
+    static QString extractErrorMessage(const QByteArray &body, const QString &fallback);
+    static bool isAuthFailure(const QNetworkReply *reply);
+    // One refresh at a time; the callback gets true once a new access token is
+    // in place. It always runs exactly once, from the event loop (or at once
+    // when there is no refresh token at all).
+    void refreshSession(std::function<void(bool)> callback = {});
+
+    // ---- session ----------------------------------------------------------
+    void setAccessToken(const QString &token);
+    QString installationId() const;
+    bool refreshInFlight() const { return m_refreshInFlight; }
+    bool sessionExpired() const { return m_sessionExpired; }
+    int pendingRequestCount() const { return m_pendingRequestCount; }
+    QString suppressedVersion() const { return m_suppressedVersion; }
+    QString downloadPath() const { return m_downloadPath; }
+
+    // ---- tuning (tests shorten these; the defaults are what users get) ----
+    // Transfer time-out of every API request; 0 disables it.
+    void setTransferTimeout(int milliseconds) { m_transferTimeoutMs = milliseconds; }
+    int transferTimeout() const { return m_transferTimeoutMs; }
+    void setRefreshRetryInterval(int milliseconds);
+
+    // ---- pure helpers ------------------------------------------------------
+    static QString sanitizeFileNamePart(const QString &text);
+    static QString normalizeVersion(const QString &text);
+    static QList<int> parseVersion(const QString &text);
+    static bool isNewerVersion(const QString &current, const QString &candidate);
+    static QString installerFileName(const QUrl &url, const QString &version);
+
+    // ---- invokables, in the order the UI contract lists them -------------
+    Q_INVOKABLE void setApiBaseUrl(const QString &value);
+    Q_INVOKABLE bool updateApiBaseUrl(const QString &value);
+    Q_INVOKABLE void bootstrap();
+    Q_INVOKABLE void issueAnonCode(const QString &deviceName = QStringLiteral("Corvale Native Qt"),
+                                   const QString &platform = QString());
+    Q_INVOKABLE void loginByCode(const QString &code,
+                                 const QString &deviceName = QStringLiteral("Corvale Native Qt"),
+                                 const QString &platform = QString());
+    Q_INVOKABLE void logout();
+    Q_INVOKABLE void fetchMe();
+    Q_INVOKABLE void fetchPublicSettings();
+    Q_INVOKABLE void fetchPackages();
+    Q_INVOKABLE void fetchPaymentMethods();
+    Q_INVOKABLE void fetchPaymentRequests();
+    Q_INVOKABLE void fetchShellData(const QString &search = QString());
+    Q_INVOKABLE void checkAppUpdate();
+    Q_INVOKABLE void dismissAppUpdate(const QString &version = QString());
+    Q_INVOKABLE void installAppUpdate();
+    Q_INVOKABLE void fetchLiveCatalog(int page = 1, int pageSize = 300, const QString &search = QString(),
+                                      const QString &group = QString());
+    Q_INVOKABLE void loadMoreLive();
+    Q_INVOKABLE void fetchMovieCatalog(int page = 1, int pageSize = 18, const QString &search = QString(),
+                                       const QString &group = QString());
+    Q_INVOKABLE void loadMoreMovies();
+    Q_INVOKABLE void fetchSeriesCatalog(int page = 1, int pageSize = 200, const QString &search = QString());
+    Q_INVOKABLE void fetchAllCatalogs(const QString &search = QString(), int livePageSize = 300);
+    Q_INVOKABLE void requestPayment(const QString &packageSlug, const QString &paymentMethodId,
+                                    const QString &cryptoAssetId = QString());
+    Q_INVOKABLE void requestTrial(const QString &note = QString());
+    Q_INVOKABLE bool copyText(const QString &value);
+    Q_INVOKABLE QString saveTextFile(const QString &nameHint, const QString &content);
+    Q_INVOKABLE bool consumeInitialRegisterPrompt();
+    Q_INVOKABLE QVariantMap liveChannelById(const QString &channelId) const;
+    Q_INVOKABLE QVariantMap movieById(const QString &movieId) const;
+    Q_INVOKABLE QVariantMap seriesById(const QString &seriesId) const;
+    Q_INVOKABLE QVariantMap episodeById(const QString &episodeId) const;
+    Q_INVOKABLE QVariantMap nextEpisodeForEpisode(const QString &episodeId) const;
+    Q_INVOKABLE QString normalizedPlatformName() const;
+
+signals:
+    void apiBaseUrlChanged();
+    void accessTokenChanged();
+    void authenticatedChanged();
+    void restoringSessionChanged();
+    void busyChanged();
+    void lastErrorChanged();
+    void noticeChanged();
+    void meChanged();
+    void publicSettingsChanged();
+    void packagesChanged();
+    void paymentMethodsChanged();
+    void paymentRequestsChanged();
+    void appUpdateChanged();
+    void updateInProgressChanged();
+    void updateProgressChanged();
+    void updateErrorChanged();
+    void liveChannelsChanged();
+    void liveGroupsChanged();
+    void liveHasMoreChanged();
+    void liveLoadingMoreChanged();
+    void moviesChanged();
+    void movieGroupsChanged();
+    void movieTotalChanged();
+    void movieHasMoreChanged();
+    void movieLoadingMoreChanged();
+    void seriesChanged();
+    void anonCodeIssued(const QString &code);
+    void loginSucceeded();
+    void logoutCompleted();
+    void requestFailed(const QString &context, const QString &message);
+
+private:
+    // ---- transport helpers (every source of the client uses these) --------
+    // What a reply handler needs once the reply itself is gone.
+    struct ApiReply
+    {
+        QByteArray body;
+        int status = 0;             // HTTP status, 0 without one
+        bool failed = false;        // network error or status >= 400
+        bool authFailure = false;   // status 401 or 403
+        bool afterRefresh = false;  // the request was the retry after a refresh
+        QJsonObject object() const; // the body's top-level object, empty when not one
+    };
+    using ReplyHandler = std::function<void(const ApiReply &reply)>;
+
+    void beginRequest();
+    void finishRequest();
+    // Counts the request, sends it (GET without body, POST with the compact
+    // JSON body), and on finish runs steps 1-2 of reply handling (read body,
+    // schedule deletion, finishRequest) before calling the handler.
+    void sendGet(const QString &path, const QUrlQuery &query, bool withToken, ReplyHandler handler);
+    void sendPost(const QString &path, const QJsonObject &body, bool withToken, ReplyHandler handler);
+    // Steps 3-4 for a failed reply: the auth path for a token-carrying request
+    // (retry non-empty), else lastError plus requestFailed. Returns true when
+    // the reply failed, i.e. the caller must stop.
+    bool handleFailure(const ApiReply &reply, const QString &context, const QString &fallback,
+                       const std::function<void()> &retry);
+    // Only the auth path: true when the reply went to handleAuthFailure.
+    bool takeAuthPath(const ApiReply &reply, const QString &context, const std::function<void()> &retry);
+    void reportError(const QString &context, const QString &message);
+
+    // ---- compare-before-store setters -------------------------------------
+    template <typename T, typename Signal>
+    bool assign(T &field, const T &value, Signal changed)
+    {
+        if (field == value)
+            return false;
+        field = value;
+        emit(this->*changed)();
+        return true;
+    }
+    void setLastError(const QString &value) { assign(m_lastError, value, &ApiClient::lastErrorChanged); }
+    void setNotice(const QString &value) { assign(m_notice, value, &ApiClient::noticeChanged); }
+    void setUpdateError(const QString &value) { assign(m_updateError, value, &ApiClient::updateErrorChanged); }
+    void setRestoringSession(bool value) { assign(m_restoringSession, value, &ApiClient::restoringSessionChanged); }
+    void setMe(const QVariantMap &value) { assign(m_me, value, &ApiClient::meChanged); }
+    void setAppUpdate(const QVariantMap &value) { assign(m_appUpdate, value, &ApiClient::appUpdateChanged); }
+    void setUpdateInProgress(bool value) { assign(m_updateInProgress, value, &ApiClient::updateInProgressChanged); }
+    static QVariantList itemsList(const QJsonObject &object);
+
+    // ---- session ----------------------------------------------------------
+    void setRefreshToken(const QString &token);
+    void handleAuthFailure(const QString &context, const std::function<void()> &retry);
+    void clearAccountState();
+    void onRefreshRetryTimeout();
+    void reloadFromBackend();
+    static bool refreshEndsSession(int status, const QByteArray &body);
+
+    // ---- update ------------------------------------------------------------
+    void setSuppressedVersion(const QString &version);
+    void setUpdateProgress(double value);
+    void finishInstallerDownload(const QString &version);
+    void failInstall(const QString &message);
+
+    // ---- fields, in declaration order --------------------------------------
+    QString m_apiBaseUrl;
+    QString m_accessToken;
+    QString m_refreshToken;
+    bool m_restoringSession = false;
+    bool m_refreshInFlight = false;
+    bool m_sessionExpired = false;
+    bool m_busy = false;
+    int m_pendingRequestCount = 0;
+    QString m_lastError;
+    QString m_notice;
+    QString m_suppressedVersion;
+    QVariantMap m_me;
+    QVariantMap m_publicSettings;
+    QVariantList m_packages;
+    QVariantList m_paymentMethods;
+    QVariantList m_paymentRequests;
+    QVariantMap m_appUpdate;
+    bool m_updateInProgress = false;
+    double m_updateProgress = 0.0;
+    QString m_updateError;
+    QString m_downloadPath;
+    QPointer<QNetworkReply> m_downloadReply;
+    QFile *m_downloadFile = nullptr;
+
+    // --- catalogue state (owned by the catalogue code) ---
+    // Members and private helpers of the live, movie and series catalogues go
+    // here. clearAccountState() resets the fields below itself and then calls
+    // resetCatalogueIndexes() for whatever else the catalogue code keeps.
+    void resetCatalogueIndexes();
+    QVariantList m_liveChannels;
+    QVariantList m_liveGroups;
+    bool m_liveHasMore = false;
+    bool m_liveLoadingMore = false;
+    int m_livePage = 0;
+    int m_livePageSize = 300;
+    int m_liveTotal = 0;
+    QString m_liveSearch;
+    QString m_liveGroupFilter;
+    quint64 m_liveGeneration = 0;
+    QVariantList m_movies;
+    QVariantList m_movieGroups;
+    bool m_movieHasMore = false;
+    bool m_movieLoadingMore = false;
+    int m_movieTotal = 0;
+    int m_moviePage = 0;
+    int m_moviePageSize = 18;
+    QString m_movieSearch;
+    QString m_movieGroupFilter;
+    QVariantList m_series;
+    // --- end of catalogue state ---
+
+    QList<std::function<void(bool)>> m_pendingRefreshCallbacks;
+    QTimer *m_refreshRetryTimer = nullptr;
+    QNetworkAccessManager *m_networkManager = nullptr;
+
+    // Bookkeeping of our own beyond the listed fields.
+    int m_transferTimeoutMs = 30000;
+    // Raised by logout and by a sign-in: a refresh reply or an auth callback
+    // from an earlier session must not act on the current one.
+    quint64 m_sessionEpoch = 0;
+    // Set while a retry after a successful refresh issues its request, so that
+    // request is retried at most once.
+    int m_retryAfterRefreshDepth = 0;
+};
