@@ -1,0 +1,210 @@
+#include "api/CatalogRecords.h"
+
+#include <QJsonObject>
+
+namespace {
+
+// Keys are static literals: thousands of records share them without allocating.
+const QString kId = QStringLiteral("id");
+const QString kTitle = QStringLiteral("title");
+const QString kGroupTitle = QStringLiteral("groupTitle");
+const QString kLogoUrl = QStringLiteral("logoUrl");
+const QString kStreamUrl = QStringLiteral("streamUrl");
+const QString kPlaybackAllowed = QStringLiteral("playbackAllowed");
+const QString kTransport = QStringLiteral("transport");
+const QString kVariantGroupKey = QStringLiteral("variantGroupKey");
+const QString kQualityRank = QStringLiteral("qualityRank");
+const QString kHealthStatus = QStringLiteral("healthStatus");
+const QString kIsVerified = QStringLiteral("isVerified");
+const QString kLastCheckedAt = QStringLiteral("lastCheckedAt");
+const QString kPosterUrl = QStringLiteral("posterUrl");
+const QString kStreamIcon = QStringLiteral("stream_icon");
+const QString kStreamImageUrl = QStringLiteral("streamImageUrl");
+const QString kCount = QStringLiteral("count");
+const QString kKind = QStringLiteral("kind");
+const QString kSeasonNumber = QStringLiteral("seasonNumber");
+const QString kEpisodeNumber = QStringLiteral("episodeNumber");
+const QString kEpisodeCount = QStringLiteral("episodeCount");
+const QString kSeasonCount = QStringLiteral("seasonCount");
+const QString kEpisodes = QStringLiteral("episodes");
+const QString kSeasons = QStringLiteral("seasons");
+const QString kFeaturedEpisode = QStringLiteral("featuredEpisode");
+
+// Typed reads: anything of another JSON type, or missing, gives the default.
+// QJsonValue::toInt already refuses non-integral and out-of-range numbers.
+inline QString str(const QJsonObject &o, const QString &key) { return o.value(key).toString(); }
+inline int integer(const QJsonObject &o, const QString &key, int fallback) { return o.value(key).toInt(fallback); }
+inline bool boolean(const QJsonObject &o, const QString &key) { return o.value(key).toBool(false); }
+
+QString posterOf(const QJsonObject &o)
+{
+    QString poster = str(o, kPosterUrl);
+    if (poster.isEmpty())
+        poster = str(o, kStreamIcon);
+    if (poster.isEmpty())
+        poster = str(o, kStreamImageUrl);
+    return poster;
+}
+
+} // namespace
+
+namespace CatalogRecords {
+
+QVariantMap channelRecord(const QJsonValue &item)
+{
+    const QJsonObject o = item.toObject();
+    QVariantMap r;
+    r.insert(kId, str(o, kId));
+    r.insert(kTitle, str(o, kTitle));
+    r.insert(kGroupTitle, str(o, kGroupTitle));
+    r.insert(kLogoUrl, str(o, kLogoUrl));
+    r.insert(kStreamUrl, str(o, kStreamUrl));
+    r.insert(kPlaybackAllowed, boolean(o, kPlaybackAllowed));
+    r.insert(kTransport, str(o, kTransport));
+    r.insert(kVariantGroupKey, str(o, kVariantGroupKey));
+    r.insert(kQualityRank, integer(o, kQualityRank, -1));
+    r.insert(kHealthStatus, str(o, kHealthStatus));
+    r.insert(kIsVerified, boolean(o, kIsVerified));
+    r.insert(kLastCheckedAt, str(o, kLastCheckedAt));
+    return r;
+}
+
+QVariantMap liveGroupEntry(const QJsonValue &group)
+{
+    return group.toObject().toVariantMap();
+}
+
+QVariantMap movieRecord(const QJsonValue &item)
+{
+    const QJsonObject o = item.toObject();
+    QVariantMap r;
+    r.insert(kId, str(o, kId));
+    r.insert(kTitle, str(o, kTitle));
+    r.insert(kPosterUrl, posterOf(o));
+    r.insert(kGroupTitle, str(o, kGroupTitle));
+    r.insert(kStreamUrl, str(o, kStreamUrl));
+    r.insert(kPlaybackAllowed, boolean(o, kPlaybackAllowed));
+    return r;
+}
+
+QVariantMap movieGroupEntry(const QJsonValue &group)
+{
+    const QJsonObject o = group.toObject();
+    QVariantMap r;
+    r.insert(kTitle, str(o, kTitle));
+    r.insert(kCount, integer(o, kCount, 0));
+    r.insert(kKind, str(o, kKind));
+    return r;
+}
+
+QVariantMap episodeRecord(const QJsonValue &item)
+{
+    const QJsonObject o = item.toObject();
+    QVariantMap r;
+    r.insert(kId, str(o, kId));
+    r.insert(kTitle, str(o, kTitle));
+    r.insert(kSeasonNumber, integer(o, kSeasonNumber, 0));
+    r.insert(kEpisodeNumber, integer(o, kEpisodeNumber, 0));
+    r.insert(kStreamUrl, str(o, kStreamUrl));
+    r.insert(kPlaybackAllowed, boolean(o, kPlaybackAllowed));
+    return r;
+}
+
+QVariantMap seasonRecord(const QJsonValue &item)
+{
+    const QJsonObject o = item.toObject();
+    QVariantMap r;
+    r.insert(kSeasonNumber, integer(o, kSeasonNumber, 0));
+    r.insert(kTitle, str(o, kTitle));
+    r.insert(kEpisodeCount, integer(o, kEpisodeCount, 0));
+    r.insert(kEpisodes, buildList(o.value(kEpisodes), &episodeRecord));
+    return r;
+}
+
+QVariantMap seriesRecord(const QJsonValue &item)
+{
+    const QJsonObject o = item.toObject();
+    QVariantMap r;
+    r.insert(kId, str(o, kId));
+    r.insert(kTitle, str(o, kTitle));
+    r.insert(kPosterUrl, posterOf(o));
+    r.insert(kGroupTitle, str(o, kGroupTitle));
+    r.insert(kSeasonCount, integer(o, kSeasonCount, 0));
+    r.insert(kEpisodeCount, integer(o, kEpisodeCount, 0));
+    const QJsonObject featured = o.value(kFeaturedEpisode).toObject();
+    r.insert(kFeaturedEpisode, featured.isEmpty() ? QVariantMap() : episodeRecord(featured));
+    r.insert(kSeasons, buildList(o.value(kSeasons), &seasonRecord));
+    return r;
+}
+
+QVariantList buildList(const QJsonValue &array, RecordBuilder build)
+{
+    const QJsonArray items = array.toArray();
+    QVariantList list;
+    list.reserve(items.size());
+    for (const QJsonValue &item : items)
+        list.append(build(item));
+    return list;
+}
+
+QString recordId(const QVariantMap &record)
+{
+    return record.value(kId).toString();
+}
+
+} // namespace CatalogRecords
+
+void RecordIdIndex::replace(QVariantList &list, const QJsonValue &items, CatalogRecords::RecordBuilder build)
+{
+    const QJsonArray array = items.toArray();
+    QVariantList fresh;
+    fresh.reserve(array.size());
+    QSet<QString> ids;
+    ids.reserve(array.size());
+    for (const QJsonValue &item : array) {
+        QVariantMap record = build(item);
+        ids.insert(CatalogRecords::recordId(record));
+        fresh.append(std::move(record));
+    }
+    list = std::move(fresh);
+    m_ids = std::move(ids);
+    m_indexedCount = list.size();
+}
+
+qsizetype RecordIdIndex::append(QVariantList &list, const QJsonValue &items, CatalogRecords::RecordBuilder build)
+{
+    if (list.size() != m_indexedCount)
+        rebuild(list);
+    const QJsonArray array = items.toArray();
+    qsizetype added = 0;
+    for (const QJsonValue &item : array) {
+        QVariantMap record = build(item);
+        QString id = CatalogRecords::recordId(record);
+        if (m_ids.contains(id))
+            continue;
+        m_ids.insert(std::move(id));
+        // Appends in place: the list is copied only when someone still holds
+        // the previous value (copy-on-write), never rebuilt record by record.
+        list.append(std::move(record));
+        ++added;
+    }
+    m_indexedCount = list.size();
+    return added;
+}
+
+void RecordIdIndex::rebuild(const QVariantList &list)
+{
+    QSet<QString> ids;
+    ids.reserve(list.size());
+    for (const QVariant &record : list)
+        ids.insert(CatalogRecords::recordId(record.toMap()));
+    m_ids = std::move(ids);
+    m_indexedCount = list.size();
+}
+
+void RecordIdIndex::clear()
+{
+    // Assigning an empty set gives the memory back; clear() keeps capacity.
+    m_ids = QSet<QString>();
+    m_indexedCount = 0;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+// Catalogue records built from the backend's JSON. Each builder keeps exactly
+// the keys the UI and the playback controllers read, with typed defaults, so a
+// missing or mistyped value never reaches QML as undefined.
+
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QSet>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace CatalogRecords {
+
+// Channel record: twelve keys, each read from the JSON key of the same name.
+QVariantMap channelRecord(const QJsonValue &item);
+// Live group entry: the whole group object, every key kept.
+QVariantMap liveGroupEntry(const QJsonValue &group);
+// Movie record: six keys, poster falling back to "stream_icon", then "streamImageUrl".
+QVariantMap movieRecord(const QJsonValue &item);
+// Movie group entry: only "title", "count" and "kind".
+QVariantMap movieGroupEntry(const QJsonValue &group);
+// Episode record: six keys (also used for a series' "featuredEpisode").
+QVariantMap episodeRecord(const QJsonValue &item);
+// Season record: four keys, its episodes in delivered order.
+QVariantMap seasonRecord(const QJsonValue &item);
+// Series record: eight keys with nested seasons and episodes.
+QVariantMap seriesRecord(const QJsonValue &item);
+
+using RecordBuilder = QVariantMap (*)(const QJsonValue &);
+
+// One entry per element of a JSON array (an empty list when the value is not an array).
+QVariantList buildList(const QJsonValue &array, RecordBuilder build);
+
+// "id" of a built record as stored (always a string; empty when the backend gave none).
+QString recordId(const QVariantMap &record);
+
+} // namespace CatalogRecords
+
+// The hash index of the ids of a paged record list, so that appending a page
+// costs in proportion to the page and not to everything listed so far. The
+// list itself stays a plain QVariantList (it is the property the UI reads); the
+// index travels beside it and every change of the list goes through here.
+// A first page replaces the list and keeps duplicates as delivered; a follow-up
+// page skips every record whose id is already listed, including ids listed
+// earlier from the same page. Empty ids are ids like any other: once a record
+// with an empty id is listed, a follow-up record with an empty id is skipped.
+class RecordIdIndex
+{
+public:
+    bool contains(const QString &id) const { return m_ids.contains(id); }
+    qsizetype size() const { return m_ids.size(); }
+
+    // Replace mode: one record per array element, duplicates included.
+    void replace(QVariantList &list, const QJsonValue &items, CatalogRecords::RecordBuilder build);
+    // Append mode: returns how many records were added.
+    qsizetype append(QVariantList &list, const QJsonValue &items, CatalogRecords::RecordBuilder build);
+    // For a list that was emptied or replaced elsewhere.
+    void rebuild(const QVariantList &list);
+    void clear();
+
+private:
+    QSet<QString> m_ids;
+    // The list this index was last in step with: a list emptied behind its
+    // back (the session reset) is noticed and the index starts afresh.
+    qsizetype m_indexedCount = 0;
+};
