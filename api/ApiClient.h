@@ -24,6 +24,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "api/CatalogRecords.h"
+
 #include <functional>
 
 class QFile;
@@ -313,6 +315,18 @@ private:
     QString m_movieSearch;
     QString m_movieGroupFilter;
     QVariantList m_series;
+    // Id indexes beside the paged lists: a follow-up page is de-duplicated in
+    // proportion to the page, not to everything listed so far.
+    RecordIdIndex m_liveChannelIndex;
+    RecordIdIndex m_movieIndex;
+    // Movie and series replies carry a generation like the live ones, so a
+    // reply to a superseded request never overwrites a newer listing.
+    quint64 m_movieGeneration = 0;
+    quint64 m_seriesGeneration = 0;
+    void applyLiveReply(const QJsonObject &object, int page, int pageSize, const QString &search,
+                        const QString &group, bool followUp);
+    void applyMovieReply(const QJsonObject &object, int page, int pageSize, const QString &search,
+                         const QString &group);
     // --- end of catalogue state ---
 
     QList<std::function<void(bool)>> m_pendingRefreshCallbacks;
