@@ -223,6 +223,7 @@ private:
     // schedule deletion, finishRequest) before calling the handler.
     void sendGet(const QString &path, const QUrlQuery &query, bool withToken, ReplyHandler handler);
     void sendPost(const QString &path, const QJsonObject &body, bool withToken, ReplyHandler handler);
+    void watchReply(QNetworkReply *reply, ReplyHandler handler);
     // Steps 3-4 for a failed reply: the auth path for a token-carrying request
     // (retry non-empty), else lastError plus requestFailed. Returns true when
     // the reply failed, i.e. the caller must stop.
@@ -252,6 +253,7 @@ private:
     static QVariantList itemsList(const QJsonObject &object);
 
     // ---- session ----------------------------------------------------------
+    void loadStoredSession();
     void setRefreshToken(const QString &token);
     void handleAuthFailure(const QString &context, const std::function<void()> &retry);
     void clearAccountState();
@@ -262,7 +264,7 @@ private:
     // ---- update ------------------------------------------------------------
     void setSuppressedVersion(const QString &version);
     void setUpdateProgress(double value);
-    void finishInstallerDownload(const QString &version);
+    void finishInstallerDownload(const QString &version, const QString &signature);
     void failInstall(const QString &message);
 
     // ---- fields, in declaration order --------------------------------------
@@ -341,4 +343,12 @@ private:
     // Set while a retry after a successful refresh issues its request, so that
     // request is retried at most once.
     int m_retryAfterRefreshDepth = 0;
+    // Outcome of the refresh whose callbacks are being delivered: did it end
+    // the session? Kept apart from m_sessionExpired, which a callback's
+    // logout() resets while later callbacks of the same refresh still wait.
+    bool m_lastRefreshEndedSession = false;
+    // True while callbacks of a refresh that logout or a new sign-in made
+    // moot are told "false": the auth path then stays silent.
+    bool m_refreshAbandoned = false;
+    void abandonRefreshInFlight();
 };

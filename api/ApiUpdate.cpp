@@ -1,0 +1,279 @@
+// Application update: the offer check, its dismissal, and the installer
+// download that is verified before it is started.
+#include "api/ApiClient.h"
+
+#include "platform/InstallerTrust.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+const QString kSuppressedVersionKey = QStringLiteral("updates/suppressedVersion");
+
+} // namespace
+
+QString ApiClient::normalizeVersion(const QString &text)
+{
+    QString version = text.trimmed();
+    const qsizetype plus = version.indexOf(QLatin1Char('+'));
+    if (plus >= 0)
+        version.truncate(plus);
+    const qsizetype dash = version.indexOf(QLatin1Char('-'));
+    if (dash >= 0)
+        version.truncate(dash);
+    return version.trimmed();
+}
+
+QList<int> ApiClient::parseVersion(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\d+(?:\\.\\d+){0,4}$"));
+    const QString version = normalizeVersion(text);
+    if (!pattern.match(version).hasMatch())
+        return {};
+    QList<int> numbers;
+    for (const QString &part : version.split(QLatin1Char('.'))) {
+        bool ok = false;
+        const int number = part.toInt(&ok);
+        if (!ok)
+            return {}; // too large to be a version number
+        numbers.append(number);
+    }
+    return numbers;
+}
+
+bool ApiClient::isNewerVersion(const QString &current, const QString &candidate)
+{
+    const QString a = current.trimmed();
+    const QString b = candidate.trimmed();
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QList<int> left = parseVersion(a);
+    const QList<int> right = parseVersion(b);
+    if (!left.isEmpty() && !right.isEmpty()) {
+        const qsizetype length = std::max(left.size(), right.size());
+        for (qsizetype i = 0; i < length; ++i) {
+            const int x = i < left.size() ? left.at(i) : 0;
+            const int y = i < right.size() ? right.at(i) : 0;
+            if (x != y)
+                return y > x;
+        }
+        return false;
+    }
+    return a != b;
+}
+
+QString ApiClient::installerFileName(const QUrl &url, const QString &version)
+{
+    const QString path = url.path(QUrl::FullyDecoded);
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).trimmed();
+    if (!name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !name.contains(QLatin1Char(':')) && name != QLatin1String(".") && name != QLatin1String(".."))
+        return name;
+    if (version.isEmpty())
+        return QStringLiteral("Corvale-Pro-Setup-latest.exe");
+    return QStringLiteral("Corvale-Pro-Setup-%1.exe").arg(sanitizeFileNamePart(version));
+}
+
+void ApiClient::setSuppressedVersion(const QString &version)
+{
+    const QString normalized = normalizeVersion(version);
+    if (normalized == m_suppressedVersion)
+        return;
+    m_suppressedVersion = normalized;
+    QSettings settings;
+    if (normalized.isEmpty())
+        settings.remove(kSuppressedVersionKey);
+    else
+        settings.setValue(kSuppressedVersionKey, normalized);
+}
+
+void ApiClient::setUpdateProgress(double value)
+{
+    const double clamped = std::clamp(value, 0.0, 1.0);
+    // qFuzzyCompare cannot take 0: compare shifted values instead.
+    if (qFuzzyCompare(1.0 + clamped, 1.0 + m_updateProgress))
+        return;
+    m_updateProgress = clamped;
+    emit updateProgressChanged();
+}
+
+void ApiClient::checkAppUpdate()
+{
+    if (m_accessToken.isEmpty()) {
+        setAppUpdate(QVariantMap());
+        return;
+    }
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("platform"), QStringLiteral("windows-native-qt"));
+    query.addQueryItem(QStringLiteral("appVersion"), appVersion());
+    sendGet(QStringLiteral("/me/app-update/check"), query, true, [this](const ApiReply &reply) {
+        if (takeAuthPath(reply, QStringLiteral("app-update"), [this] { checkAppUpdate(); }))
+            return;
+        if (reply.failed) {
+            setAppUpdate(QVariantMap());
+            return;
+        }
+        const QJsonObject object = reply.object();
+        const QString latest = normalizeVersion(object.value(QStringLiteral("latestVersion")).toVariant().toString());
+        const QString current = normalizeVersion(appVersion());
+        if (!isNewerVersion(current, latest)) {
+            setSuppressedVersion(QString());
+            setAppUpdate(QVariantMap());
+            return;
+        }
+        const bool suppressed = !m_suppressedVersion.isEmpty() && !isNewerVersion(m_suppressedVersion, latest);
+        const bool available = object.value(QStringLiteral("updateAvailable")).toBool(false);
+        setAppUpdate(available && !suppressed ? object.toVariantMap() : QVariantMap());
+    });
+}
+
+void ApiClient::dismissAppUpdate(const QString &version)
+{
+    QString value = version.trimmed();
+    if (value.isEmpty())
+        value = m_appUpdate.value(QStringLiteral("latestVersion")).toString();
+    value = normalizeVersion(value);
+    if (value.isEmpty())
+        return;
+    setSuppressedVersion(value);
+    setUpdateError(QString());
+    setAppUpdate(QVariantMap());
+}
+
+void ApiClient::failInstall(const QString &message)
+{
+    setUpdateError(message);
+    emit requestFailed(QStringLiteral("app-update-install"), message);
+}
+
+void ApiClient::installAppUpdate()
+{
+    if (m_updateInProgress)
+        return;
+    const QString urlText = m_appUpdate.value(QStringLiteral("downloadUrl")).toString().trimmed();
+    const QString version = m_appUpdate.value(QStringLiteral("latestVersion")).toString().trimmed();
+    // The detached signature travels with the offer; Windows reads the
+    // signature embedded in the installer instead.
+    const QString signature = m_appUpdate.value(QStringLiteral("installerSignature")).toString().trimmed();
+
+    if (urlText.isEmpty()) {
+        failInstall(QStringLiteral("Güncelleme bağlantısı bulunamadı."));
+        return;
+    }
+    const QUrl url(urlText, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty()) {
+        failInstall(QStringLiteral("Güncelleme bağlantısı geçersiz."));
+        return;
+    }
+    QString tempRoot = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    if (tempRoot.isEmpty())
+        tempRoot = QDir::tempPath();
+    if (tempRoot.isEmpty()) {
+        failInstall(QStringLiteral("Geçici klasör bulunamadı."));
+        return;
+    }
+    QDir updatesDir(tempRoot);
+    if (!updatesDir.mkpath(QStringLiteral("Corvale/updates")) || !updatesDir.cd(QStringLiteral("Corvale/updates"))) {
+        failInstall(QStringLiteral("Güncelleme klasörü oluşturulamadı."));
+        return;
+    }
+
+    m_downloadPath = updatesDir.filePath(installerFileName(url, version));
+    if (m_downloadFile) {
+        m_downloadFile->close();
+        delete m_downloadFile;
+        m_downloadFile = nullptr;
+    }
+    if (QFile::exists(m_downloadPath))
+        QFile::remove(m_downloadPath);
+    m_downloadFile = new QFile(m_downloadPath, this);
+    if (!m_downloadFile->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        delete m_downloadFile;
+        m_downloadFile = nullptr;
+        failInstall(QStringLiteral("Güncelleme dosyası yazılamadı."));
+        return;
+    }
+
+    QNetworkRequest request(url);
+    request.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/octet-stream"));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+
+    setUpdateError(QString());
+    setNotice(QString());
+    setUpdateProgress(0.0);
+    setUpdateInProgress(true);
+
+    QNetworkReply *reply = m_networkManager->get(request);
+    m_downloadReply = reply;
+    connect(reply, &QIODevice::readyRead, this, [this, reply] {
+        if (m_downloadFile && reply == m_downloadReply)
+            m_downloadFile->write(reply->readAll());
+    });
+    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+        if (total > 0)
+            setUpdateProgress(double(received) / double(total));
+    });
+    connect(reply, &QNetworkReply::finished, this,
+            [this, version, signature] { finishInstallerDownload(version, signature); });
+}
+
+void ApiClient::finishInstallerDownload(const QString &version, const QString &signature)
+{
+    bool ok = false;
+    int status = 0;
+    QByteArray rest;
+    if (QNetworkReply *reply = m_downloadReply.data()) {
+        rest = reply->readAll();
+        ok = reply->error() == QNetworkReply::NoError;
+        status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        reply->deleteLater();
+        m_downloadReply.clear();
+    }
+    bool written = true;
+    if (m_downloadFile) {
+        if (!rest.isEmpty())
+            written = m_downloadFile->write(rest) == rest.size();
+        written = m_downloadFile->flush() && written && m_downloadFile->error() == QFileDevice::NoError;
+        m_downloadFile->close();
+        delete m_downloadFile;
+        m_downloadFile = nullptr;
+    }
+    setUpdateInProgress(false);
+
+    if (!ok || status < 200 || status > 299) {
+        QFile::remove(m_downloadPath);
+        failInstall(QStringLiteral("Güncelleme indirilemedi."));
+        return;
+    }
+    const QFileInfo info(m_downloadPath);
+    if (!written || !info.exists() || info.size() == 0) {
+        QFile::remove(m_downloadPath);
+        failInstall(QStringLiteral("Güncelleme dosyası eksik indirildi."));
+        return;
+    }
+    setUpdateProgress(1.0);
+    const std::string path = QDir::toNativeSeparators(m_downloadPath).toStdString();
+    const bool started = corvale::platform::verifyInstallerTrust(path, signature.toStdString(),
+                                                                 CORVALE_INSTALLER_TRUSTED_KEYS)
+                         && corvale::platform::startInstallerDetached(path);
+    if (!started) {
+        failInstall(QStringLiteral("Installer başlatılamadı."));
+        return;
+    }
+    setSuppressedVersion(normalizeVersion(version));
+    setAppUpdate(QVariantMap());
+    setUpdateError(QString());
+    setNotice(QStringLiteral("Güncelleme indirildi. Installer başlatılıyor."));
+    QTimer::singleShot(300, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
+}
