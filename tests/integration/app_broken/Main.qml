@@ -1,0 +1,5 @@
+import QtQuick
+
+Window {
+    this is not a valid document
+}
