@@ -168,7 +168,8 @@ void ApiClient::watchReply(QNetworkReply *reply, ReplyHandler handler)
     const bool afterRefresh = m_retryAfterRefreshDepth > 0;
     connect(reply, &QNetworkReply::finished, this, [this, reply, afterRefresh, handler = std::move(handler)] {
         ApiReply result;
-        result.body = reply->readAll();
+        if (reply->isOpen()) // a timed-out or aborted reply is closed
+            result.body = reply->readAll();
         result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         result.failed = reply->error() != QNetworkReply::NoError;
         result.authFailure = isAuthFailure(reply);
