@@ -62,9 +62,14 @@ void ApiClient::setRefreshRetryInterval(int milliseconds)
 
 QUrl ApiClient::buildApiUrl(const QString &path) const
 {
-    QString base = m_apiBaseUrl;
-    if (!base.endsWith(QLatin1Char('/')))
-        base += QLatin1Char('/');
+    // The final slash goes on the base's path, not on the text: a base
+    // carrying a query or fragment must not lose its last path segment.
+    QUrl base(m_apiBaseUrl, QUrl::TolerantMode);
+    QString basePath = base.path(QUrl::FullyEncoded);
+    if (!basePath.endsWith(QLatin1Char('/'))) {
+        basePath += QLatin1Char('/');
+        base.setPath(basePath, QUrl::TolerantMode);
+    }
     QString relative = path;
     if (relative.startsWith(QLatin1Char('/')))
         relative.remove(0, 1);
@@ -76,7 +81,7 @@ QUrl ApiClient::buildApiUrl(const QString &path) const
         if (slash < 0 || colon < slash)
             relative.prepend(QStringLiteral("./"));
     }
-    return QUrl(base).resolved(QUrl(relative, QUrl::TolerantMode));
+    return base.resolved(QUrl(relative, QUrl::TolerantMode));
 }
 
 QNetworkRequest ApiClient::buildJsonRequest(const QUrl &url, const QString &token) const

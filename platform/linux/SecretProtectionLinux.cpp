@@ -69,8 +69,12 @@ bool loadKey(Key &key, bool create)
     const QByteArray nativePath = QFile::encodeName(path);
     if (readKey(nativePath, key))
         return true;
-    if (!create || QFile::exists(path))
-        return false; // a damaged key is not silently replaced
+    if (!create)
+        return false;
+    // A key file that cannot be read as a key protects nothing any more:
+    // whatever it sealed is lost either way, so a new key takes its place.
+    if (QFile::exists(path) && !QFile::remove(path))
+        return false;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     randombytes_buf(key.data(), key.size());
