@@ -1,0 +1,295 @@
+// Properties, transport operations, the timeline and the destruction sequence.
+#include "playback/PlaybackCore.h"
+
+#include "api/ApiClient.h"
+#include "media/LibVlcRuntime.h"
+
+#include <QDateTime>
+#include <QSettings>
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvale::playback {
+
+namespace {
+
+// Doubles are published with Qt's fuzzy equality, shifted by one so that values near zero compare sanely.
+bool fuzzyEqual(double a, double b)
+{
+    return qFuzzyCompare(a + 1.0, b + 1.0);
+}
+
+} // namespace
+
+PlaybackCore::PlaybackCore(QObject *owner, ApiClient *api, Flavour flavour, Notifier notifier)
+    : m_owner(owner)
+    , m_flavour(flavour)
+    , m_notifier(std::move(notifier))
+    , m_api(api)
+    , m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
+{
+    m_pollTimer.setInterval(kPollIntervalMs);
+    m_pollTimer.setSingleShot(false);
+    QObject::connect(&m_pollTimer, &QTimer::timeout, m_owner, [this] { pollTick(); });
+    for (int i = 0; i < int(m_slots.size()); ++i)
+        m_slots[i].eventContext = SlotEventContext{this, i};
+    m_videoFillMode = normalizeFillMode(QSettings().value(QStringLiteral("player/videoFillMode")).toString());
+}
+
+PlaybackCore::~PlaybackCore()
+{
+    // The owner normally ran shutdown() already; this only frees what libVLC still holds.
+    m_notifier = nullptr;
+    shutdown();
+}
+
+void PlaybackCore::shutdown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    LibVlcRuntime &vlc = LibVlcRuntime::instance();
+    m_pollTimer.stop();
+    if (m_slots[0].player)
+        vlc.mediaPlayerStop(m_slots[0].player);
+    m_resolvedSource = QJsonObject();
+    m_softwareFallbackActive = false;
+    m_vodReResolved = false;
+    m_autoAudioReResolve = false;
+    m_waitingForSurface = false;
+    m_pendingSeekSeconds = 0.0;
+    setBusy(false);
+    setPaused(true);
+    setState(QStringLiteral("idle"));
+    resetTimeline();
+    // Players before the instance; releasing a player ends its event threads, so no callback can
+    // reach this object afterwards. Events already posted die with the owner.
+    for (VideoSlot &slot : m_slots) {
+        if (slot.player) {
+            vlc.mediaPlayerRelease(slot.player);
+            slot.player = nullptr;
+        }
+    }
+    if (m_vlcInstance) {
+        vlc.release(m_vlcInstance);
+        m_vlcInstance = nullptr;
+    }
+}
+
+void PlaybackCore::setClock(Clock clock)
+{
+    m_clock = clock ? std::move(clock) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); });
+}
+
+// ---- setters ----------------------------------------------------------------
+
+void PlaybackCore::notify(Property property) const
+{
+    if (m_notifier)
+        m_notifier(property);
+}
+
+#define CORVALE_EXACT_SETTER(Name, Type, member, prop)                                                               \
+    void PlaybackCore::Name(Type value)                                                                              \
+    {                                                                                                                \
+        if (member == value)                                                                                         \
+            return;                                                                                                  \
+        member = value;                                                                                              \
+        notify(Property::prop);                                                                                      \
+    }
+
+CORVALE_EXACT_SETTER(setState, const QString &, m_state, State)
+CORVALE_EXACT_SETTER(setLastError, const QString &, m_lastError, LastError)
+CORVALE_EXACT_SETTER(setActiveChannelId, const QString &, m_activeChannelId, ActiveChannelId)
+CORVALE_EXACT_SETTER(setDiagnosticsSessionId, const QString &, m_diagnosticsSessionId, DiagnosticsSessionId)
+CORVALE_EXACT_SETTER(setDecoderMode, const QString &, m_decoderMode, DecoderMode)
+CORVALE_EXACT_SETTER(setBusy, bool, m_busy, Busy)
+CORVALE_EXACT_SETTER(setPaused, bool, m_paused, Paused)
+CORVALE_EXACT_SETTER(setMuted, bool, m_muted, Muted)
+CORVALE_EXACT_SETTER(setAudioTracks, const QVariantList &, m_audioTracks, AudioTracks)
+CORVALE_EXACT_SETTER(setSelectedAudioTrackId, const QString &, m_selectedAudioTrackId, SelectedAudioTrackId)
+CORVALE_EXACT_SETTER(setSubtitleTracks, const QVariantList &, m_subtitleTracks, SubtitleTracks)
+CORVALE_EXACT_SETTER(setSelectedSubtitleTrackId, const QString &, m_selectedSubtitleTrackId, SelectedSubtitleTrackId)
+CORVALE_EXACT_SETTER(setRecommendedNextEpisode, const QVariantMap &, m_recommendedNextEpisode, RecommendedNextEpisode)
+CORVALE_EXACT_SETTER(setActiveVideoSlot, int, m_activeVideoSlot, ActiveVideoSlot)
+
+#undef CORVALE_EXACT_SETTER
+
+void PlaybackCore::setVolumeProperty(double value)
+{
+    if (fuzzyEqual(m_volume, value))
+        return;
+    m_volume = value;
+    notify(Property::Volume);
+}
+
+void PlaybackCore::setPositionSeconds(double value)
+{
+    if (fuzzyEqual(m_positionSeconds, value))
+        return;
+    m_positionSeconds = value;
+    notify(Property::PositionSeconds);
+}
+
+void PlaybackCore::setDurationSeconds(double value)
+{
+    if (fuzzyEqual(m_durationSeconds, value))
+        return;
+    m_durationSeconds = value;
+    notify(Property::DurationSeconds);
+}
+
+void PlaybackCore::setContent(ContentMode mode, const QString &id, const QString &kind, const QString &title)
+{
+    m_contentMode = mode;
+    const bool idChanged = m_activeContentId != id;
+    const bool kindChanged = m_activeContentKind != kind;
+    const bool titleChanged = m_activeTitle != title;
+    m_activeContentId = id;
+    m_activeContentKind = kind;
+    m_activeTitle = title;
+    if (idChanged)
+        notify(Property::ActiveContentId);
+    if (kindChanged)
+        notify(Property::ActiveContentKind);
+    if (titleChanged)
+        notify(Property::ActiveTitle);
+}
+
+libvlc_media_player_t *PlaybackCore::slotPlayer(int index) const
+{
+    return validSlot(index) ? m_slots[index].player : nullptr;
+}
+
+// ---- timeline -----------------------------------------------------------------
+
+void PlaybackCore::resetTimeline()
+{
+    m_pollTimer.stop();
+    setPositionSeconds(0.0);
+    setDurationSeconds(0.0);
+    setPaused(true);
+}
+
+void PlaybackCore::pollTick()
+{
+    libvlc_media_player_t *player = activePlayer();
+    if (!player)
+        return;
+    LibVlcRuntime &vlc = LibVlcRuntime::instance();
+    const libvlc_time_t time = vlc.mediaPlayerGetTime(player);
+    const libvlc_time_t length = vlc.mediaPlayerGetLength(player);
+    setPositionSeconds(time < 1 ? 0.0 : double(time) / 1000.0);
+    setDurationSeconds(length < 1 ? 0.0 : double(length) / 1000.0);
+    const bool playing = vlc.mediaPlayerIsPlaying(player) != 0;
+    setPaused(!playing && m_state != QLatin1String("buffering") && m_state != QLatin1String("opening"));
+}
+
+void PlaybackCore::startPlayback()
+{
+    ++m_playbackGeneration;
+}
+
+// ---- transport ----------------------------------------------------------------
+
+void PlaybackCore::stop()
+{
+    // Whatever was still being resolved for the stopped playback must not start it again.
+    ++m_playbackGeneration;
+    m_pollTimer.stop();
+    if (m_slots[0].player)
+        LibVlcRuntime::instance().mediaPlayerStop(m_slots[0].player);
+    m_resolvedSource = QJsonObject();
+    m_softwareFallbackActive = false;
+    m_vodReResolved = false;
+    m_autoAudioReResolve = false;
+    m_waitingForSurface = false;
+    m_pendingSeekSeconds = 0.0;
+    setBusy(false);
+    setPaused(true);
+    setState(QStringLiteral("idle"));
+    resetTimeline();
+}
+
+void PlaybackCore::pause()
+{
+    libvlc_media_player_t *player = m_slots[0].player;
+    if (!player)
+        return;
+    LibVlcRuntime::instance().mediaPlayerSetPause(player, 1);
+    setPaused(true);
+    if (isVodClass())
+        setState(QStringLiteral("paused"));
+}
+
+void PlaybackCore::resume()
+{
+    libvlc_media_player_t *player = m_slots[0].player;
+    if (!player)
+        return;
+    if (LibVlcRuntime::instance().mediaPlayerPlay(player) != 0)
+        return;
+    setPaused(false);
+    setState(QStringLiteral("playing"));
+}
+
+void PlaybackCore::togglePause()
+{
+    if (!m_slots[0].player)
+        return;
+    if (m_paused)
+        resume();
+    else
+        pause();
+}
+
+void PlaybackCore::seekTo(double seconds)
+{
+    libvlc_media_player_t *player = m_slots[0].player;
+    if (!player || !isVodContent() || std::isnan(seconds))
+        return;
+    double target = std::max(0.0, seconds);
+    if (isVodClass() && m_durationSeconds > 0.0)
+        target = std::min(target, m_durationSeconds);
+    LibVlcRuntime::instance().mediaPlayerSetTime(player, libvlc_time_t(target * 1000.0));
+    if (isVodClass())
+        QTimer::singleShot(kSeekPollDelayMs, m_owner, [this] { pollTick(); });
+    setPositionSeconds(target);
+}
+
+void PlaybackCore::seekBy(double seconds)
+{
+    if (!m_slots[0].player || !isVodContent() || std::isnan(seconds))
+        return;
+    seekTo(std::max(0.0, m_positionSeconds + seconds));
+}
+
+void PlaybackCore::setVolume(double value)
+{
+    if (std::isnan(value))
+        return;
+    const double v = std::clamp(value, 0.0, 1.0);
+    if (v > 0.0)
+        m_lastAudibleVolume = v;
+    setVolumeProperty(v);
+    setMuted(v <= 0.0);
+    applyAudioSettings(activePlayer(), v > 0.0);
+}
+
+void PlaybackCore::toggleMuted()
+{
+    if (m_muted) {
+        setVolumeProperty(m_lastAudibleVolume > 0.0 ? m_lastAudibleVolume : 1.0);
+        setMuted(false);
+        applyAudioSettings(activePlayer(), true);
+    } else {
+        if (m_volume > 0.0)
+            m_lastAudibleVolume = m_volume;
+        setVolumeProperty(0.0);
+        setMuted(true);
+        applyAudioSettings(activePlayer(), false);
+    }
+}
+
+} // namespace corvale::playback

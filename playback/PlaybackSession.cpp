@@ -1,0 +1,357 @@
+// The libVLC side of a controller: instance and players, opening a source with its media options,
+// audio settings, and the hand-over of libVLC's events to the GUI thread.
+#include "playback/PlaybackCore.h"
+
+#include "media/LibVlcRuntime.h"
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QMetaObject>
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvale::playback {
+
+namespace {
+
+const char *const kInstanceArguments[] = {
+    "--quiet", "--no-video-title-show", "--http-reconnect", "--network-caching=400", "--file-caching=300",
+};
+
+const char *const kAudioOutputs[] = {"mmdevice", "wasapi", "directsound", "waveout"};
+
+// The player events a slot listens to, in the order they are attached.
+const int kAttachedEvents[] = {
+    LibVlcEvent::MediaPlayerPlaying,          LibVlcEvent::MediaPlayerBuffering,
+    LibVlcEvent::MediaPlayerEncounteredError, LibVlcEvent::MediaPlayerStopped,
+    LibVlcEvent::MediaPlayerEndReached,
+};
+
+QString headerValue(const QJsonObject &source, const char *name)
+{
+    return PlaybackCore::jsonText(source.value(QStringLiteral("headers")).toObject().value(QLatin1String(name)))
+        .trimmed();
+}
+
+QString firstNonBlank(const QString &a, const QString &b)
+{
+    return a.isEmpty() ? b : a;
+}
+
+} // namespace
+
+QString PlaybackCore::jsonText(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double:
+    case QJsonValue::Bool:
+        return value.toVariant().toString();
+    default:
+        return QString();
+    }
+}
+
+QString PlaybackCore::normalizeCacheProfile(const QString &value)
+{
+    return value.trimmed().toLower() == QLatin1String("safe") ? QStringLiteral("safe") : QStringLiteral("fast");
+}
+
+QStringList PlaybackCore::mediaOptions(const QJsonObject &source, ContentMode mode, const QString &cacheProfile,
+                                       const QString &decoderMode)
+{
+    int networkCaching = 1200;
+    int fileCaching = 1000;
+    if (mode != ContentMode::Vod) {
+        const bool safe = normalizeCacheProfile(cacheProfile) == QLatin1String("safe");
+        networkCaching = safe ? 1000 : 400;
+        fileCaching = safe ? 800 : 300;
+    }
+    const QString userAgent = firstNonBlank(jsonText(source.value(QStringLiteral("userAgent"))).trimmed(),
+                                            headerValue(source, "User-Agent"));
+    const QString cookie =
+        firstNonBlank(jsonText(source.value(QStringLiteral("cookie"))).trimmed(), headerValue(source, "Cookie"));
+    const QString referrer = firstNonBlank(headerValue(source, "Referer"), headerValue(source, "Referrer"));
+
+    QStringList options;
+    options << QStringLiteral(":network-caching=%1").arg(networkCaching)
+            << QStringLiteral(":file-caching=%1").arg(fileCaching)
+            << (decoderMode == QLatin1String("hardware") ? QStringLiteral(":avcodec-hw=any")
+                                                         : QStringLiteral(":avcodec-hw=none"));
+    if (!userAgent.isEmpty())
+        options << QStringLiteral(":http-user-agent=%1").arg(userAgent);
+    if (!cookie.isEmpty())
+        options << QStringLiteral(":http-cookie=%1").arg(cookie);
+    if (!referrer.isEmpty())
+        options << QStringLiteral(":http-referrer=%1").arg(referrer);
+    return options;
+}
+
+bool PlaybackCore::ensurePlayer(int slotIndex)
+{
+    if (validSlot(slotIndex) && m_slots[slotIndex].player && m_vlcInstance)
+        return true;
+    LibVlcRuntime &vlc = LibVlcRuntime::instance();
+    if (!m_vlcInstance) {
+        m_vlcInstance = vlc.newInstance(int(std::size(kInstanceArguments)), kInstanceArguments);
+        if (!m_vlcInstance) {
+            setState(QStringLiteral("error"));
+            const QString loadError = vlc.loadErrorText();
+            setLastError(loadError.trimmed().isEmpty() ? QStringLiteral("libVLC runtime yuklenemedi.") : loadError);
+            return false;
+        }
+    }
+    if (validSlot(slotIndex)) {
+        VideoSlot &slot = m_slots[slotIndex];
+        if (slot.player) {
+            vlc.mediaPlayerRelease(slot.player);
+            slot.player = nullptr;
+        }
+        slot.player = vlc.mediaPlayerNew(m_vlcInstance);
+        if (slot.player) {
+            libvlc_event_manager_t *events = vlc.mediaPlayerEventManager(slot.player);
+            for (const int type : kAttachedEvents)
+                vlc.eventAttach(events, type, &PlaybackCore::vlcEventCallback, &slot.eventContext);
+            applyAudioSettings(slot.player, true);
+            if (slot.surfaceHandle)
+                vlc.mediaPlayerSetWindow(slot.player, slot.surfaceHandle);
+        }
+        if (slot.player)
+            return true;
+    }
+    setState(QStringLiteral("error"));
+    setLastError(QStringLiteral("libVLC player baslatilamadi."));
+    return false;
+}
+
+void PlaybackCore::openSource(const QJsonObject &source, int slotIndex, bool fromCache, bool prefetched)
+{
+    if (!ensurePlayer(slotIndex)) {
+        failPlayback(m_lastError.trimmed().isEmpty() ? QStringLiteral("libVLC player baslatilamadi.") : m_lastError,
+                     QStringLiteral("player-init-failed"));
+        return;
+    }
+    const QString url = jsonText(source.value(QStringLiteral("url")));
+    if (url.trimmed().isEmpty()) {
+        failPlayback(QStringLiteral("Native playback source URL bos geldi."), QStringLiteral("missing-url"));
+        return;
+    }
+    VideoSlot &slot = m_slots[slotIndex];
+    slot.source = source;
+    slot.fromCache = fromCache;
+    slot.prefetched = prefetched;
+    m_resolvedSource = source;
+    setDiagnosticsSessionId(jsonText(source.value(QStringLiteral("diagnosticsSessionId"))));
+    setState(QStringLiteral("opening"));
+
+    if (!slot.surfaceHandle) {
+        m_waitingForSurface = true;
+        setBusy(true);
+        setPaused(true);
+        return;
+    }
+    m_waitingForSurface = false;
+
+    LibVlcRuntime &vlc = LibVlcRuntime::instance();
+    libvlc_media_t *media = vlc.mediaNewLocation(m_vlcInstance, url.toUtf8().constData());
+    if (!media) {
+        const QString message = QStringLiteral("libVLC medya nesnesi olusturulamadi.");
+        if (isVodContent())
+            reResolveVod(message);
+        else
+            advanceCandidate(message);
+        return;
+    }
+    const QStringList options = mediaOptions(source, m_contentMode, m_cacheProfile, m_decoderMode);
+    for (const QString &option : options) {
+        if (!option.trimmed().isEmpty())
+            vlc.mediaAddOption(media, option.toUtf8().constData());
+    }
+    vlc.mediaPlayerSetMedia(slot.player, media);
+    vlc.mediaRelease(media);
+    if (slot.surfaceHandle)
+        vlc.mediaPlayerSetWindow(slot.player, slot.surfaceHandle);
+    if (vlc.mediaPlayerPlay(slot.player) != 0) {
+        if (!m_softwareFallbackActive && m_decoderMode == QLatin1String("hardware"))
+            switchToSoftwareDecode(QStringLiteral("Hardware decode open basarisiz."));
+        else if (isVodContent())
+            reResolveVod(QStringLiteral("libVLC medya oynatici VOD akisini acamadi."));
+        else
+            advanceCandidate(QStringLiteral("libVLC medya oynatici acilamadi."));
+        return;
+    }
+    applyAudioSettings(slot.player, true);
+    setBusy(false);
+    setPaused(false);
+}
+
+void PlaybackCore::applyAudioSettings(libvlc_media_player_t *player, bool chooseOutput)
+{
+    if (!player)
+        return;
+    LibVlcRuntime &vlc = LibVlcRuntime::instance();
+    if (chooseOutput) {
+        for (const char *name : kAudioOutputs) {
+            if (vlc.audioOutputSet(player, name) == 0)
+                break;
+        }
+    }
+    const double base = m_muted ? (m_lastAudibleVolume > 0.0 ? m_lastAudibleVolume : 1.0) : m_volume;
+    const int level = int(std::lround(std::clamp(base, 0.0, 1.0) * 100.0));
+    vlc.audioSetVolume(player, level);
+    vlc.audioSetMute(player, m_muted ? 1 : 0);
+    if (m_muted)
+        return;
+    if (vlc.audioGetMute(player) != 0)
+        vlc.audioSetMute(player, 0);
+    if (level > 0 && vlc.audioGetVolume(player) <= 0)
+        vlc.audioSetVolume(player, level);
+}
+
+void PlaybackCore::setVideoSurfaceHandle(int slotIndex, qulonglong handle)
+{
+    if (!validSlot(slotIndex))
+        return;
+    VideoSlot &slot = m_slots[slotIndex];
+    if (slot.surfaceHandle == handle)
+        return;
+    slot.surfaceHandle = handle;
+    if (slot.player && handle != 0)
+        LibVlcRuntime::instance().mediaPlayerSetWindow(slot.player, handle);
+    if (handle != 0 && m_waitingForSurface && !slot.source.isEmpty()) {
+        m_waitingForSurface = false;
+        const QJsonObject source = slot.source;
+        const quint64 generation = m_playbackGeneration;
+        QTimer::singleShot(0, m_owner, [this, source, slotIndex, generation] {
+            // A playback started or stopped in the meantime owns the slot now.
+            if (generation != m_playbackGeneration)
+                return;
+            openSource(source, slotIndex, false, false);
+        });
+    }
+}
+
+// ---- events -------------------------------------------------------------------
+
+// Runs on whatever thread libVLC raises the event from. It copies what it needs out of the event and
+// posts the handler to the controller's thread; Qt drops the posted call if the controller is gone.
+void PlaybackCore::vlcEventCallback(const libvlc_event_t *event, void *userData)
+{
+    const auto *context = static_cast<const SlotEventContext *>(userData);
+    if (!event || !context || !context->core)
+        return;
+    PlaybackCore *core = context->core;
+    const int slot = context->slotIndex;
+    QObject *owner = core->m_owner; // fixed for the life of the core; never written after construction
+    switch (event->type) {
+    case LibVlcEvent::MediaPlayerPlaying:
+        QMetaObject::invokeMethod(owner, [core, slot] { core->onPlaying(slot); }, Qt::QueuedConnection);
+        break;
+    case LibVlcEvent::MediaPlayerBuffering: {
+        const double percentage = double(event->u.media_player_buffering.new_cache);
+        QMetaObject::invokeMethod(
+            owner, [core, slot, percentage] { core->onBuffering(slot, percentage); }, Qt::QueuedConnection);
+        break;
+    }
+    case LibVlcEvent::MediaPlayerEncounteredError:
+        QMetaObject::invokeMethod(owner, [core, slot] { core->onEncounteredError(slot); }, Qt::QueuedConnection);
+        break;
+    case LibVlcEvent::MediaPlayerStopped:
+        QMetaObject::invokeMethod(owner, [core] { core->onStopped(); }, Qt::QueuedConnection);
+        break;
+    case LibVlcEvent::MediaPlayerEndReached:
+        QMetaObject::invokeMethod(owner, [core, slot] { core->onEndReached(slot); }, Qt::QueuedConnection);
+        break;
+    default:
+        break;
+    }
+}
+
+void PlaybackCore::onPlaying(int slotIndex)
+{
+    if (m_shutDown)
+        return;
+    setBusy(false);
+    setLastError(QString());
+    setState(QStringLiteral("playing"));
+    setPaused(false);
+    m_waitingForSurface = false;
+    if (validSlot(slotIndex)) {
+        const VideoSlot &slot = m_slots[slotIndex];
+        setActiveVideoSlot(slotIndex);
+        if (!slot.channelId.isEmpty())
+            setActiveChannelId(slot.channelId);
+        if (!slot.source.isEmpty()) {
+            m_resolvedSource = slot.source;
+            setDiagnosticsSessionId(jsonText(slot.source.value(QStringLiteral("diagnosticsSessionId"))));
+        }
+    }
+    libvlc_media_player_t *player = slotPlayer(slotIndex);
+    applyAudioSettings(player, true);
+    if (!m_pollTimer.isActive())
+        m_pollTimer.start();
+    if (isVodClass()) {
+        applySubtitleSelection(slotIndex);
+        refreshSubtitleTracks(slotIndex);
+    }
+    applyVideoLayout(slotIndex);
+    if (m_pendingSeekSeconds > 0.0 && isVodContent()) {
+        LibVlcRuntime::instance().mediaPlayerSetTime(player, libvlc_time_t(m_pendingSeekSeconds * 1000.0));
+        m_pendingSeekSeconds = 0.0;
+    }
+    pollTick();
+
+    const bool recovered = m_softwareFallbackActive || m_vodReResolved || m_activeCandidateIndex > 0;
+    if (isLiveContent()) {
+        const QString channelId = validSlot(slotIndex) ? m_slots[slotIndex].channelId : QString();
+        reportHealthEvent(recovered ? QStringLiteral("recovered") : QStringLiteral("playing"),
+                          QStringLiteral("playing"), QString(), QString(), slotIndex, channelId);
+        // The channel switch, if one was being timed, has been reported with this picture.
+        m_switchStartMs = 0;
+        prefetchNeighbours();
+    } else if (isVodContent() && recovered) {
+        reportHealthEvent(QStringLiteral("recovered"), QStringLiteral("playing"), QString(), QString(), slotIndex,
+                          QString());
+    }
+
+    m_softwareFallbackActive = false;
+    m_vodReResolved = false;
+    m_stallWindowStartMs = now();
+    m_lastStallMs = 0;
+    m_stallCount = 0;
+}
+
+void PlaybackCore::onBuffering(int slotIndex, double percentage)
+{
+    Q_UNUSED(slotIndex);
+    if (m_shutDown)
+        return;
+    if (percentage < 100.0) {
+        setState(QStringLiteral("buffering"));
+        if (isLiveContent() && percentage < kLowBufferPercent) {
+            noteStall(QStringLiteral("Canli yayin tekrar buffer dolduruyor."), false);
+            if (normalizeCacheProfile(m_cacheProfile) != QLatin1String("safe")
+                && m_stallCount >= kStallsBeforeSafeProfile)
+                restartWithSafeProfile(QStringLiteral("Canli yayin safe profile ile yeniden baslatiliyor."));
+        }
+    }
+    setPaused(false);
+    pollTick();
+}
+
+void PlaybackCore::onStopped()
+{
+    if (m_shutDown)
+        return;
+    // libVLC follows EncounteredError and EndReached with Stopped within milliseconds. A failure or a
+    // finished title stays on screen until the user starts something new, retries or stops.
+    if (m_state == QLatin1String("idle") || m_state == QLatin1String("error") || m_state == QLatin1String("ended"))
+        return;
+    m_pollTimer.stop();
+    setPaused(true);
+    setState(QStringLiteral("stopped"));
+}
+
+} // namespace corvale::playback

@@ -1,0 +1,122 @@
+#pragma once
+
+// The controller of the movie, series and general VOD player views. It can play every kind of
+// content; besides the live controller's interface it has subtitles, the state "paused", seeking
+// limited to the title's duration and an inward crop for live pictures in a window.
+
+#include "playback/PlaybackCore.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+class ApiClient;
+
+class VodPlaybackController : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString state READ state NOTIFY stateChanged)
+    Q_PROPERTY(QString lastError READ lastError NOTIFY lastErrorChanged)
+    Q_PROPERTY(QString activeChannelId READ activeChannelId NOTIFY activeChannelIdChanged)
+    Q_PROPERTY(QString activeContentId READ activeContentId NOTIFY activeContentIdChanged)
+    Q_PROPERTY(QString activeContentKind READ activeContentKind NOTIFY activeContentKindChanged)
+    Q_PROPERTY(QString activeTitle READ activeTitle NOTIFY activeTitleChanged)
+    Q_PROPERTY(QString diagnosticsSessionId READ diagnosticsSessionId NOTIFY diagnosticsSessionIdChanged)
+    Q_PROPERTY(QString decoderMode READ decoderMode NOTIFY decoderModeChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(bool paused READ paused NOTIFY pausedChanged)
+    Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
+    Q_PROPERTY(bool muted READ muted NOTIFY mutedChanged)
+    Q_PROPERTY(double positionSeconds READ positionSeconds NOTIFY positionSecondsChanged)
+    Q_PROPERTY(double durationSeconds READ durationSeconds NOTIFY durationSecondsChanged)
+    Q_PROPERTY(QVariantList audioTracks READ audioTracks NOTIFY audioTracksChanged)
+    Q_PROPERTY(QString selectedAudioTrackId READ selectedAudioTrackId NOTIFY selectedAudioTrackIdChanged)
+    Q_PROPERTY(QVariantList subtitleTracks READ subtitleTracks NOTIFY subtitleTracksChanged)
+    Q_PROPERTY(QString selectedSubtitleTrackId READ selectedSubtitleTrackId NOTIFY selectedSubtitleTrackIdChanged)
+    Q_PROPERTY(QVariantMap recommendedNextEpisode READ recommendedNextEpisode NOTIFY recommendedNextEpisodeChanged)
+    Q_PROPERTY(QString videoFillMode READ videoFillMode WRITE setVideoFillMode NOTIFY videoFillModeChanged)
+    Q_PROPERTY(bool liveFullscreenActive READ liveFullscreenActive WRITE setLiveFullscreenActive NOTIFY liveFullscreenActiveChanged)
+    Q_PROPERTY(int activeVideoSlot READ activeVideoSlot NOTIFY activeVideoSlotChanged)
+
+public:
+    explicit VodPlaybackController(ApiClient *api);
+    ~VodPlaybackController() override;
+
+    QString state() const { return m_core.state(); }
+    QString lastError() const { return m_core.lastError(); }
+    QString activeChannelId() const { return m_core.activeChannelId(); }
+    QString activeContentId() const { return m_core.activeContentId(); }
+    QString activeContentKind() const { return m_core.activeContentKind(); }
+    QString activeTitle() const { return m_core.activeTitle(); }
+    QString diagnosticsSessionId() const { return m_core.diagnosticsSessionId(); }
+    QString decoderMode() const { return m_core.decoderMode(); }
+    bool busy() const { return m_core.busy(); }
+    bool paused() const { return m_core.paused(); }
+    double volume() const { return m_core.volume(); }
+    bool muted() const { return m_core.muted(); }
+    double positionSeconds() const { return m_core.positionSeconds(); }
+    double durationSeconds() const { return m_core.durationSeconds(); }
+    QVariantList audioTracks() const { return m_core.audioTracks(); }
+    QString selectedAudioTrackId() const { return m_core.selectedAudioTrackId(); }
+    QVariantList subtitleTracks() const { return m_core.subtitleTracks(); }
+    QString selectedSubtitleTrackId() const { return m_core.selectedSubtitleTrackId(); }
+    QVariantMap recommendedNextEpisode() const { return m_core.recommendedNextEpisode(); }
+    QString videoFillMode() const { return m_core.videoFillMode(); }
+    bool liveFullscreenActive() const { return m_core.liveFullscreenActive(); }
+    int activeVideoSlot() const { return m_core.activeVideoSlot(); }
+
+    void setVideoFillMode(const QString &value) { m_core.setVideoFillMode(value); }
+    void setLiveFullscreenActive(bool value) { m_core.setLiveFullscreenActive(value); }
+
+    Q_INVOKABLE void playChannel(const QString &channelId);
+    Q_INVOKABLE void playVod(const QString &kind, const QString &itemId, const QString &title = QString());
+    Q_INVOKABLE void retryCurrent();
+    Q_INVOKABLE void stop();
+    Q_INVOKABLE void pause();
+    Q_INVOKABLE void resume();
+    Q_INVOKABLE void togglePause();
+    Q_INVOKABLE void setVolume(double value);
+    Q_INVOKABLE void toggleMuted();
+    Q_INVOKABLE void seekTo(double seconds);
+    Q_INVOKABLE void seekBy(double seconds);
+    Q_INVOKABLE void selectAudioTrack(const QString &trackId);
+    Q_INVOKABLE void selectSubtitleTrack(const QString &trackId);
+    Q_INVOKABLE void playRecommendedNextEpisode();
+    Q_INVOKABLE void setVideoSurfaceHandle(int slotIndex, qulonglong handle);
+    Q_INVOKABLE void setVideoSurfaceGeometry(int slotIndex, int width, int height);
+    Q_INVOKABLE void refreshVideoLayout();
+
+    // The shared core, for diagnostics and tests (they read its state and replace its clock).
+    corvale::playback::PlaybackCore &core() { return m_core; }
+    const corvale::playback::PlaybackCore &core() const { return m_core; }
+
+signals:
+    void stateChanged();
+    void lastErrorChanged();
+    void activeChannelIdChanged();
+    void activeContentIdChanged();
+    void activeContentKindChanged();
+    void activeTitleChanged();
+    void diagnosticsSessionIdChanged();
+    void decoderModeChanged();
+    void busyChanged();
+    void pausedChanged();
+    void volumeChanged();
+    void mutedChanged();
+    void positionSecondsChanged();
+    void durationSecondsChanged();
+    void audioTracksChanged();
+    void selectedAudioTrackIdChanged();
+    void subtitleTracksChanged();
+    void selectedSubtitleTrackIdChanged();
+    void recommendedNextEpisodeChanged();
+    void videoFillModeChanged();
+    void liveFullscreenActiveChanged();
+    void activeVideoSlotChanged();
+
+private:
+    void emitChange(corvale::playback::Property property);
+
+    corvale::playback::PlaybackCore m_core;
+};
