@@ -171,7 +171,7 @@ void ApiClient::installAppUpdate()
         failInstall(QStringLiteral("Güncelleme bağlantısı bulunamadı."));
         return;
     }
-    const QUrl url(urlText, QUrl::StrictMode);
+    const QUrl url(urlText);
     if (!url.isValid() || url.isRelative() || url.host().isEmpty()) {
         failInstall(QStringLiteral("Güncelleme bağlantısı geçersiz."));
         return;
@@ -208,6 +208,10 @@ void ApiClient::installAppUpdate()
     QNetworkRequest request(url);
     request.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/octet-stream"));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Counts silence, not duration: a large installer still downloads, a
+    // stalled one ends as a failed download instead of running forever.
+    if (m_transferTimeoutMs > 0)
+        request.setTransferTimeout(m_transferTimeoutMs);
 
     setUpdateError(QString());
     setNotice(QString());
@@ -234,7 +238,8 @@ void ApiClient::finishInstallerDownload(const QString &version, const QString &s
     int status = 0;
     QByteArray rest;
     if (QNetworkReply *reply = m_downloadReply.data()) {
-        rest = reply->readAll();
+        if (reply->isOpen())
+            rest = reply->readAll();
         ok = reply->error() == QNetworkReply::NoError;
         status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         reply->deleteLater();

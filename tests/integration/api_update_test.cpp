@@ -140,6 +140,7 @@ private slots:
         QTest::newRow("404") << StubBackend::text("yok", 404) << QStringLiteral("Güncelleme indirilemedi.");
         QTest::newRow("dropped") << StubBackend::dropped() << QStringLiteral("Güncelleme indirilemedi.");
         QTest::newRow("empty file") << StubBackend::status(200) << QStringLiteral("Güncelleme dosyası eksik indirildi.");
+        QTest::newRow("stalled") << StubBackend::silent() << QStringLiteral("Güncelleme indirilemedi.");
     }
     void downloadFailures()
     {
@@ -150,6 +151,7 @@ private slots:
         stub.on("GET", QStringLiteral("/files/Corvale Setup.exe"), reply);
         auto client = offeredClient(stub, offer("2.5.0", true, stub.baseUrl("/files/Corvale%20Setup.exe")));
         QVERIFY(client);
+        client->setTransferTimeout(300);
         QSignalSpy failed(client.get(), &ApiClient::requestFailed);
         client->installAppUpdate();
         QVERIFY(client->updateInProgress());
