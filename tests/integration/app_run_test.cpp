@@ -35,8 +35,10 @@ class AppRunTest : public QObject
             QTest::qWait(100);
             QFile file(tracePath());
             if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-                lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-                if (!lines.isEmpty() && lines.last().startsWith("startup: post-show"))
+                const QString text = QString::fromUtf8(file.readAll());
+                lines = text.split('\n', Qt::SkipEmptyParts);
+                // Only a finished line counts: the client may be writing it right now.
+                if (text.endsWith('\n') && lines.last().startsWith("startup: post-show"))
                     break;
             }
         }
