@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <atomic>
+
 namespace {
 
 struct EntryInfo {
@@ -76,10 +78,26 @@ QString firstExisting(const QString &folder, const QStringList &names, bool want
 
 } // namespace
 
+namespace {
+QStringList *g_instanceFolders = nullptr;
+std::atomic<bool> g_instanceCreated{false};
+} // namespace
+
 LibVlcRuntime &LibVlcRuntime::instance()
 {
-    static LibVlcRuntime runtime;
+    static LibVlcRuntime runtime(g_instanceFolders ? *g_instanceFolders : defaultFixedFolders());
+    g_instanceCreated.store(true);
     return runtime;
+}
+
+bool LibVlcRuntime::setInstanceFixedFolders(const QStringList &folders)
+{
+    if (g_instanceCreated.load())
+        return false;
+    static QStringList stored;
+    stored = folders;
+    g_instanceFolders = &stored;
+    return true;
 }
 
 LibVlcRuntime::LibVlcRuntime(const QStringList &fixedFolders)

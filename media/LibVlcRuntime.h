@@ -33,6 +33,10 @@ public:
 
     static LibVlcRuntime &instance();
 
+    // Replaces the fixed folders the process-wide instance will search (tests that must not find the
+    // system's libVLC). Only before the first instance() call; returns false, changing nothing, after it.
+    static bool setInstanceFixedFolders(const QStringList &folders);
+
     // fixedFolders are searched after LIBVLC_ROOT and the application folders.
     explicit LibVlcRuntime(const QStringList &fixedFolders = defaultFixedFolders());
     ~LibVlcRuntime() = default;

@@ -8,6 +8,14 @@
 // LIBVLC_ROOT=<build>/fakevlc for the test, so LibVlcRuntime::instance() loads the fake through the ordinary
 // search. FakeVlcControl opens the very same file and resolves the fake's control interface.
 //
+// Two more copies are built for loader failures: CORVALE_FAKEVLC_MISSING_ROOT (lacks the required
+// libvlc_video_set_crop_geometry: "libVLC sembolleri tam cozulmedi.") and CORVALE_FAKEVLC_NOOPTIONAL_ROOT
+// (lacks the optional aspect-ratio and libvlc_free entry points); corvale_use_fakevlc makes all three roots
+// known to the test's code as macros. A test of "libVLC cannot be loaded" needs its own process: call
+// LibVlcRuntime::setInstanceFixedFolders({}) before anything uses the runtime (otherwise Debian's libVLC in
+// the system folder is found after the broken copy), and point LIBVLC_ROOT at the missing-symbol copy by
+// appending it to the test's ENVIRONMENT after corvale_use_fakevlc (see tests/unit/media.cmake).
+//
 // What the fake does:
 // - Exports the libVLC 3 entry points the client resolves (plus libvlc_event_detach). Objects are counted
 //   from 0 per kind in creation order since the last reset(): instance 0, media 0, 1, ..., player 0, 1, ...
