@@ -106,7 +106,6 @@ void NativeVideoSurface::ensureNativeWindow()
     } else if (!win && m_child) {
         m_child.reset();
     }
-    // An item moved straight into another window keeps its child where it is.
 
     const qulonglong handle = m_child ? static_cast<qulonglong>(m_child->handle()) : 0;
     if (handle != m_surfaceHandle) {
