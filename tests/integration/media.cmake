@@ -10,3 +10,5 @@ list(TRANSFORM _scaled_env REPLACE "^QT_QPA_PLATFORM=offscreen$" "QT_QPA_PLATFOR
 add_test(NAME media_native_surface_scaled_test COMMAND media_native_surface_test)
 set_tests_properties(media_native_surface_scaled_test PROPERTIES LABELS "media;e2e"
   ENVIRONMENT "${_scaled_env};QT_SCALE_FACTOR=1.5" TIMEOUT 120)
+# They move the one pointer of the display and read the screen: nothing else may run beside them.
+set_tests_properties(media_native_surface_test media_native_surface_scaled_test PROPERTIES RUN_SERIAL ON)
