@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "api/ApiClient.h"
+#include "media/NativeVideoSurface.h"
 #include "platform/TitleBar.h"
 
 #include <QCoreApplication>
@@ -147,6 +148,8 @@ int run(int argc, char **argv, const QUrl &mainDocument)
         QSettings store;
         apiClient.setApiBaseUrl(resolveApiBaseUrl(QCoreApplication::applicationDirPath(), store));
     }
+
+    registerNativeVideoSurface();
 
     const QSize windowSize = initialWindowSize(QGuiApplication::primaryScreen());
 
