@@ -1,5 +1,8 @@
 // Lookups by id over the catalogues already held; none of them sends a request.
-// Plain linear scans in stored (server) order: the first match wins.
+// The first match in stored (server) order wins. Channels and movies are found
+// through the id index kept for paging (a scan of 60,000 channels takes tens
+// of milliseconds on the GUI thread, once per channel switch); series and
+// episodes are few enough to scan.
 #include "api/ApiClient.h"
 
 namespace {
@@ -60,16 +63,33 @@ QVariantMap withSeries(QVariantMap episode, const QVariantMap &series)
     return episode;
 }
 
+// The index knows the first position of every id; a list it is not in step
+// with, or a record that does not carry the id it should, falls back to a scan.
+QVariantMap indexedWithId(const QVariantList &list, const RecordIdIndex &index, const QString &id)
+{
+    if (!index.inStepWith(list))
+        return firstWithId(list, id);
+    const qsizetype at = index.positionOf(id);
+    if (at < 0)
+        return {};
+    if (at < list.size()) {
+        const QVariantMap *record = asMap(list.at(at));
+        if (record && hasId(*record, id))
+            return *record;
+    }
+    return firstWithId(list, id);
+}
+
 } // namespace
 
 QVariantMap ApiClient::liveChannelById(const QString &channelId) const
 {
-    return firstWithId(m_liveChannels, channelId);
+    return indexedWithId(m_liveChannels, m_liveChannelIndex, channelId);
 }
 
 QVariantMap ApiClient::movieById(const QString &movieId) const
 {
-    return firstWithId(m_movies, movieId);
+    return indexedWithId(m_movies, m_movieIndex, movieId);
 }
 
 QVariantMap ApiClient::seriesById(const QString &seriesId) const

@@ -159,30 +159,32 @@ void RecordIdIndex::replace(QVariantList &list, const QJsonValue &items, Catalog
     const QJsonArray array = items.toArray();
     QVariantList fresh;
     fresh.reserve(array.size());
-    QSet<QString> ids;
-    ids.reserve(array.size());
+    QHash<QString, qsizetype> positions;
+    positions.reserve(array.size());
     for (const QJsonValue &item : array) {
         QVariantMap record = build(item);
-        ids.insert(CatalogRecords::recordId(record));
+        QString id = CatalogRecords::recordId(record);
+        if (!positions.contains(id))
+            positions.insert(std::move(id), fresh.size());
         fresh.append(std::move(record));
     }
     list = std::move(fresh);
-    m_ids = std::move(ids);
+    m_positions = std::move(positions);
     m_indexedCount = list.size();
 }
 
 qsizetype RecordIdIndex::append(QVariantList &list, const QJsonValue &items, CatalogRecords::RecordBuilder build)
 {
-    if (list.size() != m_indexedCount)
+    if (!inStepWith(list))
         rebuild(list);
     const QJsonArray array = items.toArray();
     qsizetype added = 0;
     for (const QJsonValue &item : array) {
         QVariantMap record = build(item);
         QString id = CatalogRecords::recordId(record);
-        if (m_ids.contains(id))
+        if (m_positions.contains(id))
             continue;
-        m_ids.insert(std::move(id));
+        m_positions.insert(std::move(id), list.size());
         // Appends in place: the list is copied only when someone still holds
         // the previous value (copy-on-write), never rebuilt record by record.
         list.append(std::move(record));
@@ -194,17 +196,20 @@ qsizetype RecordIdIndex::append(QVariantList &list, const QJsonValue &items, Cat
 
 void RecordIdIndex::rebuild(const QVariantList &list)
 {
-    QSet<QString> ids;
-    ids.reserve(list.size());
-    for (const QVariant &record : list)
-        ids.insert(CatalogRecords::recordId(record.toMap()));
-    m_ids = std::move(ids);
+    QHash<QString, qsizetype> positions;
+    positions.reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        QString id = CatalogRecords::recordId(list.at(i).toMap());
+        if (!positions.contains(id))
+            positions.insert(std::move(id), i);
+    }
+    m_positions = std::move(positions);
     m_indexedCount = list.size();
 }
 
 void RecordIdIndex::clear()
 {
-    // Assigning an empty set gives the memory back; clear() keeps capacity.
-    m_ids = QSet<QString>();
+    // Assigning an empty hash gives the memory back; clear() keeps capacity.
+    m_positions = QHash<QString, qsizetype>();
     m_indexedCount = 0;
 }

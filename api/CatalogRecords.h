@@ -6,7 +6,7 @@
 
 #include <QJsonArray>
 #include <QJsonValue>
-#include <QSet>
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -38,19 +38,26 @@ QString recordId(const QVariantMap &record);
 
 } // namespace CatalogRecords
 
-// The hash index of the ids of a paged record list, so that appending a page
-// costs in proportion to the page and not to everything listed so far. The
-// list itself stays a plain QVariantList (it is the property the UI reads); the
-// index travels beside it and every change of the list goes through here.
-// A first page replaces the list and keeps duplicates as delivered; a follow-up
-// page skips every record whose id is already listed, including ids listed
-// earlier from the same page. Empty ids are ids like any other: once a record
-// with an empty id is listed, a follow-up record with an empty id is skipped.
+// The hash index of the ids of a paged record list: id -> position of the
+// first record with that id. Appending a page costs in proportion to the page,
+// not to everything listed so far, and a lookup by id does not walk the list.
+// The list itself stays a plain QVariantList (it is the property the UI reads);
+// the index travels beside it and every change of the list goes through here.
+// A first page replaces the list and keeps duplicates as delivered (the index
+// points at the first); a follow-up page skips every record whose id is
+// already listed, including ids listed earlier from the same page. Empty ids
+// are ids like any other: once a record with an empty id is listed, a
+// follow-up record with an empty id is skipped.
 class RecordIdIndex
 {
 public:
-    bool contains(const QString &id) const { return m_ids.contains(id); }
-    qsizetype size() const { return m_ids.size(); }
+    bool contains(const QString &id) const { return m_positions.contains(id); }
+    qsizetype size() const { return m_positions.size(); }
+    // Position of the first record with this id, -1 when none.
+    qsizetype positionOf(const QString &id) const { return m_positions.value(id, -1); }
+    // False when the list was changed behind the index's back (then it must
+    // not be trusted until the next replace, append or rebuild).
+    bool inStepWith(const QVariantList &list) const { return list.size() == m_indexedCount; }
 
     // Replace mode: one record per array element, duplicates included.
     void replace(QVariantList &list, const QJsonValue &items, CatalogRecords::RecordBuilder build);
@@ -61,8 +68,8 @@ public:
     void clear();
 
 private:
-    QSet<QString> m_ids;
-    // The list this index was last in step with: a list emptied behind its
-    // back (the session reset) is noticed and the index starts afresh.
+    QHash<QString, qsizetype> m_positions;
+    // Size of the list this index was last in step with: a list emptied
+    // behind its back (the session reset) is noticed and indexed afresh.
     qsizetype m_indexedCount = 0;
 };

@@ -339,9 +339,14 @@ void CatalogRequestsTest::followUpDeduplication()
     // Signalled even when nothing was added.
     QCOMPARE(changed.count(), 1);
     QCOMPARE(kind == Kind::Live ? client->liveHasMore() : client->movieHasMore(), hasMore);
-    // A repeat never displaces the record listed first.
+    // A repeat never displaces the record listed first, and the lookup finds
+    // the first record of every id.
     for (int i = 0; i < firstPage.size(); ++i)
         QVERIFY(titles(list).at(i).endsWith(QLatin1String("@first")));
+    for (const QString &id : expected) {
+        const QVariantMap found = kind == Kind::Live ? client->liveChannelById(id) : client->movieById(id);
+        QCOMPARE(found, list.at(expected.indexOf(id)).toMap());
+    }
 }
 
 void CatalogRequestsTest::totals_data()

@@ -340,6 +340,11 @@ void CatalogRecordsTest::indexReplaceAndAppend()
 
     QCOMPARE(index.append(list, itemsWithIds(followUp), &channelRecord), qsizetype(added));
     QCOMPARE(idsOf(list), afterFollowUp);
+    // The index points at the first record of every id.
+    QVERIFY(index.inStepWith(list));
+    for (const QString &id : afterFollowUp)
+        QCOMPARE(index.positionOf(id), afterFollowUp.indexOf(id));
+    QCOMPARE(index.positionOf("missing"), qsizetype(-1));
     // The skipped repeat never replaces the record listed first.
     for (const QVariant &v : list)
         QCOMPARE(v.toMap().value("title").toString(), "t-" + v.toMap().value("id").toString());
@@ -353,7 +358,9 @@ void CatalogRecordsTest::indexFollowsExternalReset()
     // The session reset empties the list elsewhere; the next follow-up must not
     // treat the old ids as listed.
     list = QVariantList();
+    QVERIFY(!index.inStepWith(list));
     QCOMPARE(index.append(list, itemsWithIds({"a", "c"}), &movieRecord), qsizetype(2));
+    QCOMPARE(index.positionOf("c"), qsizetype(1));
     QCOMPARE(idsOf(list), (QStringList{"a", "c"}));
     index.clear();
     QCOMPARE(index.size(), qsizetype(0));
