@@ -1,0 +1,10 @@
+# The demo backend (corvale-devserver) as a real process on a free port.
+foreach(_t devserver_api_test devserver_media_test)
+  corvale_test(${_t}
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/${_t}.cpp ${CMAKE_CURRENT_LIST_DIR}/devserver_fixture.h
+    LABELS devserver e2e
+    ENV "CORVALE_DEVSERVER=$<TARGET_FILE:corvale-devserver>"
+    TIMEOUT 300)
+  add_dependencies(${_t} corvale-devserver)
+endforeach()
+target_sources(devserver_media_test PRIVATE ${CMAKE_SOURCE_DIR}/tools/devserver/HlsPlaylist.cpp)
