@@ -7,6 +7,7 @@
 #include "api/ApiClient.h"
 #include "playback/LivePlaybackController.h"
 #include "playback/VodPlaybackController.h"
+#include "platform/SecretProtection.h"
 #include "tests/support/StubBackend.h"
 #include "tests/support/fakevlc/FakeVlcControl.h"
 
@@ -62,11 +63,21 @@ struct Env
     std::unique_ptr<ApiClient> api;
     FakeVlcControl fake;
 
-    bool start()
+    // With a refresh token the client can renew its session after a 401 (POST /auth/refresh).
+    bool start(const QString &refreshToken = QString())
     {
         if (!fake.isValid() || !stub.start())
             return false;
         fake.reset();
+        QSettings settings;
+        settings.remove(QStringLiteral("session/refreshToken"));
+        if (!refreshToken.isEmpty()) {
+            const auto stored = corvale::platform::protectSecret(refreshToken.toStdString());
+            if (!stored)
+                return false;
+            settings.setValue(QStringLiteral("session/refreshToken"), QString::fromStdString(*stored));
+        }
+        settings.sync();
         api = std::make_unique<ApiClient>();
         api->setApiBaseUrl(stub.baseUrl());
         api->setAccessToken(QStringLiteral("tok"));
@@ -118,6 +129,26 @@ void withController(bool vodClass, ApiClient *api, F &&f)
         LivePlaybackController controller(api);
         f(controller);
     }
+}
+
+// A controllable clock for a controller (ms since the epoch).
+struct FakeClock
+{
+    qint64 ms = 1'000'000;
+    template <typename C>
+    void attach(C &controller)
+    {
+        controller.core().setClock([this] { return ms; });
+    }
+};
+
+// Requests of one route as "query" strings, in arrival order.
+inline QStringList queries(const StubBackend &stub, const QByteArray &method, const QString &path)
+{
+    QStringList out;
+    for (const StubBackend::Request &r : stub.requests(method, path))
+        out << r.query.toString(QUrl::FullyDecoded);
+    return out;
 }
 
 inline QJsonObject vodSource(const QString &url, const QJsonObject &extra = {})
