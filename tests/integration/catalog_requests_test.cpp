@@ -679,7 +679,7 @@ void CatalogRequestsTest::retryOfASupersededRequestIsNotSent()
     for (Kind kind : {Kind::Live, Kind::Movies, Kind::Series})
         stub.on("GET", pathOf(kind), rejectToken("acc", 0, pageReply({"x"}, 1)));
     stub.on("POST", "/auth/refresh",
-            StubBackend::json(QByteArray(R"({"accessToken":"acc2","refreshToken":"ref2"})")).after(100));
+            StubBackend::json(QByteArray(R"({"accessToken":"acc2","refreshToken":"ref2"})")).after(300));
     auto client = signedInClient(stub);
     for (Kind kind : {Kind::Live, Kind::Movies, Kind::Series}) {
         fetch(*client, kind, 1, 5, QStringLiteral("eski"));
