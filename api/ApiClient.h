@@ -318,7 +318,8 @@ private:
     QString m_movieGroupFilter;
     QVariantList m_series;
     // Id indexes beside the paged lists: a follow-up page is de-duplicated in
-    // proportion to the page, not to everything listed so far.
+    // proportion to the page, not to everything listed so far, and the
+    // channel and movie lookups find a record without walking the list.
     RecordIdIndex m_liveChannelIndex;
     RecordIdIndex m_movieIndex;
     // Movie and series replies carry a generation like the live ones, so a
