@@ -1,0 +1,84 @@
+#pragma once
+
+// The live channel list as a list model that grows by rows.
+//
+// ApiClient publishes the live channels as one list property that is replaced
+// on every page. A view bound to that list is reset on each page: it throws
+// every row away, builds the visible ones again and jumps back to the top. This
+// model follows the same property but tells the view only what changed: rows
+// appended when the new list extends the old one (a further page), a reset
+// otherwise (a new listing). The records themselves are the client's.
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class LiveChannelListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // The object that owns the list (apiClient) and the name of its list property.
+    Q_PROPERTY(QObject *client READ client WRITE setClient NOTIFY clientChanged)
+    Q_PROPERTY(QString listProperty READ listProperty WRITE setListProperty NOTIFY listPropertyChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    // Resets since the model was made: how often views had to rebuild everything.
+    Q_PROPERTY(int resetCount READ resetCount NOTIFY resetCountChanged)
+
+public:
+    enum Role {
+        ChannelRole = Qt::UserRole + 1,
+        ChannelIdRole,
+        TitleRole,
+        GroupTitleRole,
+        LogoUrlRole,
+        PlaybackAllowedRole,
+    };
+    Q_ENUM(Role)
+
+    explicit LiveChannelListModel(QObject *parent = nullptr);
+
+    QObject *client() const { return m_client; }
+    void setClient(QObject *client);
+    QString listProperty() const { return m_listProperty; }
+    void setListProperty(const QString &name);
+    int count() const { return int(m_rows.size()); }
+    int resetCount() const { return m_resetCount; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // The record of a row (empty outside the list).
+    Q_INVOKABLE QVariantMap get(int row) const;
+    // Row of the first record with this id, -1 when none is loaded.
+    Q_INVOKABLE int indexOfId(const QString &id) const;
+    // The record with this id, empty when none is loaded.
+    Q_INVOKABLE QVariantMap channelById(const QString &id) const;
+
+    // Takes a new version of the list; public for the tests.
+    void setRows(const QVariantList &rows);
+
+signals:
+    void clientChanged();
+    void listPropertyChanged();
+    void countChanged();
+    void resetCountChanged();
+
+private slots:
+    void reload();
+
+private:
+    void rebind();
+    void indexRows(qsizetype from);
+
+    QPointer<QObject> m_client;
+    QString m_listProperty = QStringLiteral("liveChannels");
+    QMetaObject::Connection m_notifyConnection;
+    QVariantList m_rows;
+    QHash<QString, int> m_rowById;
+    int m_resetCount = 0;
+};

@@ -1,0 +1,468 @@
+.pragma library
+.import "Items.js" as Items
+
+// The live page's filter vocabulary and chip rows, built from the groups the
+// service reports, and the small rules of the page (filter arguments, the
+// selected channel, paging, zapping).
+//
+// A live filter is empty (all channels), "country:CC", "family:KEY" or a group
+// title in its canonical form. Ordering by label or title takes a comparison
+// function `compare(a, b)` (Turkish collation in the window); without one the
+// texts are compared by code point.
+
+var defaultLiveGroup = "country:TR";
+var allChannelsArgument = "__all__";
+var pageSize = 300;
+
+// Multi-word family names, tried in this order.
+var familyRoots = ["LATIN AMERICA", "ARAB COUNTRIES", "CZECH AND SLOWAK", "EX-YU"];
+// First words that name a topic or a language rather than a country family.
+var nonFamilyWords = ["VIP", "SPORT", "ARABIC", "KURDISH", "7/24"];
+var adultTitles = ["adults +18", "xxx adults", "xxx:adults"];
+
+function textOf(value) {
+    return (value === undefined || value === null) ? "" : String(value);
+}
+
+function ascii(value) {
+    return Items.normalizeAsciiText(value);
+}
+
+function plainCompare(a, b) {
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+function comparator(compare) {
+    return typeof compare === "function" ? compare : plainCompare;
+}
+
+function countOf(value) {
+    var n = Number(value);
+    return isFinite(n) ? n : 0;
+}
+
+// ---- titles and country codes ------------------------------------------------
+
+function canonicalLiveGroupTitle(value) {
+    var title = textOf(value).trim();
+    if (adultTitles.indexOf(ascii(title)) >= 0)
+        return "Adults";
+    return title;
+}
+
+// Letters A–Z only, upper-cased; 2 or 3 of them make a code, anything else none ("").
+function normalizeLiveCountryCode(value) {
+    var code = textOf(value).replace(/[^A-Za-z]/g, "").toUpperCase();
+    return (code.length === 2 || code.length === 3) ? code : "";
+}
+
+function buildLiveCountryFilter(code) {
+    var normalized = normalizeLiveCountryCode(code);
+    return normalized.length > 0 ? "country:" + normalized : defaultLiveGroup;
+}
+
+function parseLiveCountryCodeFromFilter(group) {
+    var value = ascii(group);
+    if (value.length === 0)
+        return "";
+    if (value === "turkiye")
+        return "TR";
+    if (value.indexOf("country:") === 0)
+        return normalizeLiveCountryCode(value.slice(8).trim());
+    if (value.indexOf("ulke:") === 0)
+        return normalizeLiveCountryCode(value.slice(5).trim());
+    return "";
+}
+
+// "tr", "USA": the whole title is the code.
+function parseLiveCountryCodeFromExplicitGroupTitle(title) {
+    var value = ascii(canonicalLiveGroupTitle(title));
+    return /^[a-z]{2,3}$/.test(value) ? value.toUpperCase() : "";
+}
+
+function rawPrefixCode(title) {
+    var match = /^([a-z]{2,3}) *[:\-]/.exec(ascii(canonicalLiveGroupTitle(title)));
+    return match ? match[1].toUpperCase() : "";
+}
+
+function familyRootOfKey(key) {
+    for (var i = 0; i < familyRoots.length; ++i) {
+        var root = familyRoots[i];
+        if (key === root || key.indexOf(root + " ") === 0)
+            return root;
+    }
+    return "";
+}
+
+// "TR: Ulusal", "de - Sport": a code, optional spaces, then ":" or "-".
+// A title that names the EX-YU family is not read as the code "EX", or that
+// family could never be formed.
+function parseLiveCountryCodeFromGroupPrefix(title) {
+    var code = rawPrefixCode(title);
+    if (code.length === 0)
+        return "";
+    if (familyRootOfKey(normalizeLiveCountryFamilyKey(canonicalLiveGroupTitle(title))) === "EX-YU")
+        return "";
+    return code;
+}
+
+// ---- families -------------------------------------------------------------------
+
+function normalizeLiveCountryFamilyKey(value) {
+    return ascii(value).replace(/\s+/g, " ").trim().toUpperCase();
+}
+
+function buildLiveCountryFamilyFilter(key) {
+    var normalized = normalizeLiveCountryFamilyKey(key);
+    return normalized.length > 0 ? "family:" + normalized : "";
+}
+
+function parseLiveCountryFamilyFromFilter(group) {
+    var value = ascii(group);
+    if (value.indexOf("family:") !== 0)
+        return "";
+    return normalizeLiveCountryFamilyKey(value.slice(7));
+}
+
+function parseLiveCountryFamilyFromGroupTitle(title) {
+    var canonical = canonicalLiveGroupTitle(title);
+    var key = normalizeLiveCountryFamilyKey(canonical);
+    if (key.length === 0)
+        return "";
+    if (parseLiveCountryCodeFromExplicitGroupTitle(canonical).length > 0
+            || parseLiveCountryCodeFromGroupPrefix(canonical).length > 0)
+        return "";
+    var root = familyRootOfKey(key);
+    if (root.length > 0)
+        return root;
+    var first = key.split(" ")[0];
+    return nonFamilyWords.indexOf(first) >= 0 ? "" : first;
+}
+
+// ---- labels ------------------------------------------------------------------------
+
+function liveCountryCodeLabel(code) {
+    if (code === "TR")
+        return "Türkiye";
+    if (code === "XXX")
+        return "Adults";
+    return code;
+}
+
+function liveCountryFamilyLabel(key) {
+    return key === "ADULTS" ? "Adults" : key;
+}
+
+// "Türkiye 5" for a chip with a count, the label alone otherwise.
+function liveChipLabel(chip) {
+    if (!chip)
+        return "";
+    var label = textOf(chip.label !== undefined ? chip.label : chip.title);
+    var count = countOf(chip.count);
+    return count > 0 ? label + " " + count : label;
+}
+
+// ---- groups ---------------------------------------------------------------------------
+
+// The service's groups with canonical titles, merged when their ASCII forms
+// agree: the first keeps its title and kind, counts add up.
+function normalizedLiveGroupsData(groups) {
+    var merged = [];
+    var byKey = {};
+    var list = groups || [];
+    for (var i = 0; i < list.length; ++i) {
+        var group = list[i];
+        var title = canonicalLiveGroupTitle(Items.fieldValue(group, "title", ""));
+        if (title.length === 0)
+            continue;
+        var key = ascii(title);
+        var count = countOf(Items.fieldValue(group, "count", 0));
+        if (Object.prototype.hasOwnProperty.call(byKey, key)) {
+            merged[byKey[key]].count += count;
+            continue;
+        }
+        var kind = Items.fieldText(group, "kind");
+        byKey[key] = merged.length;
+        merged.push({ title: title, count: count, kind: kind.length > 0 ? kind : "live" });
+    }
+    return merged;
+}
+
+function byCountThen(textOfItem, compare) {
+    var cmp = comparator(compare);
+    return function (a, b) {
+        if (a.count !== b.count)
+            return b.count - a.count;
+        var byText = cmp(textOfItem(a), textOfItem(b));
+        if (byText !== 0)
+            return byText;
+        return plainCompare(textOfItem(a), textOfItem(b));
+    };
+}
+
+// ---- the current selection ---------------------------------------------------------------
+
+function currentSelectedLiveCountryKey(selectedGroup) {
+    var candidates = [
+        parseLiveCountryCodeFromFilter(selectedGroup),
+        parseLiveCountryFamilyFromFilter(selectedGroup),
+        parseLiveCountryCodeFromExplicitGroupTitle(selectedGroup),
+        parseLiveCountryCodeFromGroupPrefix(selectedGroup),
+        parseLiveCountryFamilyFromGroupTitle(selectedGroup)
+    ];
+    for (var i = 0; i < candidates.length; ++i) {
+        if (candidates[i].length > 0)
+            return candidates[i];
+    }
+    return "";
+}
+
+function currentSelectedLiveCountryFilter(selectedGroup) {
+    var code = parseLiveCountryCodeFromFilter(selectedGroup);
+    if (code.length > 0)
+        return "country:" + code;
+    var family = parseLiveCountryFamilyFromFilter(selectedGroup);
+    if (family.length === 0)
+        family = parseLiveCountryFamilyFromGroupTitle(selectedGroup);
+    if (family.length > 0)
+        return "family:" + family;
+    code = parseLiveCountryCodeFromExplicitGroupTitle(selectedGroup);
+    if (code.length === 0)
+        code = parseLiveCountryCodeFromGroupPrefix(selectedGroup);
+    return code.length > 0 ? "country:" + code : "";
+}
+
+function selectionCode(selectedGroup) {
+    var code = parseLiveCountryCodeFromFilter(selectedGroup);
+    if (code.length === 0)
+        code = parseLiveCountryCodeFromExplicitGroupTitle(selectedGroup);
+    if (code.length === 0)
+        code = parseLiveCountryCodeFromGroupPrefix(selectedGroup);
+    return code;
+}
+
+function selectionFamily(selectedGroup) {
+    var family = parseLiveCountryFamilyFromFilter(selectedGroup);
+    return family.length > 0 ? family : parseLiveCountryFamilyFromGroupTitle(selectedGroup);
+}
+
+// A selection that is a group title rather than a country or family filter.
+function isGroupTitleSelection(selectedGroup) {
+    var group = textOf(selectedGroup);
+    return group.length > 0 && parseLiveCountryCodeFromFilter(group).length === 0
+            && parseLiveCountryFamilyFromFilter(group).length === 0;
+}
+
+// ---- chip rows ----------------------------------------------------------------------------------
+
+function countryChip(type, key) {
+    return {
+        type: type,
+        key: key,
+        count: 0,
+        filter: type === "code" ? "country:" + key : "family:" + key,
+        label: type === "code" ? liveCountryCodeLabel(key) : liveCountryFamilyLabel(key)
+    };
+}
+
+function liveCountryChips(groups, selectedGroup, compare) {
+    var merged = normalizedLiveGroupsData(groups);
+    var chips = [];
+    var buckets = {};
+    var explicitCodes = {};
+    function bucket(type, key) {
+        var id = type + ":" + key;
+        if (!Object.prototype.hasOwnProperty.call(buckets, id)) {
+            buckets[id] = countryChip(type, key);
+            chips.push(buckets[id]);
+        }
+        return buckets[id];
+    }
+
+    var i, code;
+    for (i = 0; i < merged.length; ++i) {
+        code = parseLiveCountryCodeFromExplicitGroupTitle(merged[i].title);
+        if (code.length > 0) {
+            bucket("code", code).count += merged[i].count;
+            explicitCodes[code] = true;
+        }
+    }
+    for (i = 0; i < merged.length; ++i) {
+        var title = merged[i].title;
+        if (parseLiveCountryCodeFromExplicitGroupTitle(title).length > 0)
+            continue;
+        code = parseLiveCountryCodeFromGroupPrefix(title);
+        if (code.length > 0) {
+            // An explicit group of the code alone speaks for the country.
+            if (!explicitCodes[code])
+                bucket("code", code).count += merged[i].count;
+            continue;
+        }
+        var family = parseLiveCountryFamilyFromGroupTitle(title);
+        if (family.length > 0)
+            bucket("family", family).count += merged[i].count;
+    }
+
+    var ordered = byCountThen(function (chip) { return chip.label; }, compare);
+    chips.sort(function (a, b) {
+        var aFirst = a.type === "code" && a.key === "TR";
+        var bFirst = b.type === "code" && b.key === "TR";
+        if (aFirst !== bFirst)
+            return aFirst ? -1 : 1;
+        return ordered(a, b);
+    });
+
+    var selectedKey = currentSelectedLiveCountryKey(selectedGroup);
+    var selectedFilter = currentSelectedLiveCountryFilter(selectedGroup);
+    if (selectedKey.length > 0 && selectedFilter.length > 0) {
+        var present = chips.some(function (chip) { return chip.key === selectedKey; });
+        if (!present)
+            chips.unshift(countryChip(selectionCode(selectedGroup).length > 0 ? "code" : "family", selectedKey));
+    }
+    return chips;
+}
+
+function liveSubgroupChips(groups, selectedGroup, compare) {
+    var code = selectionCode(selectedGroup);
+    var family = selectionFamily(selectedGroup);
+    if (code.length === 0 && family.length === 0)
+        return [];
+
+    function belongs(title) {
+        if (title.length === 0 || parseLiveCountryCodeFromExplicitGroupTitle(title).length > 0)
+            return false;
+        if (code.length > 0 && parseLiveCountryCodeFromGroupPrefix(title) === code)
+            return true;
+        return family.length > 0 && parseLiveCountryFamilyFromGroupTitle(title) === family
+                && normalizeLiveCountryFamilyKey(title) !== family;
+    }
+
+    var merged = normalizedLiveGroupsData(groups);
+    var chips = [];
+    var seen = {};
+    for (var i = 0; i < merged.length; ++i) {
+        var title = merged[i].title;
+        if (!belongs(title) || Object.prototype.hasOwnProperty.call(seen, title))
+            continue;
+        seen[title] = true;
+        chips.push({ title: title, count: merged[i].count, kind: "live" });
+    }
+    chips.sort(byCountThen(function (chip) { return chip.title; }, compare));
+
+    var selected = textOf(selectedGroup);
+    if (isGroupTitleSelection(selected) && !Object.prototype.hasOwnProperty.call(seen, selected)
+            && belongs(canonicalLiveGroupTitle(selected)))
+        chips.unshift({ title: selected, count: 0, kind: "live" });
+    return chips;
+}
+
+function liveGroupChips(groups, selectedGroup, compare) {
+    var merged = normalizedLiveGroupsData(groups);
+    var chips = [];
+    for (var i = 0; i < merged.length; ++i) {
+        var title = merged[i].title;
+        if (parseLiveCountryCodeFromExplicitGroupTitle(title).length > 0
+                || parseLiveCountryCodeFromGroupPrefix(title).length > 0
+                || parseLiveCountryFamilyFromGroupTitle(title).length > 0)
+            continue;
+        chips.push({ title: title, count: merged[i].count, kind: merged[i].kind });
+    }
+    chips.sort(byCountThen(function (chip) { return chip.title; }, compare));
+
+    var selected = textOf(selectedGroup);
+    if (isGroupTitleSelection(selected) && !chips.some(function (chip) { return chip.title === selected; }))
+        chips.unshift({ title: selected, count: 0, kind: "live" });
+    return chips;
+}
+
+// ---- page rules -----------------------------------------------------------------------------------
+
+// The arguments of a filter change: the search trimmed; "__all__" means every
+// channel (an empty group), a blank group the default country.
+function liveFilterRequest(search, group) {
+    var text = textOf(search).trim();
+    var value;
+    if (group === allChannelsArgument) {
+        value = "";
+    } else {
+        value = textOf(group).trim();
+        if (value.length === 0)
+            value = defaultLiveGroup;
+    }
+    return { search: text, group: value };
+}
+
+function isPlayable(channel) {
+    return !!channel && Items.fieldValue(channel, "playbackAllowed", true) !== false;
+}
+
+function channelId(channel) {
+    return channel ? Items.fieldText(channel, "id") : "";
+}
+
+// `channels` is array-like; `findById(id)` (optional) looks a loaded channel up
+// faster than a scan and returns it, or something without an id.
+function findChannel(channels, id, findById) {
+    if (id.length === 0)
+        return null;
+    if (typeof findById === "function") {
+        var found = findById(id);
+        return channelId(found) === id ? found : null;
+    }
+    for (var i = 0; i < channels.length; ++i) {
+        if (channelId(channels[i]) === id)
+            return channels[i];
+    }
+    return null;
+}
+
+// The selected channel, else the first loaded one, else null.
+function selectedLiveItem(channels, selectedId, findById) {
+    var list = channels || [];
+    var found = findChannel(list, textOf(selectedId), findById);
+    if (found)
+        return found;
+    return list.length > 0 ? list[0] : null;
+}
+
+// The id the selection settles on after the list changed.
+function syncedLiveSelectionId(channels, selectedId, searchText, findById) {
+    var list = channels || [];
+    if (list.length === 0)
+        return "";
+    var id = textOf(selectedId);
+    if (findChannel(list, id, findById))
+        return id;
+    if (textOf(searchText).trim().length > 0)
+        return channelId(list[0]);
+    for (var i = 0; i < list.length; ++i) {
+        if (isPlayable(list[i]))
+            return channelId(list[i]);
+    }
+    return channelId(list[0]);
+}
+
+// Page in more while the list is short or its end is near.
+function shouldLoadMoreLive(s) {
+    if (!s.hasMore || s.loadingMore)
+        return false;
+    if (s.contentHeight <= s.height + 8)
+        return true;
+    return s.contentY + s.height >= s.contentHeight - 320;
+}
+
+function liveCountText(count, loadingMore) {
+    if (loadingMore)
+        return "Daha fazla yükleniyor";
+    return count > 0 ? count + " kanal" : "Bos";
+}
+
+// The row a zapping key moves to: `step` rows from `current` (-1 when nothing
+// is selected), clamped to the list; -1 when the list is empty.
+function zapIndex(count, current, step) {
+    if (count <= 0)
+        return -1;
+    if (current < 0)
+        return 0;
+    return Math.max(0, Math.min(count - 1, current + step));
+}
