@@ -1,13 +1,28 @@
 import QtQuick
 import QtQuick.Window
+import QtQuick.Layouts
+import qml
 import "components"
+import "logic/AuthCode.js" as AuthCode
+import "logic/Items.js" as Items
+import "logic/Metrics.js" as Metrics
+import "logic/Shell.js" as Shell
 
+// The main window: theme, window-level state, the top-level layers, navigation,
+// sign-in and registration, toasts, the exit confirmation and the shortcuts.
+// Pages receive colours and metrics as properties and report intents by signals.
 Window {
     id: window
 
+    // ---- platform and geometry -------------------------------------------------
     readonly property bool isWindows: Qt.platform.os === "windows"
-    readonly property int baseWidth: isWindows ? Math.max(1024, desktopWindowWidth > 0 ? desktopWindowWidth : 1600) : 1600
-    readonly property int baseHeight: isWindows ? Math.max(576, desktopWindowHeight > 0 ? desktopWindowHeight : 900) : 600
+    readonly property bool isMacOS: Qt.platform.os === "osx" || Qt.platform.os === "macos"
+    readonly property int startupDesktopWidth: typeof desktopWindowWidth !== "undefined" ? Number(desktopWindowWidth) || 0 : 0
+    readonly property int startupDesktopHeight: typeof desktopWindowHeight !== "undefined" ? Number(desktopWindowHeight) || 0 : 0
+    readonly property int baseWidth: isWindows ? Math.max(1024, startupDesktopWidth > 0 ? startupDesktopWidth : 1600) : 1600
+    readonly property int baseHeight: isWindows ? Math.max(576, startupDesktopHeight > 0 ? startupDesktopHeight : 900) : 600
+    readonly property int unboundedSize: 16777215
+    readonly property bool windowIsFullscreen: visibility === Window.FullScreen
 
     title: "Corvale Pro"
     color: "#05070b"
@@ -16,10 +31,833 @@ Window {
     height: isWindows ? baseHeight : 600
     minimumWidth: isWindows ? baseWidth : 980
     minimumHeight: isWindows ? baseHeight : 600
-    maximumWidth: isWindows ? baseWidth : 16777215
-    maximumHeight: isWindows ? baseHeight : 16777215
+    maximumWidth: isWindows ? baseWidth : unboundedSize
+    maximumHeight: isWindows ? baseHeight : unboundedSize
 
+    // ---- core objects (the playback controllers may be missing) ---------------
+    readonly property var liveController: typeof livePlaybackController !== "undefined" ? livePlaybackController : null
+    readonly property var movieController: typeof moviePlaybackController !== "undefined" ? moviePlaybackController : null
+    readonly property var seriesController: typeof seriesPlaybackController !== "undefined" ? seriesPlaybackController : null
+    readonly property var vodSurfaceDefaultController: typeof playbackController !== "undefined" ? playbackController : null
+
+    // ---- palette ------------------------------------------------------------------
+    readonly property color panel: "#cc0d121c"
+    readonly property color panelSoft: "#131923"
+    readonly property color panelStrong: "#f0080b11"
+    readonly property color textPrimary: "#f7f8fb"
+    readonly property color textMuted: "#b1bac9"
+    readonly property color accent: "#e50914"
+    readonly property color accentStrong: "#ff2432"
+    readonly property color borderSoft: "#1affffff"
+    readonly property color success: "#30d19d"
+    readonly property color danger: "#ff7d86"
+    readonly property color info: "#7cb6ff"
+    readonly property string displayFontFamily: "Space Grotesk"
+
+    // ---- responsive metrics -------------------------------------------------------
+    readonly property bool compactWindow: width < 1180
+    readonly property bool mediumWindow: width < 1440
+    readonly property bool shortWindow: height < 820
+    readonly property int shellPadding: compactWindow ? 18 : 24
+    readonly property int sectionSpacing: compactWindow ? 16 : 20
+    readonly property real fontScale: Metrics.fontScaleForWidth(width)
+    readonly property real authPanelWidth: Metrics.authPanelWidth(width, compactWindow, currentScreen)
+    readonly property real restorePanelWidth: Metrics.restorePanelWidth(width, compactWindow)
+    readonly property real blockedPanelWidth: Metrics.blockedPanelWidth(width, compactWindow)
+    readonly property real modalPanelWidth: Metrics.modalPanelWidth(width, compactWindow)
+    readonly property real premiumPanelWidth: Metrics.premiumPanelWidth(width, compactWindow)
+    readonly property int cardGap: compactWindow ? 16 : 18
+    readonly property int posterCardWidth: Metrics.posterCardWidth(compactWindow, mediumWindow)
+
+    // ---- window-level state ---------------------------------------------------------
+    property string currentScreen: "login"
+    property bool playerVisible: false
+    property string inlinePlaybackMode: "none"
+    property string selectedMovieId: ""
+    property string selectedSeriesId: ""
+    property string selectedLiveId: ""
+    property string selectedMovieGroup: ""
+    property string selectedSeriesGroup: ""
+    property string selectedLiveGroup: Shell.defaultLiveGroup
+    property string moviesSearchText: ""
+    property string seriesSearchText: ""
+    property string liveSearchText: ""
+    property bool videoFullscreen: false
+    property bool movieFullscreen: false
+    property bool seriesFullscreen: false
+    property bool videoFullscreenOwnsWindow: false
+    property bool movieFullscreenOwnsWindow: false
+    property bool seriesFullscreenOwnsWindow: false
+    property string toastMessage: ""
+    property color toastColor: info
+    property var homeMoviePreviewCache: []
+    property var homeSeriesPreviewCache: []
+    property var homeLivePreviewCache: []
+    property var pendingPackage: null
+    property string selectedPaymentMethodId: ""
+    property string selectedCryptoAssetId: ""
+    property string dismissedUpdateVersion: ""
+    property bool lastKnownHasActiveSubscription: false
+    property bool exitConfirmOpen: false
+    // The live player shell, once the live page has one (it offers refreshSurfaceBinding()).
+    property var livePlayerShell: null
+
+    // ---- sign-in state ------------------------------------------------------------------
+    property string authCode: ""
+    property bool showAuthCode: false
+    property bool authCodeFieldSyncing: false
+    property string authDeviceName: "Corvale Native Qt"
+    property string registerDeviceName: "Corvale Native Qt"
+    property string issuedCode: ""
+    property int revealedCount: 0
+    property int scrambleSeed: 0
+    property int revealWarmupTicks: 0
+    property bool registerAcknowledged: false
+    property var authCodeField: null
+
+    // ---- derived ----------------------------------------------------------------------------
+    readonly property bool signedIn: apiClient.authenticated
+    readonly property string accountCodeLabel: {
+        var code = fieldText(userData(), "zizuzirizoCode");
+        return code.length > 0 ? code : "Profil";
+    }
+    readonly property bool anyPlayerFullscreen: videoFullscreen || movieFullscreen || seriesFullscreen
+    readonly property bool liveInlinePlayerVisible: {
+        if (currentScreen !== "live" || !playerVisible || inlinePlaybackMode !== "live")
+            return false;
+        var item = selectedLiveItem();
+        return item !== null && item.playbackAllowed !== false;
+    }
+    readonly property bool movieInlinePlayerVisible: currentScreen === "movies" && playerVisible
+                                                     && inlinePlaybackMode === "movie" && selectedMovieListed()
+    readonly property bool episodeInlinePlayerVisible: currentScreen === "series-detail" && playerVisible
+                                                       && inlinePlaybackMode === "episode"
+
+    // ---- layout functions ---------------------------------------------------------------------
+    function pageWidth(containerWidth) { return Metrics.pageWidth(containerWidth, shellPadding); }
+    function gridColumns(availableWidth, minCardWidth, maxColumns) {
+        return Metrics.gridColumns(availableWidth, minCardWidth, maxColumns, cardGap);
+    }
+    function gridCardWidth(availableWidth, minCardWidth, maxColumns) {
+        return Metrics.gridCardWidth(availableWidth, minCardWidth, maxColumns, cardGap);
+    }
+
+    // ---- item accessors --------------------------------------------------------------------------
+    function turkishUpper(text) { return UiHelpers.toUpper(text); }
+    function turkishLower(text) { return UiHelpers.toLower(text); }
+    function safeText(value) { return Items.safeText(value); }
+    function normalizeText(value) { return Items.normalizeText(value, turkishLower); }
+    function normalizeAsciiText(value) { return Items.normalizeAsciiText(value); }
+    function fieldValue(item, key, fallback) { return Items.fieldValue(item, key, fallback); }
+    function fieldText(item, key) { return Items.fieldText(item, key); }
+    function fieldList(item, key) { return Items.fieldList(item, key); }
+    function artworkMonogram(value) { return Items.artworkMonogram(value, "CV", turkishUpper); }
+    function resolveArtworkUrl(value) { return Items.resolveArtworkUrl(value, apiClient.apiBaseUrl); }
+    function normalizeArtworkUrl(value) { return Items.normalizeArtworkUrl(value, apiClient.apiBaseUrl); }
+    function artworkSource(value) { return normalizeArtworkUrl(value); }
+
+    // ---- account ----------------------------------------------------------------------------------
+    function userData() {
+        var me = apiClient.me;
+        var user = me ? me.user : undefined;
+        return (user !== undefined && user !== null && typeof user === "object") ? user : ({});
+    }
+    function shouldShowBlocked() {
+        if (!apiClient.authenticated)
+            return false;
+        var user = userData();
+        return fieldText(user, "id").length > 0 && fieldText(user, "status") === "blocked";
+    }
+    function contactData() { return Shell.contactData(apiClient.me, apiClient.publicSettings); }
+
+    // Links from the backend open in the system's handler only when they are web addresses.
+    function openExternalLink(url) { return UiHelpers.openWebLink(Shell.trimmed(url)); }
+    function openSupportLink(service) {
+        var fallback = service === "telegram" ? UiHelpers.defaultTelegramUrl : UiHelpers.defaultWhatsappUrl;
+        return openExternalLink(Shell.supportLink(contactData(), service, fallback));
+    }
+
+    // ---- access code --------------------------------------------------------------------------------
+    function sanitizeCode(value) { return AuthCode.sanitizeCode(value); }
+    function formatCode(value) { return AuthCode.formatCode(value); }
+    function formatEditableCode(value) { return AuthCode.formatEditableCode(value); }
+    function authFieldDisplayText() { return AuthCode.fieldDisplayText(authCode, showAuthCode); }
+    function authCursorPositionForRawCount(rawCount) {
+        return AuthCode.authCursorPositionForRawCount(rawCount, showAuthCode);
+    }
+    function progressSegments() { return AuthCode.progressSegments(authCode); }
+
+    function writeAuthCodeField(field, text, cursor) {
+        authCodeFieldSyncing = true;
+        if (field.text !== text)
+            field.text = text;
+        field.cursorPosition = Math.min(cursor, field.text.length);
+        authCodeFieldSyncing = false;
+    }
+    function syncAuthCodeField(moveCursorToEnd) {
+        var field = authCodeField;
+        if (!field)
+            return;
+        var targetText = authFieldDisplayText();
+        var targetCursor = moveCursorToEnd ? targetText.length : Math.min(field.cursorPosition, targetText.length);
+        if (field.text === targetText && field.cursorPosition === targetCursor)
+            return;
+        writeAuthCodeField(field, targetText, targetCursor);
+    }
+    // A user edit of the code field (typing, pasting, deleting anywhere).
+    function handleAuthCodeEdited(field) {
+        if (authCodeFieldSyncing)
+            return;
+        var edit = AuthCode.applyCodeEdit(field.text, field.cursorPosition, showAuthCode);
+        if (edit.code !== authCode)
+            authCode = edit.code;
+        if (field.text !== edit.text || field.cursorPosition !== edit.cursor)
+            writeAuthCodeField(field, edit.text, edit.cursor);
+    }
+
+    onAuthCodeChanged: syncAuthCodeField(false)
+    onShowAuthCodeChanged: syncAuthCodeField(true)
+
+    // ---- issued-code reveal ----------------------------------------------------------------------------
+    function animatedIssuedBuffer() { return AuthCode.animatedIssuedBuffer(issuedCode, revealedCount, scrambleSeed); }
+    function issuedSegmentText(i) { return AuthCode.issuedSegmentText(animatedIssuedBuffer(), i); }
+    function issuedSegmentRevealCount(i) { return AuthCode.issuedSegmentRevealCount(revealedCount, i); }
+    function issuedSegmentRevealProgress(i) { return AuthCode.issuedSegmentRevealProgress(revealedCount, i); }
+    function issuedSegmentActive(i) { return AuthCode.issuedSegmentActive(issuedCode, revealedCount, i); }
+    function registerRevealProgress() { return AuthCode.registerRevealProgress(issuedCode, revealedCount); }
+    function registerRevealComplete() { return AuthCode.registerRevealComplete(issuedCode, revealedCount); }
+    function registerRevealBusy() { return AuthCode.registerRevealBusy(issuedCode, revealedCount); }
+
+    function revealStep() {
+        var next = AuthCode.revealTick({
+            code: issuedCode, revealedCount: revealedCount, scrambleSeed: scrambleSeed,
+            revealWarmupTicks: revealWarmupTicks, interval: revealTimer.interval
+        });
+        scrambleSeed = next.scrambleSeed;
+        revealWarmupTicks = next.revealWarmupTicks;
+        revealedCount = next.revealedCount;
+        if (next.stop) {
+            revealTimer.stop();
+            return;
+        }
+        if (next.interval !== revealTimer.interval)
+            revealTimer.interval = next.interval;
+    }
+
+    function startRegistration() {
+        revealTimer.stop();
+        issuedCode = "";
+        revealedCount = 0;
+        scrambleSeed = 0;
+        revealWarmupTicks = 0;
+        registerAcknowledged = false;
+        authCode = "";
+        showAuthCode = false;
+        currentScreen = "register";
+    }
+    function goToLogin() {
+        authCode = "";
+        showAuthCode = false;
+        currentScreen = "login";
+    }
+    function copyIssuedCode() {
+        if (!registerRevealComplete())
+            return;
+        if (apiClient.copyText(issuedCode))
+            showToast("Kod kopyalandı.", success);
+        else
+            showToast("Kod kopyalanamadı.", danger);
+    }
+    function saveIssuedCode() {
+        if (!registerRevealComplete())
+            return;
+        var content = "Corvale Pro Hesap Numarası\n"
+                + "Kod: " + formatCode(issuedCode) + "\n"
+                + "Tam kod: " + issuedCode + "\n";
+        var path = apiClient.saveTextFile("corvale-kod", content);
+        if (path && String(path).length > 0)
+            showToast("Kod dosyası kaydedildi.", success);
+        else
+            showToast("Kod dosyası kaydedilemedi.", danger);
+    }
+
+    // ---- screens and navigation ----------------------------------------------------------------------------
+    function signedOutEntryScreen(preferRegister) {
+        if (apiClient.authenticated)
+            return "home";
+        if (preferRegister && apiClient.consumeInitialRegisterPrompt())
+            return "register";
+        return "login";
+    }
+
+    function controllerKind(controller) {
+        return controller ? String(controller.activeContentKind || "") : "";
+    }
+    function movieInvolved() {
+        return inlinePlaybackMode === "movie" || controllerKind(movieController) === "movie" || selectedMovieId !== "";
+    }
+    function episodePlaying() {
+        return inlinePlaybackMode === "episode" || controllerKind(seriesController) === "episode";
+    }
+
+    function openScreen(screenName) {
+        if (screenName !== "movies" && movieInvolved())
+            closeMoviePlayer();
+        if (screenName !== "series-detail" && (episodePlaying() || selectedSeriesId !== ""))
+            closeVodPlayer();
+        if (videoFullscreen && screenName !== "live")
+            exitVideoFullscreen();
+        if (movieFullscreen && screenName !== "movies")
+            exitMovieFullscreen();
+        if (seriesFullscreen && screenName !== "series-detail")
+            exitSeriesFullscreen();
+        if (playerVisible && screenName !== currentScreen)
+            closeActivePlayer();
+        currentScreen = screenName;
+
+        if (screenName === "home") {
+            if (Shell.homeFiltersNeedReset(window)) {
+                moviesSearchText = "";
+                selectedMovieGroup = "";
+                seriesSearchText = "";
+                selectedSeriesGroup = "";
+                liveSearchText = "";
+                selectedLiveGroup = Shell.defaultLiveGroup;
+            }
+            if (apiClient.authenticated) {
+                refreshHomePreviewContent();
+                apiClient.fetchAllCatalogs();
+            }
+        } else if (screenName === "live") {
+            applyLiveFilters(liveSearchText, selectedLiveGroup);
+            syncSelectedLiveSelection();
+            liveAutoplayTimer.restart();
+        } else if (screenName === "packages") {
+            apiClient.fetchPackages();
+            apiClient.fetchPaymentMethods();
+        } else if (screenName === "payments") {
+            apiClient.fetchPaymentRequests();
+        } else if (screenName === "contact") {
+            apiClient.fetchMe();
+        }
+    }
+
+    // Guards for every change of the screen, also by direct assignment.
+    onCurrentScreenChanged: {
+        if (currentScreen !== "movies" && movieInvolved())
+            closeMoviePlayer();
+        if (currentScreen !== "series-detail" && episodePlaying())
+            closeVodPlayer();
+    }
+
+    // ---- players ---------------------------------------------------------------------------------------------
+    function stopController(controller) {
+        if (controller && typeof controller.stop === "function")
+            controller.stop();
+    }
+    function closeActivePlayer() {
+        if (inlinePlaybackMode === "live" || controllerKind(liveController) === "live") {
+            closeLivePlayer();
+        } else if (inlinePlaybackMode === "movie" || controllerKind(movieController) === "movie") {
+            closeMoviePlayer();
+        } else if (inlinePlaybackMode === "episode" || controllerKind(seriesController) === "episode") {
+            closeVodPlayer();
+        } else {
+            playerVisible = false;
+            inlinePlaybackMode = "none";
+        }
+    }
+    function closeLivePlayer() {
+        var wasLive = inlinePlaybackMode === "live";
+        if (wasLive) {
+            playerVisible = false;
+            inlinePlaybackMode = "none";
+        }
+        if (videoFullscreen)
+            exitVideoFullscreen();
+        if (wasLive || controllerKind(liveController) === "live")
+            stopController(liveController);
+    }
+    function closeMoviePlayer() {
+        var wasMovie = inlinePlaybackMode === "movie";
+        if (movieFullscreen)
+            exitMovieFullscreen();
+        if (wasMovie) {
+            playerVisible = false;
+            inlinePlaybackMode = "none";
+        }
+        selectedMovieId = "";
+        if (wasMovie || controllerKind(movieController) === "movie")
+            stopController(movieController);
+    }
+    function closeVodPlayer() {
+        var wasEpisode = inlinePlaybackMode === "episode";
+        if (seriesFullscreen)
+            exitSeriesFullscreen();
+        if (wasEpisode) {
+            playerVisible = false;
+            inlinePlaybackMode = "none";
+        }
+        if (wasEpisode || controllerKind(seriesController) === "episode")
+            stopController(seriesController);
+    }
+
+    // The selected channel record, or null.
+    function selectedLiveItem() {
+        if (selectedLiveId === "")
+            return null;
+        var item = apiClient.liveChannelById(selectedLiveId);
+        return (item && fieldText(item, "id").length > 0) ? item : null;
+    }
+    function selectedMovieListed() {
+        if (selectedMovieId === "")
+            return false;
+        var item = apiClient.movieById(selectedMovieId);
+        return !!item && fieldText(item, "id").length > 0;
+    }
+
+    // Page behaviour that the page documents bring with them; until a page is
+    // in place its hooks have nothing to do.
+    function applyLiveFilters(search, group) {}
+    function syncSelectedLiveSelection() {}
+    function ensureLiveAutoplay(forceRestart) {}
+    function applyMovieFilters(search, group) {}
+    function refreshHomePreviewContent() {}
+
+    // ---- window and player full screen -------------------------------------------------------------------------
+    function lockWindowSizeForDesktop() {
+        if (!isWindows)
+            return;
+        minimumWidth = baseWidth;
+        minimumHeight = baseHeight;
+        maximumWidth = baseWidth;
+        maximumHeight = baseHeight;
+        width = baseWidth;
+        height = baseHeight;
+    }
+    function unlockWindowSizeForFullscreen() {
+        if (!isWindows)
+            return;
+        minimumWidth = baseWidth;
+        minimumHeight = baseHeight;
+        maximumWidth = unboundedSize;
+        maximumHeight = unboundedSize;
+    }
+    function toggleWindowFullscreen() {
+        if (windowIsFullscreen) {
+            window.showNormal();
+            lockWindowSizeForDesktop();
+        } else {
+            unlockWindowSizeForFullscreen();
+            window.showFullScreen();
+        }
+    }
+
+    function refreshPlayerLayout(kind) {
+        if (kind === "video") {
+            liveFullscreenRepairTimer.restart();
+        } else {
+            var controller = kind === "movie" ? movieController : seriesController;
+            if (controller && typeof controller.refreshVideoLayout === "function")
+                controller.refreshVideoLayout();
+        }
+    }
+    // Player full-screen modes: kind is "video" (live), "movie" or "series".
+    function enterPlayerFullscreen(kind) {
+        window[kind + "Fullscreen"] = true;
+        if (!windowIsFullscreen) {
+            window[kind + "FullscreenOwnsWindow"] = true;
+            unlockWindowSizeForFullscreen();
+            window.showFullScreen();
+        } else {
+            window[kind + "FullscreenOwnsWindow"] = false;
+        }
+        refreshPlayerLayout(kind);
+    }
+    function leavePlayerFullscreen(kind) {
+        window[kind + "Fullscreen"] = false;
+        if (window[kind + "FullscreenOwnsWindow"] && windowIsFullscreen) {
+            window.showNormal();
+            lockWindowSizeForDesktop();
+        }
+        window[kind + "FullscreenOwnsWindow"] = false;
+        refreshPlayerLayout(kind);
+    }
+    function toggleVideoFullscreen() {
+        if (videoFullscreen) exitVideoFullscreen(); else enterPlayerFullscreen("video");
+    }
+    function exitVideoFullscreen() { leavePlayerFullscreen("video"); }
+    function toggleMovieFullscreen() {
+        if (movieFullscreen) exitMovieFullscreen(); else enterPlayerFullscreen("movie");
+    }
+    function exitMovieFullscreen() { leavePlayerFullscreen("movie"); }
+    function toggleSeriesFullscreen() {
+        if (seriesFullscreen) exitSeriesFullscreen(); else enterPlayerFullscreen("series");
+    }
+    function exitSeriesFullscreen() { leavePlayerFullscreen("series"); }
+
+    onVideoFullscreenChanged: {
+        if (!liveController)
+            return;
+        liveController.liveFullscreenActive = videoFullscreen;
+        if (inlinePlaybackMode === "live" || controllerKind(liveController) === "live")
+            liveController.videoFillMode = videoFullscreen ? "fill" : "fit";
+    }
+
+    // ---- toasts, quitting, shortcuts ------------------------------------------------------------------------------
+    function showToast(message, color) {
+        var text = Shell.toastText(message);
+        if (text.length === 0)
+            return;
+        toastMessage = text;
+        toastColor = color === undefined || color === null ? info : color;
+        toastTimer.restart();
+    }
+    function toastFill(color) {
+        if (Qt.colorEqual(color, success))
+            return "#2230d19d";
+        if (Qt.colorEqual(color, danger))
+            return "#24ff7d86";
+        return "#227cb6ff";
+    }
+
+    function requestAppQuit() {
+        if (isMacOS)
+            Qt.quit();
+        else
+            exitConfirmOpen = true;
+    }
+
+    function handleEscape() {
+        var action = Shell.escapeAction({
+            videoFullscreen: videoFullscreen, movieFullscreen: movieFullscreen,
+            seriesFullscreen: seriesFullscreen, windowFullscreen: windowIsFullscreen,
+            exitConfirmOpen: exitConfirmOpen, isMacOS: isMacOS, currentScreen: currentScreen
+        });
+        if (action === "exit-video-fullscreen")
+            exitVideoFullscreen();
+        else if (action === "exit-movie-fullscreen")
+            exitMovieFullscreen();
+        else if (action === "exit-series-fullscreen")
+            exitSeriesFullscreen();
+        else if (action === "show-normal")
+            window.showNormal();   // the size stays unlocked until the next toggle
+        else if (action === "close-exit-confirm")
+            exitConfirmOpen = false;
+        else if (action === "confirm-exit")
+            exitConfirmOpen = true;
+        else if (action === "open-home")
+            openScreen("home");
+    }
+    function handleFullscreenKey() {
+        var target = Shell.fullscreenToggleTarget({
+            liveVisible: liveInlinePlayerVisible, movieVisible: movieInlinePlayerVisible,
+            episodeVisible: episodeInlinePlayerVisible
+        });
+        if (target === "video")
+            toggleVideoFullscreen();
+        else if (target === "movie")
+            toggleMovieFullscreen();
+        else if (target === "series")
+            toggleSeriesFullscreen();
+        else
+            toggleWindowFullscreen();
+    }
+
+    Shortcut {
+        sequence: "Esc"
+        context: Qt.ApplicationShortcut
+        onActivated: window.handleEscape()
+    }
+    Shortcut {
+        sequence: "F11"
+        enabled: !window.isMacOS
+        context: Qt.ApplicationShortcut
+        onActivated: window.handleFullscreenKey()
+    }
+    Shortcut {
+        sequence: "Ctrl+Meta+F"
+        enabled: window.isMacOS
+        context: Qt.ApplicationShortcut
+        onActivated: window.handleFullscreenKey()
+    }
+    Shortcut {
+        sequence: "Meta+Q"
+        enabled: window.isMacOS
+        context: Qt.ApplicationShortcut
+        onActivated: window.requestAppQuit()
+    }
+    Shortcut {
+        sequence: "Meta+W"
+        enabled: window.isMacOS
+        context: Qt.ApplicationShortcut
+        onActivated: {
+            if (window.playerVisible)
+                window.closeActivePlayer();
+        }
+    }
+    Shortcut {
+        sequence: "Alt+F4"
+        enabled: !window.isMacOS
+        context: Qt.ApplicationShortcut
+        onActivated: window.requestAppQuit()
+    }
+
+    // ---- timers -----------------------------------------------------------------------------------------------------
+    Timer {
+        id: revealTimer
+        objectName: "revealTimer"
+        interval: AuthCode.initialRevealInterval
+        repeat: true
+        onTriggered: window.revealStep()
+    }
+    Timer {
+        id: movieSearchDebounceTimer
+        interval: 280
+        onTriggered: window.applyMovieFilters(window.moviesSearchText, window.selectedMovieGroup)
+    }
+    Timer {
+        id: toastTimer
+        objectName: "toastTimer"
+        interval: 3200
+        onTriggered: window.toastMessage = ""
+    }
+    Timer {
+        id: liveAutoplayTimer
+        interval: 120
+        onTriggered: window.ensureLiveAutoplay(false)
+    }
+    Timer {
+        id: liveFilterDebounceTimer
+        interval: 240
+        onTriggered: window.applyLiveFilters(window.liveSearchText, window.selectedLiveGroup)
+    }
+    Timer {
+        id: liveFullscreenRepairTimer
+        interval: 220
+        onTriggered: {
+            if (!window.liveInlinePlayerVisible)
+                return;
+            if (window.livePlayerShell && typeof window.livePlayerShell.refreshSurfaceBinding === "function")
+                window.livePlayerShell.refreshSurfaceBinding();
+            else if (window.liveController && typeof window.liveController.refreshVideoLayout === "function")
+                window.liveController.refreshVideoLayout();
+        }
+    }
+    Timer {
+        id: updatePollTimer
+        interval: 900000
+        repeat: true
+        running: apiClient.authenticated
+        onTriggered: {
+            if (!apiClient.updateInProgress)
+                apiClient.checkAppUpdate();
+        }
+    }
+    Timer {
+        id: subscriptionRefreshTimer
+        interval: 15000
+        repeat: true
+        running: apiClient.authenticated
+        onTriggered: {
+            if (apiClient.authenticated && !apiClient.restoringSession)
+                apiClient.fetchMe();
+        }
+    }
+
+    // ---- reactions to the client ----------------------------------------------------------------------------------
+    Connections {
+        target: apiClient
+
+        function onAuthenticatedChanged() {
+            if (apiClient.authenticated) {
+                if (Shell.isSignedOutScreen(window.currentScreen))
+                    window.currentScreen = "home";
+                return;
+            }
+            window.lastKnownHasActiveSubscription = false;
+            if (!apiClient.restoringSession)
+                window.currentScreen = window.signedOutEntryScreen(false);
+        }
+        function onLoginSucceeded() {
+            window.currentScreen = "home";
+            window.lastKnownHasActiveSubscription = false;
+            window.showAuthCode = false;
+            window.authCode = "";
+        }
+        function onMoviesChanged() {
+            window.refreshHomePreviewContent();
+        }
+        function onSeriesChanged() {
+            window.refreshHomePreviewContent();
+            var list = apiClient.series;
+            if (window.selectedSeriesId === "" && list && list.length > 0)
+                window.selectedSeriesId = window.fieldText(list[0], "id");
+        }
+        function onLiveChannelsChanged() {
+            window.refreshHomePreviewContent();
+            window.syncSelectedLiveSelection();
+            if (window.currentScreen === "live")
+                liveAutoplayTimer.restart();
+        }
+        function onAnonCodeIssued(code) {
+            window.issuedCode = window.sanitizeCode(code);
+            window.revealedCount = 0;
+            window.scrambleSeed = 0;
+            window.revealWarmupTicks = AuthCode.warmupTickCount;
+            window.registerAcknowledged = false;
+            window.authCode = "";
+            window.showAuthCode = false;
+            window.currentScreen = "register";
+            revealTimer.interval = AuthCode.initialRevealInterval;
+            revealTimer.restart();
+        }
+        function onLogoutCompleted() {
+            window.currentScreen = "login";
+            window.authCode = "";
+            window.issuedCode = "";
+            window.showAuthCode = false;
+            window.closeActivePlayer();
+            window.pendingPackage = null;
+            window.selectedPaymentMethodId = "";
+            window.selectedCryptoAssetId = "";
+            window.lastKnownHasActiveSubscription = false;
+        }
+        function onNoticeChanged() {
+            if (Shell.toastText(apiClient.notice).length > 0)
+                window.showToast(apiClient.notice, window.success);
+        }
+        function onRequestFailed(context, message) {
+            window.showToast(message, window.danger);
+        }
+    }
+
+    Component.onCompleted: {
+        currentScreen = signedOutEntryScreen(true);
+        if (liveController)
+            liveController.liveFullscreenActive = videoFullscreen;
+        refreshHomePreviewContent();
+        apiClient.bootstrap();
+    }
+
+    // ---- layers, bottom to top ------------------------------------------------------------------------------------
     BackgroundLayer {
         anchors.fill: parent
+    }
+
+    SignInPanel {
+        objectName: "signedOutPanel"
+        anchors.fill: parent
+        shell: window
+        visible: !apiClient.authenticated && !apiClient.restoringSession
+    }
+
+    RestorePanel {
+        objectName: "restorePanel"
+        anchors.fill: parent
+        shell: window
+        visible: apiClient.restoringSession
+        running: apiClient.restoringSession
+    }
+
+    Item {
+        id: signedInShell
+        objectName: "signedInShell"
+        anchors.fill: parent
+        visible: apiClient.authenticated && !window.shouldShowBlocked()
+
+        AppHeader {
+            id: header
+            objectName: "header"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            height: window.anyPlayerFullscreen ? 0 : (window.compactWindow ? 92 : 104)
+            visible: height > 0
+            shell: window
+        }
+
+        // The update banner goes here (height 0 while there is nothing to announce).
+        Item {
+            id: updateBannerSlot
+            objectName: "updateBannerSlot"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: header.bottom
+            height: 0
+        }
+
+        StackLayout {
+            id: pageStack
+            objectName: "pageStack"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: updateBannerSlot.bottom
+            anchors.bottom: parent.bottom
+            currentIndex: Shell.screenStackIndex(window.currentScreen)
+
+            // One slot per page, in stack order; the page documents take their places.
+            Item { objectName: "homePageSlot" }            // HomePage
+            Item { objectName: "livePageSlot" }            // live page with LiveTvPlayerShell
+            Item { objectName: "moviesPageSlot" }          // MoviesPage
+            Item { objectName: "seriesPageSlot" }          // SeriesCatalogPage
+            Item { objectName: "seriesDetailPageSlot" }    // SeriesDetailPage
+            Item { objectName: "profilePageSlot" }
+            Item { objectName: "packagesPageSlot" }
+            Item { objectName: "paymentsPageSlot" }
+            Item { objectName: "settingsPageSlot" }
+            Item { objectName: "contactPageSlot" }
+        }
+    }
+
+    // Blocked account panel (level 5), premium popup (25) and payment modal (30) go here.
+    Item {
+        id: blockedPanelSlot
+        objectName: "blockedPanelSlot"
+        anchors.fill: parent
+        visible: window.shouldShowBlocked()
+    }
+
+    ToastBox {
+        objectName: "toast"
+        z: 40
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        message: window.toastMessage
+        accentColor: window.toastColor
+        fillColor: window.toastFill(window.toastColor)
+        textPrimary: window.textPrimary
+    }
+
+    HoverTitleBar {
+        objectName: "hoverTitleBar"
+        z: 100
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        visible: !window.isMacOS
+        title: window.title
+        fontScale: window.fontScale
+        enabledForWindow: window.windowIsFullscreen
+        windowFullscreen: window.windowIsFullscreen
+        textPrimary: window.textPrimary
+        accent: window.accent
+        onMinimizeRequested: window.showMinimized()
+        onFullscreenToggleRequested: window.toggleWindowFullscreen()
+        onCloseRequested: window.requestAppQuit()
+    }
+
+    ExitConfirmation {
+        objectName: "exitConfirm"
+        z: 200
+        anchors.fill: parent
+        open: window.exitConfirmOpen
+        fontScale: window.fontScale
+        textPrimary: window.textPrimary
+        textMuted: window.textMuted
+        borderSoft: window.borderSoft
+        onCancelRequested: window.exitConfirmOpen = false
+        onQuitRequested: Qt.quit()
     }
 }

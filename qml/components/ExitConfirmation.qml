@@ -1,0 +1,95 @@
+import QtQuick
+
+// Full-window question before the application quits.
+Rectangle {
+    id: root
+
+    property bool open: false
+    property real fontScale: 1.0
+    property color textPrimary: "#f7f8fb"
+    property color textMuted: "#b1bac9"
+    property color borderSoft: "#1affffff"
+
+    signal cancelRequested()
+    signal quitRequested()
+
+    color: "#cc000000"
+    opacity: open ? 1 : 0
+    visible: opacity > 0
+
+    Behavior on opacity {
+        NumberAnimation { duration: 200 }
+    }
+
+    // Blocks the window while open; a click outside the card closes it. While
+    // fading out it lets clicks through again.
+    MouseArea {
+        anchors.fill: parent
+        enabled: root.open
+        hoverEnabled: true
+        onClicked: root.cancelRequested()
+    }
+
+    Rectangle {
+        objectName: "exitConfirmCard"
+        anchors.centerIn: parent
+        width: 420
+        height: 220
+        radius: 20
+        color: "#0d121c"
+        border.width: 1
+        border.color: root.borderSoft
+
+        // Clicks on the card itself do not close it.
+        MouseArea {
+            anchors.fill: parent
+            enabled: root.open
+        }
+
+        Column {
+            anchors.fill: parent
+            anchors.margins: 28
+            spacing: 14
+
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: "Çıkış yapmak istiyor musunuz?"
+                color: root.textPrimary
+                font.family: "Space Grotesk"
+                font.pixelSize: Math.round(22 * root.fontScale)
+                font.bold: true
+            }
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: "Corvale Pro'dan cikmak istediginize emin misiniz?"
+                color: root.textMuted
+                font.pixelSize: Math.round(14 * root.fontScale)
+            }
+        }
+
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 28
+            spacing: 12
+
+            AppButton {
+                objectName: "exitConfirmCancel"
+                secondary: true
+                width: 120
+                text: "Iptal"
+                onClicked: root.cancelRequested()
+            }
+            AppButton {
+                objectName: "exitConfirmQuit"
+                width: 120
+                text: "Çıkış"
+                onClicked: root.quitRequested()
+            }
+        }
+    }
+}

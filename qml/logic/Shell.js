@@ -1,0 +1,89 @@
+.pragma library
+
+// Screen model, shortcut decisions and small rules of the window shell.
+
+var defaultLiveGroup = "country:TR";
+
+var stackIndexByScreen = {
+    "home": 0, "live": 1, "movies": 2, "series": 3, "series-detail": 4,
+    "profile": 5, "packages": 6, "payments": 7, "settings": 8, "contact": 9
+};
+
+function screenStackIndex(screen) {
+    var index = stackIndexByScreen[screen];
+    return index === undefined || !Object.prototype.hasOwnProperty.call(stackIndexByScreen, screen) ? 0 : index;
+}
+
+function isSignedOutScreen(screen) {
+    return screen === "login" || screen === "register";
+}
+
+function trimmed(value) {
+    return (value === undefined || value === null) ? "" : String(value).trim();
+}
+
+// Opening "home" resets the catalogue filters only when one of them is in use;
+// the all-channels live filter (empty) counts as unset like the default.
+function homeFiltersNeedReset(s) {
+    if (trimmed(s.moviesSearchText).length > 0 || trimmed(s.selectedMovieGroup).length > 0
+            || trimmed(s.seriesSearchText).length > 0 || trimmed(s.selectedSeriesGroup).length > 0
+            || trimmed(s.liveSearchText).length > 0)
+        return true;
+    var group = s.selectedLiveGroup === undefined || s.selectedLiveGroup === null ? "" : String(s.selectedLiveGroup);
+    return group.length > 0 && group !== defaultLiveGroup;
+}
+
+// What Escape does, first rule that applies. s: { videoFullscreen, movieFullscreen,
+// seriesFullscreen, windowFullscreen, exitConfirmOpen, isMacOS, currentScreen }.
+function escapeAction(s) {
+    if (s.videoFullscreen)
+        return "exit-video-fullscreen";
+    if (s.movieFullscreen)
+        return "exit-movie-fullscreen";
+    if (s.seriesFullscreen)
+        return "exit-series-fullscreen";
+    if (s.windowFullscreen)
+        return "show-normal";
+    if (s.exitConfirmOpen)
+        return "close-exit-confirm";
+    if (s.isMacOS)
+        return "none";
+    if (isSignedOutScreen(s.currentScreen))
+        return "confirm-exit";
+    var screen = s.currentScreen;
+    if (screen === "home" || screen === "movies" || screen === "series" || screen === "live")
+        return "confirm-exit";
+    return "open-home";
+}
+
+// What F11 toggles. s: { liveVisible, movieVisible, episodeVisible }.
+function fullscreenToggleTarget(s) {
+    if (s.liveVisible)
+        return "video";
+    if (s.movieVisible)
+        return "movie";
+    if (s.episodeVisible)
+        return "series";
+    return "window";
+}
+
+function toastText(message) {
+    return trimmed(message);
+}
+
+// Support links: the account's own contact object wins, else the public settings.
+function contactData(me, publicSettings) {
+    var contact = me ? me.contact : undefined;
+    if (contact !== undefined && contact !== null && typeof contact === "object")
+        return contact;
+    var settings = publicSettings || {};
+    return {
+        whatsapp: trimmed(settings.supportWhatsappUrl),
+        telegram: trimmed(settings.supportTelegramUrl)
+    };
+}
+
+function supportLink(contact, service, fallbackUrl) {
+    var value = contact ? trimmed(contact[service]) : "";
+    return value.length > 0 ? value : trimmed(fallbackUrl);
+}

@@ -1,0 +1,102 @@
+import QtQuick
+import QtTest
+import "qrc:/qml/logic/Shell.js" as Shell
+
+TestCase {
+    name: "Shell"
+
+    function test_screenStackIndex_data() {
+        return [
+            { tag: "home", screen: "home", index: 0 },
+            { tag: "live", screen: "live", index: 1 },
+            { tag: "series-detail", screen: "series-detail", index: 4 },
+            { tag: "contact", screen: "contact", index: 9 },
+            { tag: "login shows home's slot", screen: "login", index: 0 },
+            { tag: "prototype names are not screens", screen: "toString", index: 0 },
+            { tag: "unknown", screen: "nope", index: 0 }
+        ];
+    }
+    function test_screenStackIndex(data) {
+        compare(Shell.screenStackIndex(data.screen), data.index);
+    }
+
+    function filters(overrides) {
+        var s = { moviesSearchText: "", selectedMovieGroup: "", seriesSearchText: "", selectedSeriesGroup: "",
+                  liveSearchText: "", selectedLiveGroup: "country:TR" };
+        for (var k in overrides)
+            s[k] = overrides[k];
+        return s;
+    }
+    function test_homeFiltersNeedReset_data() {
+        return [
+            { tag: "defaults", state: filters({}), reset: false },
+            { tag: "all channels (empty group)", state: filters({ selectedLiveGroup: "" }), reset: false },
+            { tag: "blank search only", state: filters({ moviesSearchText: "   " }), reset: false },
+            { tag: "movie search", state: filters({ moviesSearchText: "matrix" }), reset: true },
+            { tag: "series group", state: filters({ selectedSeriesGroup: "Dram" }), reset: true },
+            { tag: "live search", state: filters({ liveSearchText: "trt" }), reset: true },
+            { tag: "other live country", state: filters({ selectedLiveGroup: "country:DE" }), reset: true }
+        ];
+    }
+    function test_homeFiltersNeedReset(data) {
+        compare(Shell.homeFiltersNeedReset(data.state), data.reset);
+    }
+
+    function escapeState(overrides) {
+        var s = { videoFullscreen: false, movieFullscreen: false, seriesFullscreen: false, windowFullscreen: false,
+                  exitConfirmOpen: false, isMacOS: false, currentScreen: "home" };
+        for (var k in overrides)
+            s[k] = overrides[k];
+        return s;
+    }
+    function test_escapeAction_data() {
+        return [
+            { tag: "live full screen first", state: escapeState({ videoFullscreen: true, movieFullscreen: true, windowFullscreen: true }),
+              action: "exit-video-fullscreen" },
+            { tag: "movie full screen", state: escapeState({ movieFullscreen: true }), action: "exit-movie-fullscreen" },
+            { tag: "series full screen", state: escapeState({ seriesFullscreen: true }), action: "exit-series-fullscreen" },
+            { tag: "window full screen before confirmation", state: escapeState({ windowFullscreen: true, exitConfirmOpen: true }),
+              action: "show-normal" },
+            { tag: "confirmation open", state: escapeState({ exitConfirmOpen: true }), action: "close-exit-confirm" },
+            { tag: "home asks", state: escapeState({}), action: "confirm-exit" },
+            { tag: "live asks", state: escapeState({ currentScreen: "live" }), action: "confirm-exit" },
+            { tag: "profile goes home", state: escapeState({ currentScreen: "profile" }), action: "open-home" },
+            { tag: "series-detail goes home", state: escapeState({ currentScreen: "series-detail" }), action: "open-home" },
+            { tag: "register asks", state: escapeState({ currentScreen: "register" }), action: "confirm-exit" },
+            { tag: "macOS does nothing more", state: escapeState({ isMacOS: true, currentScreen: "profile" }), action: "none" }
+        ];
+    }
+    function test_escapeAction(data) {
+        compare(Shell.escapeAction(data.state), data.action);
+    }
+
+    function test_fullscreenToggleTarget() {
+        compare(Shell.fullscreenToggleTarget({ liveVisible: true, movieVisible: true }), "video");
+        compare(Shell.fullscreenToggleTarget({ movieVisible: true, episodeVisible: true }), "movie");
+        compare(Shell.fullscreenToggleTarget({ episodeVisible: true }), "series");
+        compare(Shell.fullscreenToggleTarget({}), "window");
+    }
+
+    function test_contactData_data() {
+        var settings = { supportWhatsappUrl: " https://wa.me/1 ", supportTelegramUrl: "https://t.me/x" };
+        return [
+            { tag: "account contact wins", me: { contact: { whatsapp: "https://wa.me/2", telegram: "" } }, settings: settings,
+              whatsapp: "https://wa.me/2", telegram: "" },
+            { tag: "public settings otherwise", me: {}, settings: settings,
+              whatsapp: "https://wa.me/1", telegram: "https://t.me/x" },
+            { tag: "nothing known", me: null, settings: {}, whatsapp: "", telegram: "" }
+        ];
+    }
+    function test_contactData(data) {
+        var contact = Shell.contactData(data.me, data.settings);
+        compare(Shell.trimmed(contact.whatsapp), data.whatsapp);
+        compare(Shell.trimmed(contact.telegram), data.telegram);
+    }
+
+    function test_supportLinkFallsBackOnlyWhenEmpty() {
+        compare(Shell.supportLink({ whatsapp: "  " }, "whatsapp", "https://wa.me/default"), "https://wa.me/default");
+        compare(Shell.supportLink({ whatsapp: "https://wa.me/9" }, "whatsapp", "https://wa.me/default"), "https://wa.me/9");
+        compare(Shell.supportLink({ telegram: "javascript:x" }, "telegram", "https://t.me/d"), "javascript:x");
+        compare(Shell.supportLink(null, "telegram", "https://t.me/d"), "https://t.me/d");
+    }
+}
