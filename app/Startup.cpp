@@ -2,6 +2,8 @@
 
 #include "api/ApiClient.h"
 #include "media/NativeVideoSurface.h"
+#include "playback/LivePlaybackController.h"
+#include "playback/VodPlaybackController.h"
 #include "platform/TitleBar.h"
 
 #include <QCoreApplication>
@@ -151,6 +153,12 @@ int run(int argc, char **argv, const QUrl &mainDocument)
 
     registerNativeVideoSurface();
 
+    // Destroyed in reverse: live, then the VOD controllers #3, #2, #1, before the client.
+    VodPlaybackController moviePlayback(&apiClient);
+    VodPlaybackController seriesPlayback(&apiClient);
+    VodPlaybackController defaultPlayback(&apiClient);
+    LivePlaybackController livePlayback(&apiClient);
+
     const QSize windowSize = initialWindowSize(QGuiApplication::primaryScreen());
 
     QQmlApplicationEngine engine;
@@ -168,6 +176,10 @@ int run(int argc, char **argv, const QUrl &mainDocument)
 
     QQmlContext *context = engine.rootContext();
     context->setContextProperty(QStringLiteral("apiClient"), &apiClient);
+    context->setContextProperty(QStringLiteral("moviePlaybackController"), &moviePlayback);
+    context->setContextProperty(QStringLiteral("seriesPlaybackController"), &seriesPlayback);
+    context->setContextProperty(QStringLiteral("playbackController"), &defaultPlayback);
+    context->setContextProperty(QStringLiteral("livePlaybackController"), &livePlayback);
     context->setContextProperty(QStringLiteral("desktopWindowWidth"), windowSize.width());
     context->setContextProperty(QStringLiteral("desktopWindowHeight"), windowSize.height());
 
