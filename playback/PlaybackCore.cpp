@@ -167,6 +167,7 @@ libvlc_media_player_t *PlaybackCore::slotPlayer(int index) const
 void PlaybackCore::resetTimeline()
 {
     m_pollTimer.stop();
+    m_pictureStarted = false;
     setPositionSeconds(0.0);
     setDurationSeconds(0.0);
     setPaused(true);

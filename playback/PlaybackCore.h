@@ -300,6 +300,9 @@ private:
     // When the current live channel switch started (playChannel replacing another channel); 0 when
     // no switch waits for its first picture.
     qint64 m_switchStartMs = 0;
+    // libVLC 3 reports Playing before its buffering is done and never again after a refill: the
+    // picture of the current open has started, so a full buffer means it plays again.
+    bool m_pictureStarted = false;
     Clock m_clock;
     bool m_shutDown = false;
 };

@@ -169,6 +169,7 @@ void PlaybackCore::openSource(const QJsonObject &source, int slotIndex, bool fro
         if (!option.trimmed().isEmpty())
             vlc.mediaAddOption(media, option.toUtf8().constData());
     }
+    m_pictureStarted = false;
     vlc.mediaPlayerSetMedia(slot.player, media);
     vlc.mediaRelease(media);
     if (slot.surfaceHandle)
@@ -278,6 +279,7 @@ void PlaybackCore::onPlaying(int slotIndex)
     setState(QStringLiteral("playing"));
     setPaused(false);
     m_waitingForSurface = false;
+    m_pictureStarted = true;
     if (validSlot(slotIndex)) {
         const VideoSlot &slot = m_slots[slotIndex];
         setActiveVideoSlot(slotIndex);
@@ -328,7 +330,10 @@ void PlaybackCore::onBuffering(int slotIndex, double percentage)
     Q_UNUSED(slotIndex);
     if (m_shutDown)
         return;
-    if (percentage < 100.0) {
+    if (percentage >= 100.0 && m_pictureStarted && m_state == QLatin1String("buffering")) {
+        // Refilled after the picture had started: no new Playing event will come.
+        setState(QStringLiteral("playing"));
+    } else if (percentage < 100.0) {
         setState(QStringLiteral("buffering"));
         if (isLiveContent() && percentage < kLowBufferPercent) {
             noteStall(QStringLiteral("Canli yayin tekrar buffer dolduruyor."), false);
@@ -350,6 +355,7 @@ void PlaybackCore::onStopped()
     if (m_state == QLatin1String("idle") || m_state == QLatin1String("error") || m_state == QLatin1String("ended"))
         return;
     m_pollTimer.stop();
+    m_pictureStarted = false;
     setPaused(true);
     setState(QStringLiteral("stopped"));
 }

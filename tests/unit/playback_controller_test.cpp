@@ -658,6 +658,12 @@ void PlaybackControllerTest::bufferingAndStoppedRules()
     env.fake.setPlaying(0, true);
     env.raise(0, kPlaying);
     QCOMPARE(c.state(), QStringLiteral("playing"));
+    // libVLC reports Playing before its buffer is full and not again after a refill: once the
+    // picture has started, a full buffer means playing again.
+    env.raise(0, kBuffering, 30);
+    QCOMPARE(c.state(), QStringLiteral("buffering"));
+    env.raise(0, kBuffering, 100);
+    QCOMPARE(c.state(), QStringLiteral("playing"));
     c.pause();
     QCOMPARE(c.paused(), true);
     // ...but any Buffering event means the player is not paused.
