@@ -8,3 +8,12 @@ foreach(_t devserver_api_test devserver_media_test)
   add_dependencies(${_t} corvale-devserver)
 endforeach()
 target_sources(devserver_media_test PRIVATE ${CMAKE_SOURCE_DIR}/tools/devserver/HlsPlaylist.cpp)
+
+# The real ApiClient against the running demo backend, with a HOME of its own for settings.
+file(MAKE_DIRECTORY ${CORVALE_TEST_HOME}/devserver_contract_test)
+corvale_test(devserver_contract_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/devserver_contract_test.cpp ${CMAKE_CURRENT_LIST_DIR}/devserver_fixture.h
+  LABELS devserver e2e
+  ENV "CORVALE_DEVSERVER=$<TARGET_FILE:corvale-devserver>" "HOME=${CORVALE_TEST_HOME}/devserver_contract_test"
+  TIMEOUT 300)
+add_dependencies(devserver_contract_test corvale-devserver)

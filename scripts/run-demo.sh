@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Runs the client against the demo backend: builds what is out of date, generates the demo
+# media when missing, starts corvale-devserver on a free local port, starts the client with
+# CORVALE_API_BASE_URL pointing at it, and stops the server when the client exits.
+# Installs nothing (scripts/run.sh does that first).
+#
+#   scripts/run-demo.sh [devserver options] [-- client arguments]
+#
+# Devserver options are listed by build/bin/corvale-devserver --help, for example
+#   scripts/run-demo.sh --access-ttl 30 --fault '/me/catalog/live=500,times:1'
+# The build folder is build/ (or $CORVALE_BUILD_DIR).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${CORVALE_BUILD_DIR:-$root/build}
+
+server_args=()
+client_args=()
+while [ $# -gt 0 ]; do
+  if [ "$1" = "--" ]; then
+    shift
+    client_args=("$@")
+    break
+  fi
+  server_args+=("$1")
+  shift
+done
+
+if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" --target corvale corvale-devserver -- -j"$(nproc)" >/dev/null
+
+server="$build/bin/corvale-devserver"
+client="$build/bin/corvale"
+
+case " ${server_args[*]-} " in
+  *" --no-media "*) ;;
+  *) "$server" --prepare-media "${server_args[@]}" ;;
+esac
+
+logdir="${XDG_CACHE_HOME:-$HOME/.cache}/corvale-devserver"
+mkdir -p "$logdir"
+log="$logdir/demo-server.log"
+: >"$log"
+
+server_pid=""
+stop_server() {
+  if [ -n "$server_pid" ] && kill -0 "$server_pid" 2>/dev/null; then
+    kill -TERM "$server_pid" 2>/dev/null || true
+    for _ in $(seq 50); do
+      kill -0 "$server_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+  fi
+  server_pid=""
+}
+trap stop_server EXIT
+trap 'stop_server; exit 130' INT
+trap 'stop_server; exit 143' TERM
+
+# --port 0 first: a --port among the caller's options wins.
+"$server" --port 0 "${server_args[@]}" >"$log" 2>&1 &
+server_pid=$!
+
+base=""
+for _ in $(seq 1200); do
+  base=$(sed -n 's/^listening on \(http:\/\/127\.0\.0\.1:[0-9]*\).*/\1/p' "$log" | head -n 1)
+  [ -n "$base" ] && break
+  if ! kill -0 "$server_pid" 2>/dev/null; then
+    echo "corvale-devserver stopped before it was ready:" >&2
+    tail -n 20 "$log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+if [ -z "$base" ]; then
+  echo "corvale-devserver did not start within 120 s; see $log" >&2
+  exit 1
+fi
+
+api="$(sed -n 's/^API base URL: \(.*\)$/\1/p' "$log" | head -n 1)"
+api=${api:-$base}
+echo "demo backend: $api (log: $log, switches: $base/__control)"
+
+status=0
+CORVALE_API_BASE_URL="$api" "$client" "${client_args[@]}" || status=$?
+stop_server
+exit "$status"
