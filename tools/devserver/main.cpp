@@ -60,10 +60,23 @@ qint64 intOption(const QCommandLineParser &p, const QString &name, qint64 min, q
 
 } // namespace
 
+static QtMessageHandler g_previousHandler = nullptr;
+
+// The offscreen platform complains about a missing XDG_RUNTIME_DIR, which a server that
+// never shows a window does not need.
+static void filterMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
 int main(int argc, char **argv)
 {
     // Artwork is painted with QPainter and needs fonts, never a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_previousHandler = qInstallMessageHandler(filterMessages);
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("corvale-devserver"));
     QCoreApplication::setOrganizationName(QStringLiteral("Corvale"));
@@ -87,20 +100,22 @@ int main(int argc, char **argv)
         "{\"approvePayment\":\"pay-...\"}."));
     p.addHelpOption();
     const QList<QCommandLineOption> options = {
-        {QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0 picks a free one)."), QStringLiteral("N"), QStringLiteral("8787")},
+        {QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1, 0 picks a free one (default 8787)."), QStringLiteral("N"), QStringLiteral("8787")},
         {QStringLiteral("base-path"), QStringLiteral("Path prefix of the API routes, e.g. /api (default none)."), QStringLiteral("PATH")},
-        {QStringLiteral("state"), QStringLiteral("JSON file with accounts, sessions, payment and trial requests."), QStringLiteral("FILE"),
-         dataDir + QStringLiteral("/state.json")},
-        {QStringLiteral("media-dir"), QStringLiteral("Folder of the generated media."), QStringLiteral("DIR"), cacheDir + QStringLiteral("/media")},
-        {QStringLiteral("health-log"), QStringLiteral("File the playback health events are appended to (JSON lines)."), QStringLiteral("FILE"),
-         dataDir + QStringLiteral("/health-events.jsonl")},
-        {QStringLiteral("channels"), QStringLiteral("Number of live channels (up to 100000)."), QStringLiteral("N"), QStringLiteral("2000")},
-        {QStringLiteral("movies"), QStringLiteral("Number of movies."), QStringLiteral("N"), QStringLiteral("600")},
-        {QStringLiteral("series"), QStringLiteral("Number of series."), QStringLiteral("N"), QStringLiteral("60")},
-        {QStringLiteral("seed"), QStringLiteral("Seed of the generated catalogue."), QStringLiteral("N"), QStringLiteral("2342")},
-        {QStringLiteral("access-ttl"), QStringLiteral("Lifetime of access tokens in seconds."), QStringLiteral("SECONDS"), QStringLiteral("300")},
-        {QStringLiteral("refresh-ttl"), QStringLiteral("Lifetime of refresh tokens in seconds."), QStringLiteral("SECONDS"), QStringLiteral("2592000")},
-        {QStringLiteral("new-accounts"), QStringLiteral("Subscription of newly registered accounts: active or inactive."), QStringLiteral("STATE"),
+        {QStringLiteral("state"), QStringLiteral("JSON file with accounts, sessions, payment and trial requests (default %1).").arg(dataDir + QStringLiteral("/state.json")),
+         QStringLiteral("FILE"), dataDir + QStringLiteral("/state.json")},
+        {QStringLiteral("media-dir"), QStringLiteral("Folder of the generated media (default %1).").arg(cacheDir + QStringLiteral("/media")),
+         QStringLiteral("DIR"), cacheDir + QStringLiteral("/media")},
+        {QStringLiteral("health-log"), QStringLiteral("File the playback health events are appended to as JSON lines (default %1).")
+             .arg(dataDir + QStringLiteral("/health-events.jsonl")),
+         QStringLiteral("FILE"), dataDir + QStringLiteral("/health-events.jsonl")},
+        {QStringLiteral("channels"), QStringLiteral("Number of live channels, up to 100000 (default 2000)."), QStringLiteral("N"), QStringLiteral("2000")},
+        {QStringLiteral("movies"), QStringLiteral("Number of movies (default 600)."), QStringLiteral("N"), QStringLiteral("600")},
+        {QStringLiteral("series"), QStringLiteral("Number of series (default 60)."), QStringLiteral("N"), QStringLiteral("60")},
+        {QStringLiteral("seed"), QStringLiteral("Seed of the generated catalogue (default 2342)."), QStringLiteral("N"), QStringLiteral("2342")},
+        {QStringLiteral("access-ttl"), QStringLiteral("Lifetime of access tokens in seconds (default 300)."), QStringLiteral("SECONDS"), QStringLiteral("300")},
+        {QStringLiteral("refresh-ttl"), QStringLiteral("Lifetime of refresh tokens in seconds (default 2592000, 30 days)."), QStringLiteral("SECONDS"), QStringLiteral("2592000")},
+        {QStringLiteral("new-accounts"), QStringLiteral("Subscription of newly registered accounts: active (a 30-day package, default) or inactive."), QStringLiteral("STATE"),
          QStringLiteral("active")},
         {QStringLiteral("no-auto-trial"), QStringLiteral("Keep trial requests pending instead of granting a one-day trial.")},
         {QStringLiteral("offer-update"), QStringLiteral("Version the update check offers (default: none)."), QStringLiteral("VERSION")},
@@ -111,8 +126,8 @@ int main(int argc, char **argv)
         {QStringLiteral("live-ends-channel"), QStringLiteral("This channel's live stream ends (repeatable)."), QStringLiteral("ID")},
         {QStringLiteral("live-ends-after"), QStringLiteral("Live streams end this many seconds after start-up."), QStringLiteral("SECONDS")},
         {QStringLiteral("expire-refresh-tokens"), QStringLiteral("Treat every stored refresh token as expired (the next refresh gets reason \"expired\").")},
-        {QStringLiteral("whatsapp-url"), QStringLiteral("WhatsApp support link."), QStringLiteral("URL"), QStringLiteral("https://wa.me/905000000000")},
-        {QStringLiteral("telegram-url"), QStringLiteral("Telegram support link."), QStringLiteral("URL"), QStringLiteral("https://t.me/corvalesupport")},
+        {QStringLiteral("whatsapp-url"), QStringLiteral("WhatsApp support link (default https://wa.me/905000000000)."), QStringLiteral("URL"), QStringLiteral("https://wa.me/905000000000")},
+        {QStringLiteral("telegram-url"), QStringLiteral("Telegram support link (default https://t.me/corvalesupport)."), QStringLiteral("URL"), QStringLiteral("https://t.me/corvalesupport")},
         {QStringLiteral("no-control"), QStringLiteral("Disable the /__control endpoint.")},
         {QStringLiteral("no-media"), QStringLiteral("Do not generate media (media requests answer 503).")},
         {QStringLiteral("prepare-media"), QStringLiteral("Generate the media if missing, then exit.")},
