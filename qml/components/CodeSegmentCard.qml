@@ -78,6 +78,11 @@ Item {
     Text {
         objectName: "segmentText"
         anchors.centerIn: parent
+        width: root.width - 12
+        horizontalAlignment: Text.AlignHCenter
+        // Narrow cards (or a wide substitute font) shrink the text rather than clip it.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 14
         text: root.displayText
         color: "#ffffff"
         font.family: "Space Grotesk"

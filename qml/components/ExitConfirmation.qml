@@ -48,13 +48,16 @@ Rectangle {
 
         Column {
             anchors.fill: parent
-            anchors.margins: 28
+            anchors.margins: 24
+            anchors.topMargin: 32
             spacing: 14
 
             Text {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
+                // One line: a wide substitute font shrinks the title instead of wrapping it.
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 16
                 text: "Çıkış yapmak istiyor musunuz?"
                 color: root.textPrimary
                 font.family: "Space Grotesk"

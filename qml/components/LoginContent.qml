@@ -11,6 +11,15 @@ Column {
 
     readonly property string code: AuthCode.sanitizeCode(shell.authCode)
     readonly property bool busy: apiClient.busy
+    readonly property real codeLetterSpacing: shell.showAuthCode ? 1.8 : 1.2
+    // 22 pixels where the grouped code fits, smaller where the display font
+    // (or its substitute) is too wide for the field.
+    readonly property int codeFontSize: {
+        var available = codeField.width - codeField.leftPadding - codeField.rightPadding - 6 - 19 * codeLetterSpacing;
+        if (codeMetrics.advanceWidth <= 0 || available <= 0)
+            return 22;
+        return Math.max(14, Math.min(22, Math.floor(22 * available / codeMetrics.advanceWidth)));
+    }
 
     spacing: 14
 
@@ -19,6 +28,14 @@ Column {
         color: root.shell.textPrimary
         font.pixelSize: 16
         font.bold: true
+    }
+
+    TextMetrics {
+        id: codeMetrics
+        font.family: "Space Grotesk"
+        font.pixelSize: 22
+        font.bold: true
+        text: "K7Q2 M9XA 4TPR 8VNC"
     }
 
     AppField {
@@ -36,9 +53,9 @@ Column {
         maximumLength: 64
         color: "#ffffff"
         font.family: "Space Grotesk"
-        font.pixelSize: 22
+        font.pixelSize: root.codeFontSize
         font.bold: true
-        font.letterSpacing: root.shell.showAuthCode ? 1.8 : 1.2
+        font.letterSpacing: root.codeLetterSpacing
         leftPadding: 24
         rightPadding: 102
         selectByMouse: true

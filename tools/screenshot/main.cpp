@@ -1,0 +1,370 @@
+// corvale-screenshot: renders the real window (qrc:/qml/Main.qml with the real
+// ApiClient) against the demo backend and writes PNG files of named screens,
+// driving the window the way a user would: register, reveal the code, sign in.
+//
+//   corvale-screenshot [--out DIR] [--size WxH]... [--base-url URL | --devserver PATH]
+//
+// Without --base-url it starts the demo backend (corvale-devserver beside this
+// program) on a free port with a throw-away state file. The window's settings
+// live in a temporary folder, so the first start shows the registration screen.
+
+#include "api/ApiClient.h"
+#include "app/Startup.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+[[noreturn]] void fail(const QString &message)
+{
+    QTextStream(stderr) << "corvale-screenshot: " << message << Qt::endl;
+    std::exit(1);
+}
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+// The demo backend as a child process on a free port.
+class DemoBackend
+{
+public:
+    bool start(const QString &program, const QString &stateDir)
+    {
+        m_process.setProgram(program);
+        m_process.setArguments({"--port", "0", "--state", QDir(stateDir).filePath("state.json"),
+                                "--health-log", QDir(stateDir).filePath("health.jsonl"), "--no-media", "--quiet"});
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        if (!m_process.waitForStarted(10000))
+            return false;
+        const QRegularExpression pattern(QStringLiteral("API base URL: (\\S+)"));
+        QByteArray output;
+        return waitFor(
+            [&] {
+                output += m_process.readAllStandardOutput();
+                const auto match = pattern.match(QString::fromUtf8(output));
+                if (match.hasMatch())
+                    m_baseUrl = match.captured(1);
+                return !m_baseUrl.isEmpty() || m_process.state() == QProcess::NotRunning;
+            },
+            60000)
+               && !m_baseUrl.isEmpty();
+    }
+    QString baseUrl() const { return m_baseUrl; }
+    ~DemoBackend()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(5000))
+                m_process.kill();
+        }
+    }
+
+private:
+    QProcess m_process;
+    QString m_baseUrl;
+};
+
+// One run of the window, driven by objectName.
+class WindowRun
+{
+public:
+    WindowRun(const QString &baseUrl, const QSize &size, bool settleFirst = true)
+    {
+        m_client = std::make_unique<ApiClient>();
+        m_client->setApiBaseUrl(baseUrl);
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        QObject::connect(m_engine.get(), &QQmlApplicationEngine::warnings, [](const QList<QQmlError> &warnings) {
+            for (const QQmlError &w : warnings)
+                QTextStream(stderr) << "qml: " << w.toString() << Qt::endl;
+        });
+        QQmlContext *context = m_engine->rootContext();
+        context->setContextProperty("apiClient", m_client.get());
+        context->setContextProperty("desktopWindowWidth", size.width());
+        context->setContextProperty("desktopWindowHeight", size.height());
+        m_engine->load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
+        if (m_engine->rootObjects().isEmpty())
+            fail("the window document did not load");
+        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+        if (!m_window)
+            fail("the window document is not a window");
+        m_window->setMinimumSize(size);
+        m_window->setMaximumSize(size);
+        m_window->resize(size);
+        m_window->requestActivate();
+        if (!QTest::qWaitForWindowExposed(m_window))
+            fail("the window was not shown");
+        QTest::qWaitForWindowActive(m_window);
+        if (settleFirst)
+            settle();
+    }
+    ~WindowRun()
+    {
+        m_engine.reset();
+        m_client.reset();
+    }
+
+    ApiClient *client() const { return m_client.get(); }
+    QString screen() const { return m_window->property("currentScreen").toString(); }
+    QQuickWindow *window() const { return m_window; }
+    QString issuedCode() const { return m_window->property("issuedCode").toString(); }
+
+    QQuickItem *item(const QString &name) const { return find(m_window->contentItem(), name); }
+
+    void click(const QString &name)
+    {
+        QQuickItem *it = item(name);
+        if (!it || !it->isVisible() || !it->isEnabled())
+            fail(QStringLiteral("cannot click %1").arg(name));
+        scrollIntoView(it);
+        const QPointF centre = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QTest::qWait(50);
+    }
+
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(m_window, c.toLatin1());
+    }
+
+    // Until the client is idle, the toast has gone and animations have ended.
+    void settle(int toastTimeoutMs = 5000)
+    {
+        waitFor([this] { return !m_client->busy(); }, 15000);
+        waitFor([this] { return m_window->property("toastMessage").toString().isEmpty(); }, toastTimeoutMs);
+        QTest::qWait(400);
+    }
+
+    void scrollToTop()
+    {
+        if (QQuickItem *panel = item("signedOutPanel"))
+            panel->setProperty("contentY", 0);
+        QTest::qWait(50);
+    }
+
+    void save(const QString &path)
+    {
+        const QImage image = m_window->grabWindow();
+        if (image.isNull() || !image.save(path, "PNG"))
+            fail(QStringLiteral("could not write %1").arg(path));
+        out() << path << Qt::endl;
+    }
+
+private:
+    static QQuickItem *find(QQuickItem *root, const QString &name)
+    {
+        if (!root)
+            return nullptr;
+        if (root->objectName() == name)
+            return root;
+        const auto children = root->childItems();
+        for (QQuickItem *child : children) {
+            if (QQuickItem *found = find(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    void scrollIntoView(QQuickItem *it)
+    {
+        for (QQuickItem *p = it->parentItem(); p; p = p->parentItem()) {
+            if (!p->inherits("QQuickFlickable"))
+                continue;
+            auto *content = p->property("contentItem").value<QQuickItem *>();
+            const QRectF r = it->mapRectToItem(content, QRectF(0, 0, it->width(), it->height()));
+            qreal y = p->property("contentY").toReal();
+            if (r.top() < y)
+                y = r.top() - 8;
+            else if (r.bottom() > y + p->height())
+                y = r.bottom() - p->height() + 8;
+            const qreal maxY = std::max<qreal>(0, p->property("contentHeight").toReal() - p->height());
+            p->setProperty("contentY", std::clamp<qreal>(y, 0, maxY));
+            QTest::qWait(30);
+            return;
+        }
+    }
+
+    std::unique_ptr<ApiClient> m_client;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+};
+
+// Sets a switch of the demo backend (POST /__control).
+bool postControl(const QString &baseUrl, const QByteArray &body)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(baseUrl + QStringLiteral("/__control")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    QNetworkReply *reply = manager.post(request, body);
+    const bool finished = waitFor([reply] { return reply->isFinished(); }, 10000);
+    const bool ok = finished && reply->error() == QNetworkReply::NoError;
+    reply->deleteLater();
+    return ok;
+}
+
+QSize parseSize(const QString &text)
+{
+    const auto match = QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)$")).match(text.trimmed());
+    if (!match.hasMatch())
+        fail(QStringLiteral("size %1 is not WIDTHxHEIGHT").arg(text));
+    const QSize size(match.captured(1).toInt(), match.captured(2).toInt());
+    if (size.width() < 980 || size.height() < 600)
+        fail(QStringLiteral("size %1 is below the window's minimum 980x600").arg(text));
+    return size;
+}
+
+// register, register-code, login, home, exit-confirm and restore at one window size.
+void shootSizes(const QString &baseUrl, const QString &outDir, const QSize &size)
+{
+    {
+        QSettings settings;
+        settings.clear();
+        settings.sync();
+    }
+    const QString suffix = QStringLiteral("-%1x%2.png").arg(size.width()).arg(size.height());
+    QString code;
+    {
+        WindowRun run(baseUrl, size);
+        if (run.screen() != QLatin1String("register"))
+            fail(QStringLiteral("a first start should show the registration screen, not %1").arg(run.screen()));
+        run.save(QDir(outDir).filePath("register" + suffix));
+
+        run.click("registerButton");
+        if (!waitFor([&] { return run.item("revealCounter") && run.item("revealCounter")->property("text") == "16/16"; }, 15000))
+            fail("the issued code was not revealed");
+        run.click("acknowledgeBox");
+        run.settle();
+        run.scrollToTop();
+        run.save(QDir(outDir).filePath("register-code" + suffix));
+        code = run.issuedCode();
+
+        run.click("goToLoginButton");
+        run.click("authCodeToggle");
+        run.click("authCodeField");
+        run.type(code);
+        run.settle();
+        run.save(QDir(outDir).filePath("login" + suffix));
+
+        run.click("loginButton");
+        if (!waitFor([&] { return run.screen() == QLatin1String("home"); }, 15000))
+            fail("signing in did not reach the home screen");
+        run.settle(4000);
+        run.save(QDir(outDir).filePath("home" + suffix));
+
+        QTest::keyClick(run.window(), Qt::Key_Escape);
+        QTest::qWait(400);
+        run.save(QDir(outDir).filePath("exit-confirm" + suffix));
+    }
+
+    // A start with only the refresh token kept: the restore panel, held on
+    // screen by a slow refresh answer of the demo backend.
+    {
+        QSettings settings;
+        settings.remove("session/accessToken");
+        settings.sync();
+    }
+    if (!postControl(baseUrl, QByteArray("{\"fault\":\"/auth/refresh=delay:4000,times:1\"}")))
+        fail("the demo backend did not take the slow-refresh switch");
+    {
+        WindowRun run(baseUrl, size, false);
+        if (!waitFor([&] { return run.client()->restoringSession(); }, 5000))
+            fail("the saved session was not being restored");
+        QTest::qWait(600);
+        run.save(QDir(outDir).filePath("restore" + suffix));
+        if (!waitFor([&] { return run.screen() == QLatin1String("home") && !run.client()->restoringSession(); }, 15000))
+            fail("the restore did not reach the home screen");
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Settings of our own, never the user's: the first start must be a first start.
+    QTemporaryDir home;
+    if (!home.isValid())
+        fail("no temporary folder");
+    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath("config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", QDir(home.path()).filePath("data").toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+
+    // The same graphics backend choice as the application.
+    const QString backendName = corvale::startup::applyGraphicsBackendEnvironment();
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvale"));
+    QCoreApplication::setApplicationName(QStringLiteral("Corvale Pro"));
+    corvale::startup::selectSceneGraphApi(backendName);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Writes PNG pictures of the window's screens (register, register-code, login, home, exit-confirm, restore).");
+    parser.addHelpOption();
+    parser.addOption({"out", "Folder for the PNG files.", "DIR", "docs/screenshots"});
+    parser.addOption({"size", "Window size WIDTHxHEIGHT (repeatable; default 1600x900 and 1100x700).", "SIZE"});
+    parser.addOption({"base-url", "A running backend to use instead of starting the demo backend.", "URL"});
+    parser.addOption({"devserver", "The demo backend program.", "PATH",
+                      QDir(QCoreApplication::applicationDirPath()).filePath("corvale-devserver")});
+    parser.process(app);
+
+    QList<QSize> sizes;
+    for (const QString &text : parser.values("size"))
+        sizes.append(parseSize(text));
+    if (sizes.isEmpty())
+        sizes = {QSize(1600, 900), QSize(1100, 700)};
+
+    const QString outDir = QDir(parser.value("out")).absolutePath();
+    if (!QDir().mkpath(outDir))
+        fail(QStringLiteral("cannot create %1").arg(outDir));
+
+    DemoBackend backend;
+    QString baseUrl = parser.value("base-url").trimmed();
+    if (baseUrl.isEmpty()) {
+        const QString program = parser.value("devserver");
+        if (!QFileInfo(program).isExecutable())
+            fail(QStringLiteral("%1 not found (build corvale-devserver or give --base-url)").arg(program));
+        if (!backend.start(program, home.path()))
+            fail("the demo backend did not start");
+        baseUrl = backend.baseUrl();
+    }
+    out() << "backend: " << baseUrl << Qt::endl;
+
+    for (const QSize &size : sizes)
+        shootSizes(baseUrl, outDir, size);
+    return 0;
+}
