@@ -1,5 +1,5 @@
 # The demo backend (corvale-devserver) as a real process on a free port.
-foreach(_t devserver_api_test devserver_media_test)
+foreach(_t devserver_api_test devserver_media_test devserver_libvlc_test)
   corvale_test(${_t}
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/${_t}.cpp ${CMAKE_CURRENT_LIST_DIR}/devserver_fixture.h
     LABELS devserver e2e
