@@ -26,6 +26,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 
+echo "building corvale and corvale-devserver in $build" >&2
 if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
