@@ -1,0 +1,331 @@
+import QtQuick
+import QtQuick.Window
+import "components"
+
+// The live player: the video surface of the selected channel, its empty and
+// locked states, and the controls, which are drawn in an overlay window over
+// the video (the native video window covers anything drawn beneath it).
+// Controls show on pointer activity and hide 3 seconds later.
+Rectangle {
+    id: root
+
+    // Inputs.
+    property var channelData: null
+    property var controller: null
+    property Component videoSurfaceComponent: null
+    property bool fullscreen: false
+    property bool playerActive: false
+    property int filteredCount: 0
+
+    // Own state.
+    property bool audioMenuOpen: false
+    property bool controlsVisible: true
+    property bool useOverlayWindow: Qt.platform.os !== "android"
+    property bool volumeSliderHeld: false
+
+    signal toggleFullscreenRequested()
+
+    readonly property bool hasChannel: channelData !== null && channelData !== undefined
+                                       && String(channelData.id === undefined ? "" : channelData.id).length > 0
+    readonly property bool channelAllowed: hasChannel && channelData.playbackAllowed !== false
+    readonly property bool emptyState: filteredCount === 0
+    readonly property bool lockedState: hasChannel && !channelAllowed
+    readonly property bool videoShown: playerActive && hasChannel && channelAllowed
+    readonly property bool controlsPinned: audioMenuOpen || volumeSliderHeld
+    readonly property int volumePercent: Math.round(100 * (controller ? (controller.muted ? 0 : controller.volume) : 1))
+    readonly property var hostWindow: Window.window
+    readonly property bool hostWindowActive: hostWindow !== null && hostWindow.visible && Window.active
+    readonly property bool applicationActive: Qt.application.state === Qt.ApplicationActive
+    readonly property bool overlayActive: videoShown && videoRect.visible && videoRect.width > 1 && videoRect.height > 1
+                                          && hostWindowActive && applicationActive
+    readonly property string stateText: {
+        var state = controller ? String(controller.state || "") : "";
+        if (state === "playing") return "YAYINDA";
+        if (state === "buffering") return "BUFFER";
+        if (state === "error") return "HATA";
+        if (state === "opening" || state === "resolving") return "BAGLANIYOR";
+        return "HAZIR";
+    }
+    readonly property Item surfaceHost: surfaceLoader.item
+    readonly property var overlayWindow: overlayLoader.item
+    readonly property bool overlayShown: overlayWindow !== null && overlayWindow.shown
+    readonly property alias videoArea: videoRect
+
+    color: fullscreen ? "#000000" : "#090c13"
+    radius: fullscreen ? 0 : 10
+    clip: true
+
+    function showControls() {
+        controlsVisible = true;
+        if (videoShown && !controlsPinned)
+            hideTimer.restart();
+        else
+            hideTimer.stop();
+        scheduleOverlaySync();
+    }
+    function scheduleOverlaySync() {
+        if (overlayWindow)
+            overlayWindow.scheduleSync();
+    }
+    function syncOverlayWindowGeometry() {
+        if (overlayWindow)
+            overlayWindow.syncGeometry();
+    }
+    function hideOverlayWindow() {
+        if (overlayWindow)
+            overlayWindow.hideOverlay();
+    }
+    function stopTimers() {
+        hideTimer.stop();
+        if (overlayWindow)
+            overlayWindow.stopSync();
+    }
+    // Hands the current surface to the controller again (after full screen
+    // changes the native window may have been re-placed) and re-lays the picture.
+    function refreshSurfaceBinding() {
+        var host = surfaceLoader.item;
+        if (host) {
+            host.controller = controller;
+            host.slotIndex = 0;
+            host.syncSurfaceBinding();
+        }
+        if (controller && typeof controller.refreshVideoLayout === "function")
+            controller.refreshVideoLayout();
+    }
+
+    onAudioMenuOpenChanged: {
+        if (!audioMenuOpen)
+            return;
+        var tracks = controller && controller.audioTracks ? controller.audioTracks : [];
+        if (tracks.length === 0)
+            audioMenuOpen = false;
+        else
+            showControls();
+    }
+    onVideoShownChanged: {
+        if (!videoShown) {
+            stopTimers();
+            controlsVisible = true;
+            audioMenuOpen = false;
+            hideOverlayWindow();
+        } else {
+            showControls();
+            scheduleOverlaySync();
+        }
+    }
+    onControlsPinnedChanged: {
+        if (controlsPinned) {
+            hideTimer.stop();
+            controlsVisible = true;
+        } else if (videoShown) {
+            hideTimer.restart();
+        }
+    }
+    onVisibleChanged: {
+        if (!visible) {
+            stopTimers();
+            audioMenuOpen = false;
+            hideOverlayWindow();
+        } else {
+            scheduleOverlaySync();
+        }
+    }
+    onHostWindowActiveChanged: {
+        if (!hostWindowActive) {
+            stopTimers();
+            audioMenuOpen = false;
+            hideOverlayWindow();
+        } else {
+            scheduleOverlaySync();
+        }
+    }
+    onOverlayActiveChanged: {
+        if (!overlayActive) {
+            if (overlayWindow)
+                overlayWindow.stopSync();
+            audioMenuOpen = false;
+            hideOverlayWindow();
+        } else {
+            scheduleOverlaySync();
+        }
+    }
+    onFullscreenChanged: scheduleOverlaySync()
+    Component.onDestruction: {
+        hideTimer.stop();
+        hideOverlayWindow();
+    }
+
+    Timer {
+        id: hideTimer
+        objectName: "controlsHideTimer"
+        interval: 3000
+        onTriggered: {
+            if (root.videoShown && !root.controlsPinned)
+                root.controlsVisible = false;
+        }
+    }
+
+    Rectangle {
+        id: videoRect
+        objectName: "videoArea"
+        anchors.fill: parent
+        color: "#000000"
+        radius: root.fullscreen ? 0 : 8
+
+        Loader {
+            id: surfaceLoader
+            objectName: "surfaceLoader"
+            anchors.fill: parent
+            active: root.videoShown && root.videoSurfaceComponent !== null
+            sourceComponent: root.videoSurfaceComponent
+            onLoaded: {
+                item.controller = root.controller;
+                item.slotIndex = 0;
+                item.syncSurfaceBinding();
+                item.pointerActivity.connect(root.showControls);
+            }
+        }
+
+        MouseArea {
+            objectName: "videoPointerArea"
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.LeftButton
+            onEntered: root.showControls()
+            onPositionChanged: root.showControls()
+            onPressed: root.showControls()
+            onClicked: {
+                root.audioMenuOpen = false;
+                root.showControls();
+            }
+            onDoubleClicked: {
+                root.showControls();
+                root.toggleFullscreenRequested();
+            }
+        }
+
+        // Status drawn in the scene while no overlay window shows it.
+        LivePlayerStatus {
+            objectName: "sceneStatus"
+            anchors.fill: parent
+            visible: !root.useOverlayWindow || !root.overlayShown
+            controller: root.controller
+            videoShown: root.videoShown
+            hasChannel: root.hasChannel
+            stateText: root.stateText
+        }
+
+        Column {
+            objectName: "emptyState"
+            anchors.centerIn: parent
+            width: Math.min(0.62 * videoRect.width, 420)
+            spacing: 12
+            visible: root.emptyState
+
+            Text {
+                width: parent.width
+                text: "Filtreye uyan kanal bulunamadi"
+                color: "#f7f8fb"
+                font.family: "Space Grotesk"
+                font.pixelSize: 28
+                font.bold: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+            }
+            Text {
+                width: parent.width
+                text: "Aramayı temizleyin veya başka bir kategori seçin."
+                color: "#b1bac9"
+                font.pixelSize: 14
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+            }
+        }
+
+        Column {
+            objectName: "lockedState"
+            anchors.centerIn: parent
+            width: Math.min(0.62 * videoRect.width, 460)
+            spacing: 12
+            visible: root.lockedState && !root.emptyState
+
+            Text {
+                width: parent.width
+                text: "Bu kanalı açmak için aktif paket gerekiyor"
+                color: "#f7f8fb"
+                font.family: "Space Grotesk"
+                font.pixelSize: 30
+                font.bold: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+            }
+            Text {
+                width: parent.width
+                text: "Sağ listeden başka kanal seçin ya da paket durumunuzu güncelleyin."
+                color: "#b1bac9"
+                font.pixelSize: 14
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+            }
+        }
+
+        // Without an overlay window the chrome is drawn here, above the video.
+        Loader {
+            anchors.fill: parent
+            active: !root.useOverlayWindow && root.videoShown
+            sourceComponent: LivePlayerControls {
+                shell: root
+            }
+        }
+    }
+
+    Loader {
+        id: overlayLoader
+        active: root.useOverlayWindow
+        sourceComponent: PlayerOverlayWindow {
+            id: overlay
+            objectName: "liveOverlayWindow"
+            videoArea: videoRect
+            overlayActive: root.overlayActive
+            maskItems: chromeItem.visibleParts
+            onShownChanged: {
+                if (!shown)
+                    root.audioMenuOpen = false;
+            }
+
+            LivePlayerControls {
+                id: chromeItem
+                objectName: "liveOverlayChrome"
+                anchors.fill: parent
+                shell: root
+
+                // Reshape the window whenever a drawn part appears, moves or fades.
+                Connections {
+                    target: chromeItem.controlBar
+                    function onVisibleChanged() { overlay.scheduleMaskUpdate(); }
+                    function onWidthChanged() { overlay.scheduleMaskUpdate(); }
+                    function onYChanged() { overlay.scheduleMaskUpdate(); }
+                }
+                Connections {
+                    target: chromeItem.audioMenu
+                    function onVisibleChanged() { overlay.scheduleMaskUpdate(); }
+                    function onHeightChanged() { overlay.scheduleMaskUpdate(); }
+                    function onYChanged() { overlay.scheduleMaskUpdate(); }
+                }
+                Connections {
+                    target: chromeItem.status.pill
+                    function onVisibleChanged() { overlay.scheduleMaskUpdate(); }
+                    function onWidthChanged() { overlay.scheduleMaskUpdate(); }
+                    function onXChanged() { overlay.scheduleMaskUpdate(); }
+                }
+                Connections {
+                    target: chromeItem.status.strip
+                    function onVisibleChanged() { overlay.scheduleMaskUpdate(); }
+                    function onWidthChanged() { overlay.scheduleMaskUpdate(); }
+                    function onHeightChanged() { overlay.scheduleMaskUpdate(); }
+                    function onYChanged() { overlay.scheduleMaskUpdate(); }
+                }
+            }
+        }
+    }
+}
