@@ -671,6 +671,24 @@ void DevServerApiTest::updateOffer()
     QCOMPARE(server.control({{QStringLiteral("offerUpdate"), QString()}}).status, 200);
     QCOMPARE(server.get(QStringLiteral("/api/me/app-update/check?platform=windows-native-qt&appVersion=2.3.42"), access)
                  .json().value(QStringLiteral("updateAvailable")).toBool(), false);
+    server.stop();
+
+    // A real installer from the command line; its detached signature goes with the offer.
+    QFile installerFile(dir.filePath(QStringLiteral("setup.exe")));
+    QVERIFY(installerFile.open(QIODevice::WriteOnly));
+    installerFile.write(QByteArray(70000, 'x'));
+    installerFile.close();
+    QFile sig(installerFile.fileName() + QStringLiteral(".sig"));
+    QVERIFY(sig.open(QIODevice::WriteOnly));
+    const QByteArray signature(64, '\x5a');
+    sig.write(signature);
+    sig.close();
+    DEVSERVER_START(server, dir.path(), QStringList{QStringLiteral("--no-media"), QStringLiteral("--offer-update"), QStringLiteral("2.5.0"),
+                                                    QStringLiteral("--update-file"), installerFile.fileName()});
+    const QString token = server.signUp().value(QStringLiteral("accessToken")).toString();
+    const QJsonObject signedOffer = server.get(QStringLiteral("/me/app-update/check?platform=windows-native-qt&appVersion=2.3.42"), token).json();
+    QCOMPARE(signedOffer.value(QStringLiteral("installerSignature")).toString(), QString::fromLatin1(signature.toBase64()));
+    QCOMPARE(server.get(signedOffer.value(QStringLiteral("downloadUrl")).toString()).body, QByteArray(70000, 'x'));
 }
 
 void DevServerApiTest::stateSurvivesRestart()

@@ -711,9 +711,18 @@ HttpResponse Backend::updateCheck(const HttpRequest &r)
                       {QStringLiteral("downloadUrl"),
                        offered.isEmpty() ? QString() : m_baseUrl + QStringLiteral("/downloads/") + installerName()},
                       {QStringLiteral("mandatory"), false}};
-    if (available)
+    if (available) {
         reply.insert(QStringLiteral("notes"),
                      QStringLiteral("Sürüm %1: oynatıcı iyileştirmeleri ve hata düzeltmeleri.").arg(offered));
+        // A detached Ed25519 signature of the served installer travels with the offer:
+        // FILE.sig beside --update-file, raw (64 bytes) or as base64 text.
+        QFile sig(m_options.updateFile + QStringLiteral(".sig"));
+        if (!m_options.updateFile.isEmpty() && sig.open(QIODevice::ReadOnly) && sig.size() <= 4096) {
+            const QByteArray bytes = sig.readAll();
+            reply.insert(QStringLiteral("installerSignature"),
+                         QString::fromLatin1(bytes.size() == 64 ? bytes.toBase64() : bytes.trimmed()));
+        }
+    }
     return HttpResponse::json(200, reply);
 }
 
@@ -998,11 +1007,9 @@ HttpResponse Backend::download(const HttpRequest &r, const QString &name)
         return HttpResponse::error(404, QStringLiteral("Dosya bulunamadı."));
     const QString installer = installerName();
     if (!m_options.updateFile.isEmpty()) {
-        // A real signed installer given on the command line, with its detached signature.
+        // A real installer given on the command line (its signature goes with the offer).
         if (name == installer)
             return fileResponse(r, m_options.updateFile, "application/octet-stream");
-        if (name == installer + QStringLiteral(".sig") && QFileInfo::exists(m_options.updateFile + QStringLiteral(".sig")))
-            return fileResponse(r, m_options.updateFile + QStringLiteral(".sig"), "application/octet-stream");
         return HttpResponse::error(404, QStringLiteral("Dosya bulunamadı."));
     }
     if (name != installer)

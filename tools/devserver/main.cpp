@@ -119,7 +119,7 @@ int main(int argc, char **argv)
          QStringLiteral("active")},
         {QStringLiteral("no-auto-trial"), QStringLiteral("Keep trial requests pending instead of granting a one-day trial.")},
         {QStringLiteral("offer-update"), QStringLiteral("Version the update check offers (default: none)."), QStringLiteral("VERSION")},
-        {QStringLiteral("update-file"), QStringLiteral("Installer served for the offered update (FILE.sig is served beside it)."), QStringLiteral("FILE")},
+        {QStringLiteral("update-file"), QStringLiteral("Installer served for the offered update; FILE.sig, an Ed25519 detached signature (raw or base64), goes with the offer as \"installerSignature\"."), QStringLiteral("FILE")},
         {QStringLiteral("fault"), QStringLiteral("Fault switch ROUTE=SPEC (repeatable), e.g. /me/catalog/live=500,times:2 or /auth/refresh=delay:3000."),
          QStringLiteral("RULE")},
         {QStringLiteral("live-ends"), QStringLiteral("Every live stream ends (its playlist gets an end mark).")},
