@@ -168,6 +168,7 @@ void PlaybackCore::resetTimeline()
 {
     m_pollTimer.stop();
     m_pictureStarted = false;
+    m_bufferFilled = false;
     setPositionSeconds(0.0);
     setDurationSeconds(0.0);
     setPaused(true);

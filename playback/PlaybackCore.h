@@ -300,9 +300,11 @@ private:
     // When the current live channel switch started (playChannel replacing another channel); 0 when
     // no switch waits for its first picture.
     qint64 m_switchStartMs = 0;
-    // libVLC 3 reports Playing before its buffering is done and never again after a refill: the
-    // picture of the current open has started, so a full buffer means it plays again.
+    // libVLC 3 often reports Playing before its first buffering is done, and never again after a
+    // refill. So a full buffer after the picture started means it plays again, and a low buffer
+    // is a stall only once the open's buffer has been full (the first fill is no stall).
     bool m_pictureStarted = false;
+    bool m_bufferFilled = false;
     Clock m_clock;
     bool m_shutDown = false;
 };

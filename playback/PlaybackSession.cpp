@@ -170,6 +170,7 @@ void PlaybackCore::openSource(const QJsonObject &source, int slotIndex, bool fro
             vlc.mediaAddOption(media, option.toUtf8().constData());
     }
     m_pictureStarted = false;
+    m_bufferFilled = false;
     vlc.mediaPlayerSetMedia(slot.player, media);
     vlc.mediaRelease(media);
     if (slot.surfaceHandle)
@@ -330,12 +331,16 @@ void PlaybackCore::onBuffering(int slotIndex, double percentage)
     Q_UNUSED(slotIndex);
     if (m_shutDown)
         return;
-    if (percentage >= 100.0 && m_pictureStarted && m_state == QLatin1String("buffering")) {
-        // Refilled after the picture had started: no new Playing event will come.
-        setState(QStringLiteral("playing"));
-    } else if (percentage < 100.0) {
+    if (percentage >= 100.0) {
+        m_bufferFilled = true;
+        if (m_pictureStarted && m_state == QLatin1String("buffering")) {
+            // Refilled after the picture had started: no new Playing event will come.
+            setLastError(QString());
+            setState(QStringLiteral("playing"));
+        }
+    } else {
         setState(QStringLiteral("buffering"));
-        if (isLiveContent() && percentage < kLowBufferPercent) {
+        if (isLiveContent() && percentage < kLowBufferPercent && m_bufferFilled) {
             noteStall(QStringLiteral("Canli yayin tekrar buffer dolduruyor."), false);
             if (normalizeCacheProfile(m_cacheProfile) != QLatin1String("safe")
                 && m_stallCount >= kStallsBeforeSafeProfile)
@@ -356,6 +361,7 @@ void PlaybackCore::onStopped()
         return;
     m_pollTimer.stop();
     m_pictureStarted = false;
+    m_bufferFilled = false;
     setPaused(true);
     setState(QStringLiteral("stopped"));
 }

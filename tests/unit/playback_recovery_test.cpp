@@ -44,6 +44,7 @@ private slots:
     void lowBufferStalls_data();
     void lowBufferStalls();
     void safeProfileStallsOnlyNotify();
+    void firstFillIsNoStall();
     void liveEndOfStreamReportsFailure();
     void retryCurrentKeepsLiveProfile();
     void retryCurrentReplaysVod();
@@ -268,6 +269,7 @@ void PlaybackRecoveryTest::lowBufferStalls()
     c.playChannel(QStringLiteral("c1"));
     const qint64 start = clock.ms;
     env.raise(0, kPlaying);
+    env.raise(0, kBuffering, 100); // the first fill
     for (int i = 0; i < stallTimes.size(); ++i) {
         clock.ms = start + stallTimes[i];
         env.raise(0, kBuffering, percentages[i]);
@@ -291,12 +293,14 @@ void PlaybackRecoveryTest::safeProfileStallsOnlyNotify()
     c.setVideoSurfaceHandle(0, kHandle);
     c.playChannel(QStringLiteral("c1"));
     env.raise(0, kPlaying);
+    env.raise(0, kBuffering, 100);
     for (const int step : {1000, 2000}) {
         clock.ms += step;
         env.raise(0, kBuffering, 1);
     }
     QCOMPARE(c.core().cacheProfile(), QStringLiteral("safe"));
     env.raise(0, kPlaying);
+    env.raise(0, kBuffering, 100);
     const int media = env.fake.state().value("media").toArray().size();
     for (int i = 0; i < 4; ++i) {
         clock.ms += 2000;
@@ -306,6 +310,40 @@ void PlaybackRecoveryTest::safeProfileStallsOnlyNotify()
     QCOMPARE(c.lastError(), QStringLiteral("Canli yayin tekrar buffer dolduruyor."));
     QCOMPARE(env.fake.state().value("media").toArray().size(), media); // nothing reopened
     QCOMPARE(c.state(), QStringLiteral("buffering"));
+}
+
+// libVLC often reports Playing before its first buffering: that buffering is no stall, and the
+// refill after a real stall returns to "playing" as no further Playing event comes.
+void PlaybackRecoveryTest::firstFillIsNoStall()
+{
+    Env env;
+    QVERIFY(env.start());
+    QVERIFY(env.loadChannels({channel("c1", kC1Url)}));
+    FakeClock clock;
+    LivePlaybackController c(env.api.get());
+    clock.attach(c);
+    c.setVideoSurfaceHandle(0, kHandle);
+    c.playChannel(QStringLiteral("c1"));
+    env.raise(0, kPlaying);
+    for (const double percent : {0.0, 2.0, 60.0}) {
+        clock.ms += 2000;
+        env.raise(0, kBuffering, percent);
+    }
+    QCOMPARE(c.state(), QStringLiteral("buffering"));
+    QCOMPARE(c.core().stallCount(), 0);
+    QVERIFY(c.lastError().isEmpty());
+    env.raise(0, kBuffering, 100);
+    QCOMPARE(c.state(), QStringLiteral("playing"));
+
+    clock.ms += 5000;
+    env.raise(0, kBuffering, 1);
+    QCOMPARE(c.state(), QStringLiteral("buffering"));
+    QCOMPARE(c.core().stallCount(), 1);
+    QCOMPARE(c.lastError(), QStringLiteral("Canli yayin tekrar buffer dolduruyor."));
+    env.raise(0, kBuffering, 100);
+    QCOMPARE(c.state(), QStringLiteral("playing"));
+    QVERIFY(c.lastError().isEmpty());
+    QCOMPARE(c.core().cacheProfile(), QStringLiteral("fast"));
 }
 
 void PlaybackRecoveryTest::liveEndOfStreamReportsFailure()
@@ -351,6 +389,7 @@ void PlaybackRecoveryTest::retryCurrentKeepsLiveProfile()
 
     // After the safe-profile restart, a retry after a failure keeps "safe".
     env.raise(0, kPlaying);
+    env.raise(0, kBuffering, 100);
     clock.ms += 2000;
     env.raise(0, kBuffering, 1);
     clock.ms += 2000;

@@ -541,6 +541,7 @@ void PlaybackResolutionTest::prefetchExpiryAndProfile()
     QVERIFY(env.stub.waitForRequests("GET", "/me/native/live/c2/playback", 2));
 
     // After the switch to the safe profile the "fast" entry is of no use.
+    env.raise(0, kBuffering, 100);
     for (int i = 0; i < 2; ++i) {
         clock.ms += 2000;
         env.raise(0, kBuffering, 1);
