@@ -238,6 +238,12 @@ void PlaybackRecoveryTest::liveSecondErrorRestartsWithSafeProfile()
     QCOMPARE(c.decoderMode(), QStringLiteral("hardware"));
     QVERIFY(c.lastError().isEmpty()); // the restart is a new playback
     QCOMPARE(lastOptions(env), kSafeLive);
+    // Its picture is reported under the safe profile.
+    env.stub.clearRequests();
+    env.raise(0, kPlaying);
+    QVERIFY(env.stub.waitForRequests("POST", "/me/live/c1/health", 1));
+    const QJsonObject detail = lastReport(env.stub, "/me/live/c1/health").value("detail").toObject();
+    QCOMPARE(detail.value("cacheProfile").toString(), QStringLiteral("safe"));
 }
 
 void PlaybackRecoveryTest::lowBufferStalls_data()
