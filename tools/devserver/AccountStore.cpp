@@ -103,6 +103,7 @@ bool AccountStore::load(QString *warning)
         r.family = o.value(QStringLiteral("family")).toString();
         r.expiresAt = fromIso(o.value(QStringLiteral("expiresAt")));
         r.revoked = o.value(QStringLiteral("revoked")).toBool();
+        r.revokedAt = fromIso(o.value(QStringLiteral("revokedAt")));
         if (!r.digest.isEmpty())
             m_refresh.append(r);
     }
@@ -154,7 +155,8 @@ bool AccountStore::save(QString *error)
                                    {QStringLiteral("accountId"), r.accountId},
                                    {QStringLiteral("family"), r.family},
                                    {QStringLiteral("expiresAt"), iso(r.expiresAt)},
-                                   {QStringLiteral("revoked"), r.revoked}});
+                                   {QStringLiteral("revoked"), r.revoked},
+                                   {QStringLiteral("revokedAt"), iso(r.revokedAt)}});
     for (const PaymentRequest &p : m_payments)
         payments.append(QJsonObject{{QStringLiteral("id"), p.id},
                                     {QStringLiteral("accountId"), p.accountId},
@@ -195,8 +197,13 @@ bool AccountStore::save(QString *error)
 
 void AccountStore::prune()
 {
-    const QDateTime cutoff = QDateTime::currentDateTimeUtc().addDays(-7);
-    m_refresh.removeIf([&](const RefreshRecord &r) { return r.expiresAt.isValid() && r.expiresAt < cutoff; });
+    // Rotated tokens are kept for two days to recognise a stolen copy coming back; after
+    // that (and a week after expiry) they are dropped so the file does not grow for ever.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    m_refresh.removeIf([&](const RefreshRecord &r) {
+        return (r.expiresAt.isValid() && r.expiresAt < now.addDays(-7))
+               || (r.revoked && r.revokedAt.isValid() && r.revokedAt < now.addDays(-2));
+    });
 }
 
 AccountStore::Account &AccountStore::createAccount(const QString &deviceName, const QString &platform,
@@ -278,8 +285,10 @@ std::optional<AccountStore::Tokens> AccountStore::rotate(const QString &refreshT
             // A rotated token came back: someone holds a copy. End that whole session.
             const QString family = r.family;
             for (RefreshRecord &other : m_refresh) {
-                if (other.family == family)
+                if (other.family == family && !other.revoked) {
                     other.revoked = true;
+                    other.revokedAt = now;
+                }
             }
             *error = RefreshError::Revoked;
             return std::nullopt;
@@ -293,6 +302,7 @@ std::optional<AccountStore::Tokens> AccountStore::rotate(const QString &refreshT
             return std::nullopt;
         }
         r.revoked = true;
+        r.revokedAt = now;
         *accountId = r.accountId;
         const QString family = r.family;
         *error = RefreshError::None;
@@ -326,8 +336,13 @@ void AccountStore::expireAllRefreshTokens()
 
 void AccountStore::revokeAllRefreshTokens()
 {
-    for (RefreshRecord &r : m_refresh)
-        r.revoked = true;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (RefreshRecord &r : m_refresh) {
+        if (!r.revoked) {
+            r.revoked = true;
+            r.revokedAt = now;
+        }
+    }
 }
 
 void AccountStore::expireAllAccessTokens()

@@ -80,7 +80,7 @@ private:
     {
         QByteArray digest;
         QString accountId, family;
-        QDateTime expiresAt;
+        QDateTime expiresAt, revokedAt;
         bool revoked = false;
     };
     struct AccessRecord
