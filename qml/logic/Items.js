@@ -139,3 +139,31 @@ function normalizeArtworkUrl(value, baseUrl) {
         return resolved;
     }
 }
+
+// ---- the page documents' own accessors ---------------------------------------
+// HomePage and SeriesCatalogPage read text untrimmed (HomePage with a fallback
+// for missing values), SeriesDetailPage treats every false-like value as empty,
+// and the three read numbers through fieldNumber. MoviesPage reads members directly.
+
+// Untrimmed text; null or undefined give the fallback (empty by default).
+function fieldTextUntrimmed(item, key, fallback) {
+    var value = fieldValue(item, key, null);
+    if (value === null)
+        return fallback === undefined || fallback === null ? "" : String(fallback);
+    return String(value);
+}
+
+// Untrimmed text; any false-like value (0, false, "", null) gives empty.
+function fieldTextTruthy(item, key) {
+    var value = fieldValue(item, key, null);
+    return value ? String(value) : "";
+}
+
+// The value as a number, the fallback (0 by default) when missing or not finite.
+function fieldNumber(item, key, fallback) {
+    var value = fieldValue(item, key, null);
+    var number = (value === null || value === "") ? NaN : Number(value);
+    if (isFinite(number))
+        return number;
+    return fallback === undefined ? 0 : fallback;
+}

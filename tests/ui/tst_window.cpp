@@ -4,6 +4,8 @@
 
 #include "api/ApiClient.h"
 #include "app/UiHelpers.h"
+#include "playback/LivePlaybackController.h"
+#include "playback/VodPlaybackController.h"
 #include "platform/SecretProtection.h"
 #include "tests/support/StubBackend.h"
 
@@ -73,6 +75,10 @@ class WindowTest : public QObject
 
     StubBackend *m_stub = nullptr;
     std::unique_ptr<ApiClient> m_client;
+    std::unique_ptr<VodPlaybackController> m_moviePlayback;
+    std::unique_ptr<VodPlaybackController> m_seriesPlayback;
+    std::unique_ptr<VodPlaybackController> m_defaultPlayback;
+    std::unique_ptr<LivePlaybackController> m_livePlayback;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
     QStringList m_warnings;
@@ -82,6 +88,11 @@ class WindowTest : public QObject
     {
         m_client = std::make_unique<ApiClient>();
         m_client->setApiBaseUrl(m_stub->baseUrl());
+        // The same context objects as the start-up sequence gives the window.
+        m_moviePlayback = std::make_unique<VodPlaybackController>(m_client.get());
+        m_seriesPlayback = std::make_unique<VodPlaybackController>(m_client.get());
+        m_defaultPlayback = std::make_unique<VodPlaybackController>(m_client.get());
+        m_livePlayback = std::make_unique<LivePlaybackController>(m_client.get());
         m_engine = std::make_unique<QQmlApplicationEngine>();
         connect(m_engine.get(), &QQmlApplicationEngine::warnings, this, [this](const QList<QQmlError> &list) {
             for (const QQmlError &e : list)
@@ -89,6 +100,10 @@ class WindowTest : public QObject
         });
         QQmlContext *context = m_engine->rootContext();
         context->setContextProperty("apiClient", m_client.get());
+        context->setContextProperty("moviePlaybackController", m_moviePlayback.get());
+        context->setContextProperty("seriesPlaybackController", m_seriesPlayback.get());
+        context->setContextProperty("playbackController", m_defaultPlayback.get());
+        context->setContextProperty("livePlaybackController", m_livePlayback.get());
         context->setContextProperty("desktopWindowWidth", 1600);
         context->setContextProperty("desktopWindowHeight", 900);
         m_engine->load(QUrl("qrc:/qml/Main.qml"));
@@ -105,6 +120,10 @@ class WindowTest : public QObject
     {
         m_engine.reset();
         m_window = nullptr;
+        m_livePlayback.reset();
+        m_defaultPlayback.reset();
+        m_seriesPlayback.reset();
+        m_moviePlayback.reset();
         m_client.reset();
     }
 
@@ -598,6 +617,136 @@ private slots:
         QTRY_COMPARE(screen(), QStringLiteral("login"));
         QTRY_VERIFY(shown(item("authCodeField")));
         QVERIFY(!shown(item("signedInShell")));
+    }
+
+    void playerFullScreenOwnsTheWindowOnlyWhenItEnteredIt()
+    {
+        markRegisterPromptUsed();
+        signIn();
+        QQuickItem *header = item("header");
+        QVERIFY(header->height() > 0);
+
+        // From a normal window: the movie mode takes the window full screen and gives it back.
+        invoke("toggleMovieFullscreen");
+        QVERIFY(prop("movieFullscreen").toBool());
+        QVERIFY(prop("movieFullscreenOwnsWindow").toBool());
+        QTRY_VERIFY(prop("windowIsFullscreen").toBool());
+        QCOMPARE(header->height(), 0.0);
+        invoke("exitMovieFullscreen");
+        QVERIFY(!prop("movieFullscreen").toBool());
+        QTRY_VERIFY(!prop("windowIsFullscreen").toBool());
+        QVERIFY(header->height() > 0);
+
+        // Window full screen first (F11): leaving the movie mode keeps it.
+        QTest::keyClick(m_window, Qt::Key_F11);
+        QTRY_VERIFY(prop("windowIsFullscreen").toBool());
+        invoke("toggleMovieFullscreen");
+        QVERIFY(!prop("movieFullscreenOwnsWindow").toBool());
+        invoke("toggleMovieFullscreen");
+        QVERIFY(!prop("movieFullscreen").toBool());
+        QTest::qWait(100);
+        QVERIFY(prop("windowIsFullscreen").toBool());
+
+        // Escape leaves a player mode before the window's full screen.
+        invoke("toggleSeriesFullscreen");
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QVERIFY(!prop("seriesFullscreen").toBool());
+        QVERIFY(prop("windowIsFullscreen").toBool());
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!prop("windowIsFullscreen").toBool());
+        QCOMPARE(screen(), QStringLiteral("home"));
+    }
+
+    void liveFullScreenReachesTheLiveController()
+    {
+        markRegisterPromptUsed();
+        signIn();
+        QVERIFY(!m_livePlayback->liveFullscreenActive());
+        const QString fillBefore = m_livePlayback->videoFillMode();
+
+        // No live playback: the flag follows, the fill mode is left alone.
+        invoke("toggleVideoFullscreen");
+        QVERIFY(m_livePlayback->liveFullscreenActive());
+        QCOMPARE(m_livePlayback->videoFillMode(), fillBefore);
+        invoke("exitVideoFullscreen");
+        QVERIFY(!m_livePlayback->liveFullscreenActive());
+
+        // The inline live player open: full screen fills, leaving it fits again.
+        m_window->setProperty("inlinePlaybackMode", "live");
+        invoke("toggleVideoFullscreen");
+        QCOMPARE(m_livePlayback->videoFillMode(), QStringLiteral("fill"));
+        invoke("toggleVideoFullscreen");
+        QCOMPARE(m_livePlayback->videoFillMode(), QStringLiteral("fit"));
+        QTRY_VERIFY(!prop("windowIsFullscreen").toBool());
+
+        // Opening another screen leaves the live full-screen mode and closes the live player.
+        m_window->setProperty("playerVisible", true);
+        invoke("toggleVideoFullscreen");
+        QVERIFY(prop("videoFullscreen").toBool());
+        invoke("openScreen", QStringLiteral("movies"));
+        QVERIFY(!prop("videoFullscreen").toBool());
+        QVERIFY(!prop("playerVisible").toBool());
+        QCOMPARE(prop("inlinePlaybackMode").toString(), QStringLiteral("none"));
+        QVERIFY(!m_livePlayback->liveFullscreenActive());
+    }
+
+    void openScreenLoadsWhatTheScreenShows_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QStringList>("requests");
+        QTest::newRow("packages") << "packages" << QStringList{"GET /admin/packages/public", "GET /payment-methods/public"};
+        QTest::newRow("payments") << "payments" << QStringList{"GET /me/payment-requests"};
+        QTest::newRow("contact") << "contact" << QStringList{"GET /me"};
+        QTest::newRow("home") << "home" << QStringList{"GET /me/catalog/live", "GET /me/catalog/movies", "GET /me/catalog/series"};
+        QTest::newRow("profile") << "profile" << QStringList{};
+    }
+    void openScreenLoadsWhatTheScreenShows()
+    {
+        QFETCH(QString, target);
+        QFETCH(QStringList, requests);
+        markRegisterPromptUsed();
+        signIn();
+        QTRY_VERIFY(!m_client->busy());
+        StubBackend::settle(200);
+        m_stub->clearRequests();
+        invoke("openScreen", target);
+        QCOMPARE(screen(), target);
+        if (!requests.isEmpty())
+            QVERIFY(m_stub->waitForRequests(int(requests.size())));
+        StubBackend::settle(200);
+        QCOMPARE(m_stub->requestLines(), requests);
+    }
+
+    void openingHomeResetsOnlyFiltersInUse()
+    {
+        markRegisterPromptUsed();
+        signIn();
+        // The all-channels live filter (empty) alone is not a filter in use.
+        m_window->setProperty("selectedLiveGroup", "");
+        invoke("openScreen", QStringLiteral("home"));
+        QCOMPARE(prop("selectedLiveGroup").toString(), QString());
+
+        m_window->setProperty("moviesSearchText", "matrix");
+        m_window->setProperty("selectedSeriesGroup", "Dram");
+        invoke("openScreen", QStringLiteral("home"));
+        QCOMPARE(prop("moviesSearchText").toString(), QString());
+        QCOMPARE(prop("selectedSeriesGroup").toString(), QString());
+        QCOMPARE(prop("selectedLiveGroup").toString(), QStringLiteral("country:TR"));
+    }
+
+    void leavingTheMoviesScreenClosesTheMoviePlayer()
+    {
+        markRegisterPromptUsed();
+        signIn();
+        invoke("openScreen", QStringLiteral("movies"));
+        m_window->setProperty("selectedMovieId", "m-1");
+        m_window->setProperty("inlinePlaybackMode", "movie");
+        m_window->setProperty("playerVisible", true);
+        // Also by a direct change of the screen.
+        m_window->setProperty("currentScreen", "series");
+        QCOMPARE(prop("inlinePlaybackMode").toString(), QStringLiteral("none"));
+        QVERIFY(!prop("playerVisible").toBool());
+        QCOMPARE(prop("selectedMovieId").toString(), QString());
     }
 
     void supportLinksOpenOnlyWebAddresses()

@@ -249,7 +249,7 @@ QSize parseSize(const QString &text)
     return size;
 }
 
-// register, register-code, login, home, exit-confirm and restore at one window size.
+// register, register-code, login, home, titlebar, exit-confirm and restore at one window size.
 void shootSizes(const QString &baseUrl, const QString &outDir, const QSize &size)
 {
     {
@@ -286,6 +286,18 @@ void shootSizes(const QString &baseUrl, const QString &outDir, const QSize &size
             fail("signing in did not reach the home screen");
         run.settle(4000);
         run.save(QDir(outDir).filePath("home" + suffix));
+
+        // Full screen, pointer at the top edge: the hover title bar.
+        QTest::keyClick(run.window(), Qt::Key_F11);
+        waitFor([&] { return run.window()->visibility() == QWindow::FullScreen; }, 3000);
+        QTest::mouseMove(run.window(), QPoint(size.width() / 2, 200));
+        QTest::mouseMove(run.window(), QPoint(size.width() / 2, 3));
+        QTest::qWait(500);
+        run.save(QDir(outDir).filePath("titlebar" + suffix));
+        QTest::keyClick(run.window(), Qt::Key_Escape);
+        waitFor([&] { return run.window()->visibility() != QWindow::FullScreen; }, 3000);
+        QTest::mouseMove(run.window(), QPoint(size.width() / 2, size.height() / 2));
+        QTest::qWait(1800);
 
         QTest::keyClick(run.window(), Qt::Key_Escape);
         QTest::qWait(400);
@@ -333,7 +345,7 @@ int main(int argc, char **argv)
     corvale::startup::selectSceneGraphApi(backendName);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription("Writes PNG pictures of the window's screens (register, register-code, login, home, exit-confirm, restore).");
+    parser.setApplicationDescription("Writes PNG pictures of the window's screens (register, register-code, login, home, titlebar, exit-confirm, restore).");
     parser.addHelpOption();
     parser.addOption({"out", "Folder for the PNG files.", "DIR", "docs/screenshots"});
     parser.addOption({"size", "Window size WIDTHxHEIGHT (repeatable; default 1600x900 and 1100x700).", "SIZE"});

@@ -111,4 +111,35 @@ TestCase {
     function test_normalizeArtworkUrl(data) {
         compare(Items.normalizeArtworkUrl(data.value, data.base), data.expected);
     }
+
+    function test_pageAccessors_data() {
+        var record = { title: "  Kanal D  ", zero: 0, off: false, empty: "", missing: null, count: "12", bad: "x" };
+        var mapOnly = { toMap: function () { return { title: " Harita ", count: 3 }; } };
+        return [
+            { tag: "home text keeps blanks", fn: "untrimmed", item: record, key: "title", fallback: undefined, expected: "  Kanal D  " },
+            { tag: "home text fallback", fn: "untrimmed", item: record, key: "missing", fallback: "Film", expected: "Film" },
+            { tag: "home text zero", fn: "untrimmed", item: record, key: "zero", fallback: "x", expected: "0" },
+            { tag: "catalog text missing", fn: "untrimmed", item: record, key: "nope", fallback: undefined, expected: "" },
+            { tag: "home text map-only", fn: "untrimmed", item: mapOnly, key: "title", fallback: undefined, expected: " Harita " },
+            { tag: "detail text zero is empty", fn: "truthy", item: record, key: "zero", expected: "" },
+            { tag: "detail text false is empty", fn: "truthy", item: record, key: "off", expected: "" },
+            { tag: "detail text keeps blanks", fn: "truthy", item: record, key: "title", expected: "  Kanal D  " },
+            { tag: "number from text", fn: "number", item: record, key: "count", fallback: undefined, expected: 12 },
+            { tag: "number zero", fn: "number", item: record, key: "zero", fallback: 5, expected: 0 },
+            { tag: "number not finite", fn: "number", item: record, key: "bad", fallback: 5, expected: 5 },
+            { tag: "number missing default 0", fn: "number", item: record, key: "missing", fallback: undefined, expected: 0 },
+            { tag: "number empty text", fn: "number", item: record, key: "empty", fallback: 7, expected: 7 },
+            { tag: "number map-only", fn: "number", item: mapOnly, key: "count", fallback: undefined, expected: 3 }
+        ];
+    }
+    function test_pageAccessors(data) {
+        var result;
+        if (data.fn === "untrimmed")
+            result = Items.fieldTextUntrimmed(data.item, data.key, data.fallback);
+        else if (data.fn === "truthy")
+            result = Items.fieldTextTruthy(data.item, data.key);
+        else
+            result = Items.fieldNumber(data.item, data.key, data.fallback);
+        compare(result, data.expected);
+    }
 }
