@@ -5,6 +5,7 @@ import qml
 import "components"
 import "logic/AuthCode.js" as AuthCode
 import "logic/Items.js" as Items
+import "logic/LiveFilters.js" as LiveFilters
 import "logic/Metrics.js" as Metrics
 import "logic/Shell.js" as Shell
 
@@ -116,7 +117,6 @@ Window {
     property var authCodeField: null
 
     // ---- derived ----------------------------------------------------------------------------
-    readonly property bool signedIn: apiClient.authenticated
     readonly property string accountCodeLabel: {
         var code = fieldText(userData(), "zizuzirizoCode");
         return code.length > 0 ? code : "Profil";
@@ -369,14 +369,16 @@ Window {
     }
     function closeLivePlayer() {
         var wasLive = inlinePlaybackMode === "live";
+        // Stopped before the player hides: hiding destroys the native window
+        // the controller renders into.
+        if (wasLive || controllerKind(liveController) === "live")
+            stopController(liveController);
         if (wasLive) {
             playerVisible = false;
             inlinePlaybackMode = "none";
         }
         if (videoFullscreen)
             exitVideoFullscreen();
-        if (wasLive || controllerKind(liveController) === "live")
-            stopController(liveController);
     }
     function closeMoviePlayer() {
         var wasMovie = inlinePlaybackMode === "movie";
@@ -402,12 +404,9 @@ Window {
             stopController(seriesController);
     }
 
-    // The selected channel record, or null.
+    // The selected channel record, else the first loaded one, else null.
     function selectedLiveItem() {
-        if (selectedLiveId === "")
-            return null;
-        var item = apiClient.liveChannelById(selectedLiveId);
-        return (item && fieldText(item, "id").length > 0) ? item : null;
+        return LiveFilters.selectedLiveItem(liveChannelModel, selectedLiveId);
     }
     function selectedMovieListed() {
         if (selectedMovieId === "")
@@ -418,12 +417,97 @@ Window {
 
     // Page behaviour that the page documents bring with them; until a page is
     // in place its hooks have nothing to do.
-    function applyLiveFilters(search, group) {}
-    function syncSelectedLiveSelection() {}
-    function ensureLiveAutoplay(forceRestart) {}
     function applyMovieFilters(search, group) {}
     function refreshHomePreviewContent() {}
 
+    // ---- live TV (the page is LiveTvPage; the rules are in LiveFilters.js) ----------------------------------
+    function applyLiveFilters(search, group) {
+        var request = LiveFilters.liveFilterRequest(search, group);
+        liveSearchText = request.search;
+        selectedLiveGroup = request.group;
+        apiClient.fetchLiveCatalog(1, LiveFilters.pageSize, request.search, request.group);
+    }
+    // The search field's text changed: apply it 240 ms after the last change.
+    function scheduleLiveFilters() { liveFilterDebounceTimer.restart(); }
+    // Enter, "Ara" or "Temizle": apply at once.
+    function applyLiveSearchNow(text) {
+        liveFilterDebounceTimer.stop();
+        applyLiveFilters(text, selectedLiveGroup);
+    }
+    function syncSelectedLiveSelection() {
+        liveChannelModel.sync();
+        var id = LiveFilters.syncedLiveSelectionId(liveChannelModel, selectedLiveId, liveSearchText);
+        if (id !== selectedLiveId)
+            selectedLiveId = id;
+    }
+    function playLive(channel, forceRestart) {
+        var id = LiveFilters.channelId(channel);
+        if (id.length === 0)
+            return;
+        if (playerVisible && !(inlinePlaybackMode === "live" && currentScreen === "live"))
+            closeActivePlayer();
+        if (currentScreen !== "live")
+            currentScreen = "live";
+        if (!LiveFilters.isPlayable(channel)) {
+            // Stopped before the selection moves: the locked channel takes the
+            // surface away from under the playing one.
+            if (controllerKind(liveController) === "live")
+                stopController(liveController);
+            selectedLiveId = id;
+            playerVisible = false;
+            inlinePlaybackMode = "none";
+            return;
+        }
+        selectedLiveId = id;
+        playerVisible = true;
+        inlinePlaybackMode = "live";
+        if (!liveController)
+            return;
+        liveController.videoFillMode = videoFullscreen ? "fill" : "fit";
+        if (controllerKind(liveController) === "live" && String(liveController.activeChannelId) === id && !forceRestart)
+            return;
+        liveController.playChannel(id);
+    }
+    function ensureLiveAutoplay(forceRestart) {
+        if (currentScreen !== "live")
+            return;
+        var item = selectedLiveItem();
+        if (LiveFilters.channelId(item).length > 0)
+            playLive(item, forceRestart);
+    }
+    function liveCountryChips() {
+        return LiveFilters.liveCountryChips(apiClient.liveGroups, selectedLiveGroup, LiveUiHelpers.compareText);
+    }
+    function liveSubgroupChips() {
+        return LiveFilters.liveSubgroupChips(apiClient.liveGroups, selectedLiveGroup, LiveUiHelpers.compareText);
+    }
+    function liveGroupChips() {
+        return LiveFilters.liveGroupChips(apiClient.liveGroups, selectedLiveGroup, LiveUiHelpers.compareText);
+    }
+    function currentSelectedLiveCountryKey() { return LiveFilters.currentSelectedLiveCountryKey(selectedLiveGroup); }
+    function currentSelectedLiveCountryFilter() { return LiveFilters.currentSelectedLiveCountryFilter(selectedLiveGroup); }
+    function normalizeLiveCountryCode(value) { return LiveFilters.normalizeLiveCountryCode(value); }
+    function buildLiveCountryFilter(code) { return LiveFilters.buildLiveCountryFilter(code); }
+    function parseLiveCountryCodeFromFilter(group) { return LiveFilters.parseLiveCountryCodeFromFilter(group); }
+    function parseLiveCountryCodeFromExplicitGroupTitle(title) {
+        return LiveFilters.parseLiveCountryCodeFromExplicitGroupTitle(title);
+    }
+    function parseLiveCountryCodeFromGroupPrefix(title) { return LiveFilters.parseLiveCountryCodeFromGroupPrefix(title); }
+    function parseLiveCountryFamilyFromFilter(group) { return LiveFilters.parseLiveCountryFamilyFromFilter(group); }
+    function parseLiveCountryFamilyFromGroupTitle(title) {
+        return LiveFilters.parseLiveCountryFamilyFromGroupTitle(title);
+    }
+
+    // The live channels as a list model that grows by rows as pages come in.
+    LiveChannelListModel {
+        id: liveChannelModel
+        client: apiClient
+    }
+    readonly property alias liveChannelModel: liveChannelModel
+
+    // Surface hosts of the player shells: the live one and the movie/episode one.
+    property Component liveVideoSurfaceComponent: Component { LiveVideoSurfaceHost {} }
+    property Component vodVideoSurfaceComponent: Component { VodVideoSurfaceHost {} }
     // ---- window and player full screen -------------------------------------------------------------------------
     function lockWindowSizeForDesktop() {
         if (!isWindows)
@@ -798,7 +882,10 @@ Window {
 
             // One slot per page, in stack order; the page documents take their places.
             Item { objectName: "homePageSlot" }            // HomePage
-            Item { objectName: "livePageSlot" }            // live page with LiveTvPlayerShell
+            LiveTvPage {
+                objectName: "livePage"
+                shell: window
+            }
             Item { objectName: "moviesPageSlot" }          // MoviesPage
             Item { objectName: "seriesPageSlot" }          // SeriesCatalogPage
             Item { objectName: "seriesDetailPageSlot" }    // SeriesDetailPage
