@@ -4,6 +4,7 @@
 
 #include "api/ApiClient.h"
 #include "app/UiHelpers.h"
+#include "media/NativeVideoSurface.h"
 #include "playback/LivePlaybackController.h"
 #include "playback/VodPlaybackController.h"
 #include "platform/SecretProtection.h"
@@ -243,6 +244,7 @@ private slots:
         QCoreApplication::setOrganizationName("Corvale");
         QCoreApplication::setApplicationName("Corvale Pro");
         QStandardPaths::setTestModeEnabled(true);
+        registerNativeVideoSurface();
     }
 
     void init()
@@ -607,6 +609,17 @@ private slots:
             QVERIFY(shown(item("signedInShell")));
         else
             QVERIFY(shown(item("authCodeField")));
+    }
+
+    void savedAccessTokenStartsOnHomeWithoutUsingTheFirstRunPrompt()
+    {
+        storeToken("session/accessToken", "acc-1");
+        storeToken("session/refreshToken", "ref-1");
+        QVERIFY(startWindow());
+        QCOMPARE(screen(), QStringLiteral("home"));
+        QVERIFY(shown(item("signedInShell")));
+        QVERIFY(!QSettings().contains("startup/initialRegisterShown"));
+        QTRY_COMPARE(item("profilePillLabel")->property("text").toString(), QStringLiteral("K7Q2M9XA4TPR8VNC"));
     }
 
     void logoutReturnsToLogin()

@@ -10,6 +10,9 @@
 
 #include "api/ApiClient.h"
 #include "app/Startup.h"
+#include "media/NativeVideoSurface.h"
+#include "playback/LivePlaybackController.h"
+#include "playback/VodPlaybackController.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -109,6 +112,10 @@ public:
     {
         m_client = std::make_unique<ApiClient>();
         m_client->setApiBaseUrl(baseUrl);
+        m_moviePlayback = std::make_unique<VodPlaybackController>(m_client.get());
+        m_seriesPlayback = std::make_unique<VodPlaybackController>(m_client.get());
+        m_defaultPlayback = std::make_unique<VodPlaybackController>(m_client.get());
+        m_livePlayback = std::make_unique<LivePlaybackController>(m_client.get());
         m_engine = std::make_unique<QQmlApplicationEngine>();
         QObject::connect(m_engine.get(), &QQmlApplicationEngine::warnings, [](const QList<QQmlError> &warnings) {
             for (const QQmlError &w : warnings)
@@ -116,6 +123,10 @@ public:
         });
         QQmlContext *context = m_engine->rootContext();
         context->setContextProperty("apiClient", m_client.get());
+        context->setContextProperty("moviePlaybackController", m_moviePlayback.get());
+        context->setContextProperty("seriesPlaybackController", m_seriesPlayback.get());
+        context->setContextProperty("playbackController", m_defaultPlayback.get());
+        context->setContextProperty("livePlaybackController", m_livePlayback.get());
         context->setContextProperty("desktopWindowWidth", size.width());
         context->setContextProperty("desktopWindowHeight", size.height());
         m_engine->load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
@@ -137,6 +148,10 @@ public:
     ~WindowRun()
     {
         m_engine.reset();
+        m_livePlayback.reset();
+        m_defaultPlayback.reset();
+        m_seriesPlayback.reset();
+        m_moviePlayback.reset();
         m_client.reset();
     }
 
@@ -221,6 +236,10 @@ private:
     }
 
     std::unique_ptr<ApiClient> m_client;
+    std::unique_ptr<VodPlaybackController> m_moviePlayback;
+    std::unique_ptr<VodPlaybackController> m_seriesPlayback;
+    std::unique_ptr<VodPlaybackController> m_defaultPlayback;
+    std::unique_ptr<LivePlaybackController> m_livePlayback;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
 };
@@ -343,6 +362,7 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Corvale"));
     QCoreApplication::setApplicationName(QStringLiteral("Corvale Pro"));
     corvale::startup::selectSceneGraphApi(backendName);
+    registerNativeVideoSurface();
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Writes PNG pictures of the window's screens (register, register-code, login, home, titlebar, exit-confirm, restore).");
