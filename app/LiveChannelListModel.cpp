@@ -109,6 +109,8 @@ void LiveChannelListModel::setRows(const QVariantList &rows)
         ++m_resetCount;
         emit resetCountChanged();
     }
+    ++m_revision;
+    emit revisionChanged();
     if (oldCount != newCount)
         emit countChanged();
 }

@@ -25,6 +25,9 @@ class LiveChannelListModel : public QAbstractListModel
     Q_PROPERTY(QObject *client READ client WRITE setClient NOTIFY clientChanged)
     Q_PROPERTY(QString listProperty READ listProperty WRITE setListProperty NOTIFY listPropertyChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    // Raised on every change of the rows, so bindings that look rows up by id
+    // are evaluated again even when the count stays.
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
     // Resets since the model was made: how often views had to rebuild everything.
     Q_PROPERTY(int resetCount READ resetCount NOTIFY resetCountChanged)
 
@@ -47,6 +50,7 @@ public:
     void setListProperty(const QString &name);
     int count() const { return int(m_rows.size()); }
     int resetCount() const { return m_resetCount; }
+    int revision() const { return m_revision; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -59,6 +63,10 @@ public:
     // The record with this id, empty when none is loaded.
     Q_INVOKABLE QVariantMap channelById(const QString &id) const;
 
+    // Reads the client's list now (it is also read on every change signal);
+    // cheap when nothing changed.
+    Q_INVOKABLE void sync() { reload(); }
+
     // Takes a new version of the list; public for the tests.
     void setRows(const QVariantList &rows);
 
@@ -67,6 +75,7 @@ signals:
     void listPropertyChanged();
     void countChanged();
     void resetCountChanged();
+    void revisionChanged();
 
 private slots:
     void reload();
@@ -81,4 +90,5 @@ private:
     QVariantList m_rows;
     QHash<QString, int> m_rowById;
     int m_resetCount = 0;
+    int m_revision = 0;
 };

@@ -1,5 +1,4 @@
 import QtQuick
-import Corvale.Native 1.0
 
 // A native video surface bound to one video slot of a playback controller: the
 // controller gets the surface's window handle and pixel size when the surface
@@ -9,14 +8,14 @@ Item {
 
     property int slotIndex: 0
     property var controller: null
-    readonly property alias surface: surface
+    readonly property Item surface: surfaceLoader.item
 
     signal pointerActivity()
 
     anchors.fill: parent
 
     function syncSurfaceBinding() {
-        if (!controller)
+        if (!controller || !surface)
             return;
         controller.setVideoSurfaceHandle(slotIndex, surface.surfaceHandle);
         controller.setVideoSurfaceGeometry(slotIndex, Math.round(surface.width), Math.round(surface.height));
@@ -24,18 +23,27 @@ Item {
 
     onSlotIndexChanged: syncSurfaceBinding()
 
-    NativeVideoSurface {
-        id: surface
-        objectName: "nativeVideoSurface"
+    Loader {
+        id: surfaceLoader
         anchors.fill: parent
-        mousePassthrough: true
-        frontSurface: host.controller ? host.controller.activeVideoSlot === host.slotIndex : false
+        source: "NativeVideoSurfaceItem.qml"
+        onLoaded: host.syncSurfaceBinding()
+    }
 
-        onPointerActivity: host.pointerActivity()
-        onSurfaceHandleChanged: host.syncSurfaceBinding()
-        onWidthChanged: host.syncSurfaceBinding()
-        onHeightChanged: host.syncSurfaceBinding()
-        Component.onCompleted: host.syncSurfaceBinding()
+    Binding {
+        target: host.surface
+        property: "frontSurface"
+        value: host.controller ? host.controller.activeVideoSlot === host.slotIndex : false
+        when: host.surface !== null
+    }
+
+    Connections {
+        target: host.surface
+        ignoreUnknownSignals: true
+        function onPointerActivity() { host.pointerActivity(); }
+        function onSurfaceHandleChanged() { host.syncSurfaceBinding(); }
+        function onWidthChanged() { host.syncSurfaceBinding(); }
+        function onHeightChanged() { host.syncSurfaceBinding(); }
     }
 
     // The native window goes away with the host: the controller must not keep

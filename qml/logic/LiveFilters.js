@@ -80,11 +80,6 @@ function parseLiveCountryCodeFromExplicitGroupTitle(title) {
     return /^[a-z]{2,3}$/.test(value) ? value.toUpperCase() : "";
 }
 
-function rawPrefixCode(title) {
-    var match = /^([a-z]{2,3}) *[:\-]/.exec(ascii(canonicalLiveGroupTitle(title)));
-    return match ? match[1].toUpperCase() : "";
-}
-
 function familyRootOfKey(key) {
     for (var i = 0; i < familyRoots.length; ++i) {
         var root = familyRoots[i];
@@ -95,15 +90,10 @@ function familyRootOfKey(key) {
 }
 
 // "TR: Ulusal", "de - Sport": a code, optional spaces, then ":" or "-".
-// A title that names the EX-YU family is not read as the code "EX", or that
-// family could never be formed.
+// ("Ex-Yu Sport" reads as the code "EX" here, as the service reads it too.)
 function parseLiveCountryCodeFromGroupPrefix(title) {
-    var code = rawPrefixCode(title);
-    if (code.length === 0)
-        return "";
-    if (familyRootOfKey(normalizeLiveCountryFamilyKey(canonicalLiveGroupTitle(title))) === "EX-YU")
-        return "";
-    return code;
+    var match = /^([a-z]{2,3}) *[:\-]/.exec(ascii(canonicalLiveGroupTitle(title)));
+    return match ? match[1].toUpperCase() : "";
 }
 
 // ---- families -------------------------------------------------------------------
@@ -400,46 +390,63 @@ function channelId(channel) {
     return channel ? Items.fieldText(channel, "id") : "";
 }
 
-// `channels` is array-like; `findById(id)` (optional) looks a loaded channel up
-// faster than a scan and returns it, or something without an id.
-function findChannel(channels, id, findById) {
-    if (id.length === 0)
-        return null;
-    if (typeof findById === "function") {
-        var found = findById(id);
-        return channelId(found) === id ? found : null;
+// `channels` is an array of records or a list model offering `count`,
+// `get(row)` and `indexOfId(id)` (the window's live channel model).
+function isModel(list) {
+    return !!list && typeof list.get === "function" && list.count !== undefined;
+}
+
+function listCount(list) {
+    if (!list)
+        return 0;
+    if (!isModel(list))
+        return list.length;
+    // Read so that a binding is evaluated again when the rows change.
+    void list.revision;
+    return list.count;
+}
+
+function listAt(list, row) {
+    return isModel(list) ? list.get(row) : list[row];
+}
+
+function indexOfChannel(channels, id) {
+    if (!channels || id.length === 0)
+        return -1;
+    if (typeof channels.indexOfId === "function")
+        return channels.indexOfId(id);
+    var count = listCount(channels);
+    for (var i = 0; i < count; ++i) {
+        if (channelId(listAt(channels, i)) === id)
+            return i;
     }
-    for (var i = 0; i < channels.length; ++i) {
-        if (channelId(channels[i]) === id)
-            return channels[i];
-    }
-    return null;
+    return -1;
 }
 
 // The selected channel, else the first loaded one, else null.
-function selectedLiveItem(channels, selectedId, findById) {
-    var list = channels || [];
-    var found = findChannel(list, textOf(selectedId), findById);
-    if (found)
-        return found;
-    return list.length > 0 ? list[0] : null;
+function selectedLiveItem(channels, selectedId) {
+    var row = indexOfChannel(channels, textOf(selectedId));
+    if (row >= 0)
+        return listAt(channels, row);
+    return listCount(channels) > 0 ? listAt(channels, 0) : null;
 }
 
 // The id the selection settles on after the list changed.
-function syncedLiveSelectionId(channels, selectedId, searchText, findById) {
-    var list = channels || [];
-    if (list.length === 0)
+function syncedLiveSelectionId(channels, selectedId, searchText) {
+    var count = listCount(channels);
+    if (count === 0)
         return "";
     var id = textOf(selectedId);
-    if (findChannel(list, id, findById))
+    if (indexOfChannel(channels, id) >= 0)
         return id;
     if (textOf(searchText).trim().length > 0)
-        return channelId(list[0]);
-    for (var i = 0; i < list.length; ++i) {
-        if (isPlayable(list[i]))
-            return channelId(list[i]);
+        return channelId(listAt(channels, 0));
+    for (var i = 0; i < count; ++i) {
+        var channel = listAt(channels, i);
+        if (isPlayable(channel))
+            return channelId(channel);
     }
-    return channelId(list[0]);
+    return channelId(listAt(channels, 0));
 }
 
 // Page in more while the list is short or its end is near.

@@ -68,8 +68,7 @@ TestCase {
             { tag: "prefix space only", fn: "parseLiveCountryCodeFromGroupPrefix", arg: "TR Spor", expected: "" },
             { tag: "prefix too long", fn: "parseLiveCountryCodeFromGroupPrefix", arg: "ABCD: x", expected: "" },
             { tag: "prefix bare code", fn: "parseLiveCountryCodeFromGroupPrefix", arg: "TR", expected: "" },
-            { tag: "prefix ex-yu family", fn: "parseLiveCountryCodeFromGroupPrefix", arg: "EX-YU Sport", expected: "" },
-            { tag: "prefix ex-yu alone", fn: "parseLiveCountryCodeFromGroupPrefix", arg: "Ex-Yu", expected: "" },
+            { tag: "prefix ex-yu", fn: "parseLiveCountryCodeFromGroupPrefix", arg: "Ex-Yu Sport", expected: "EX" },
 
             { tag: "canonical adults +18", fn: "canonicalLiveGroupTitle", arg: " Adults +18 ", expected: "Adults" },
             { tag: "canonical xxx:adults", fn: "canonicalLiveGroupTitle", arg: "XXX:Adults", expected: "Adults" },
@@ -93,7 +92,7 @@ TestCase {
             { tag: "title germany", fn: "parseLiveCountryFamilyFromGroupTitle", arg: "Germany HD", expected: "GERMANY" },
             { tag: "title arab countries", fn: "parseLiveCountryFamilyFromGroupTitle", arg: "Arab Countries News", expected: "ARAB COUNTRIES" },
             { tag: "title czech", fn: "parseLiveCountryFamilyFromGroupTitle", arg: "Czech and  Slowak", expected: "CZECH AND SLOWAK" },
-            { tag: "title ex-yu", fn: "parseLiveCountryFamilyFromGroupTitle", arg: "EX-YU Sport", expected: "EX-YU" },
+            { tag: "title ex-yu has a prefix code", fn: "parseLiveCountryFamilyFromGroupTitle", arg: "EX-YU Sport", expected: "" },
             { tag: "title vip", fn: "parseLiveCountryFamilyFromGroupTitle", arg: "VIP Sports", expected: "" },
             { tag: "title sport", fn: "parseLiveCountryFamilyFromGroupTitle", arg: "SPORT HD", expected: "" },
             { tag: "title 7/24", fn: "parseLiveCountryFamilyFromGroupTitle", arg: "7/24 Dizi", expected: "" },
@@ -274,17 +273,23 @@ TestCase {
             { tag: "empty list", list: [], selected: "c", search: "", expected: "" },
         ];
     }
+    // A list model with the window model's interface.
+    function modelOf(list) {
+        return {
+            count: list.length,
+            get: function (row) { return list[row]; },
+            indexOfId: function (id) {
+                for (var i = 0; i < list.length; ++i)
+                    if (list[i].id === id)
+                        return i;
+                return -1;
+            }
+        };
+    }
     function test_selection(data) {
         var list = data.list !== undefined ? data.list : channels();
         compare(LiveFilters.syncedLiveSelectionId(list, data.selected, data.search), data.expected);
-        // The same through a lookup function, as the page does it.
-        var lookup = function (id) {
-            for (var i = 0; i < list.length; ++i)
-                if (list[i].id === id)
-                    return list[i];
-            return ({});
-        };
-        compare(LiveFilters.syncedLiveSelectionId(list, data.selected, data.search, lookup), data.expected);
+        compare(LiveFilters.syncedLiveSelectionId(modelOf(list), data.selected, data.search), data.expected);
     }
 
     function test_selected_item() {
@@ -292,6 +297,9 @@ TestCase {
         compare(LiveFilters.selectedLiveItem(channels(), "gone").id, "a");
         compare(LiveFilters.selectedLiveItem(channels(), "").id, "a");
         compare(LiveFilters.selectedLiveItem([], "b"), null);
+        compare(LiveFilters.selectedLiveItem(modelOf(channels()), "c").id, "c");
+        compare(LiveFilters.selectedLiveItem(modelOf(channels()), "gone").id, "a");
+        compare(LiveFilters.selectedLiveItem(modelOf([]), ""), null);
         verify(!LiveFilters.isPlayable(channels()[0]));
         verify(LiveFilters.isPlayable(channels()[2]));
         verify(!LiveFilters.isPlayable(null));

@@ -1,0 +1,385 @@
+// The live page end to end: the real window (qrc:/qml/Main.qml) with the real
+// ApiClient and playback controllers, real libVLC rendering into the native
+// surface on the X display, and the demo backend (corvale-devserver) serving
+// the catalogue, the streams and the health log.
+//
+// Signs in with a code, opens "Canlı TV", and checks that the first playable
+// channel starts by itself, that a click switches channels, that the overlay
+// controls appear on pointer movement and hide 3 s later, that a locked
+// channel shows its state without a surface, that a search narrows the list
+// after 240 ms, and that Up/Down zap. With LIVE_SCREENSHOT_DIR set it writes
+// the README pictures of the page (the X screen, video and overlay included).
+
+#include "api/ApiClient.h"
+#include "media/NativeVideoSurface.h"
+#include "playback/LivePlaybackController.h"
+#include "playback/VodPlaybackController.h"
+#include "tests/integration/devserver_fixture.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <memory>
+
+namespace {
+
+// The whole X screen, native windows included (grabWindow sees only Qt Quick).
+QImage grabScreen()
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return {};
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, root, &attributes);
+    XImage *image = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    QImage out;
+    if (image) {
+        out = QImage(attributes.width, attributes.height, QImage::Format_RGB32);
+        for (int y = 0; y < attributes.height; ++y)
+            for (int x = 0; x < attributes.width; ++x)
+                out.setPixel(x, y, XGetPixel(image, x, y) | 0xff000000u);
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return out;
+}
+
+// Distinct colours in a grid over the rectangle: a picture, not a plain fill.
+int colourVariety(const QImage &image, const QRect &rect)
+{
+    QSet<QRgb> colours;
+    for (int y = rect.top() + 4; y < rect.bottom() - 4; y += 7)
+        for (int x = rect.left() + 4; x < rect.right() - 4; x += 7)
+            colours.insert(image.pixel(x, y) & 0xf0f0f0);
+    return int(colours.size());
+}
+
+} // namespace
+
+class LivePageE2ETest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_stateDir;
+    DevServer m_server;
+    std::unique_ptr<ApiClient> m_client;
+    std::unique_ptr<VodPlaybackController> m_moviePlayback;
+    std::unique_ptr<VodPlaybackController> m_seriesPlayback;
+    std::unique_ptr<VodPlaybackController> m_defaultPlayback;
+    std::unique_ptr<LivePlaybackController> m_livePlayback;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+    QStringList m_warnings;
+
+    static QQuickItem *findIn(QQuickItem *root, const QString &name)
+    {
+        if (!root)
+            return nullptr;
+        if (root->objectName() == name)
+            return root;
+        for (QQuickItem *child : root->childItems()) {
+            if (QQuickItem *found = findIn(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    QQuickItem *item(const QString &name) const { return findIn(m_window->contentItem(), name); }
+    QObject *model() const { return qvariant_cast<QObject *>(m_window->property("liveChannelModel")); }
+    int channelCount() const { return model()->property("count").toInt(); }
+    QVariantMap channelAt(int row) const
+    {
+        QVariantMap record;
+        QMetaObject::invokeMethod(model(), "get", Q_RETURN_ARG(QVariantMap, record), Q_ARG(int, row));
+        return record;
+    }
+    QQuickItem *shell() const { return item(QStringLiteral("livePlayerShell")); }
+    QWindow *overlay() const { return qvariant_cast<QWindow *>(shell()->property("overlayWindow")); }
+    QString liveState() const { return m_livePlayback->state(); }
+
+    void click(QQuickItem *target)
+    {
+        QVERIFY(target);
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+    }
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(m_window, c.toLatin1());
+    }
+    // The list row showing `row`, brought into view first.
+    QQuickItem *rowItem(int row)
+    {
+        auto *list = item(QStringLiteral("liveChannelList"));
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 1 /* ListView.Beginning */));
+        QQuickItem *found = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, found), Q_ARG(int, row));
+        return found;
+    }
+    QStringList healthEvents(const QString &channelId) const
+    {
+        QFile file(m_stateDir.filePath(QStringLiteral("health.jsonl")));
+        QStringList events;
+        if (!file.open(QIODevice::ReadOnly))
+            return events;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QJsonObject o = QJsonDocument::fromJson(line).object();
+            if (o.value(QStringLiteral("contentId")).toString() == channelId)
+                events << o.value(QStringLiteral("report")).toObject().value(QStringLiteral("event")).toString();
+        }
+        return events;
+    }
+    void saveScreenshot(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("LIVE_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(400); // let the picture and the overlay settle
+        const QImage screen = grabScreen();
+        const QRect frame = m_window->frameGeometry();
+        QVERIFY(screen.copy(frame).save(QDir(dir).filePath(name)));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        registerNativeVideoSurface();
+        QVERIFY(m_stateDir.isValid());
+        DEVSERVER_START(m_server, m_stateDir.path(), {QStringLiteral("--channels"), QStringLiteral("2000")});
+
+        m_client = std::make_unique<ApiClient>();
+        m_client->setApiBaseUrl(m_server.base);
+        m_moviePlayback = std::make_unique<VodPlaybackController>(m_client.get());
+        m_seriesPlayback = std::make_unique<VodPlaybackController>(m_client.get());
+        m_defaultPlayback = std::make_unique<VodPlaybackController>(m_client.get());
+        m_livePlayback = std::make_unique<LivePlaybackController>(m_client.get());
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        connect(m_engine.get(), &QQmlApplicationEngine::warnings, this, [this](const QList<QQmlError> &list) {
+            for (const QQmlError &e : list)
+                m_warnings.append(e.toString());
+        });
+        QQmlContext *context = m_engine->rootContext();
+        context->setContextProperty("apiClient", m_client.get());
+        context->setContextProperty("moviePlaybackController", m_moviePlayback.get());
+        context->setContextProperty("seriesPlaybackController", m_seriesPlayback.get());
+        context->setContextProperty("playbackController", m_defaultPlayback.get());
+        context->setContextProperty("livePlaybackController", m_livePlayback.get());
+        context->setContextProperty("desktopWindowWidth", 1600);
+        context->setContextProperty("desktopWindowHeight", 900);
+        m_engine->load(QUrl("qrc:/qml/Main.qml"));
+        QVERIFY(!m_engine->rootObjects().isEmpty());
+        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+        QVERIFY(m_window);
+        m_window->resize(1600, 900);
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+    }
+
+    void cleanupTestCase()
+    {
+        m_engine.reset();
+        m_livePlayback.reset();
+        m_defaultPlayback.reset();
+        m_seriesPlayback.reset();
+        m_moviePlayback.reset();
+        m_client.reset();
+        m_server.stop();
+    }
+
+    void signInAndOpenLive()
+    {
+        const QString code = m_server.signUp().value(QStringLiteral("code")).toString();
+        QVERIFY(!code.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->property("currentScreen").toString() == QLatin1String("login")
+                                     || m_window->property("currentScreen").toString() == QLatin1String("register"),
+                                 10000);
+        m_window->setProperty("currentScreen", QStringLiteral("login"));
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY((field = item(QStringLiteral("authCodeField"))) && field->isVisible());
+        click(field);
+        type(code);
+        click(item(QStringLiteral("loginButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_client->authenticated(), 10000);
+        QTRY_COMPARE(m_window->property("currentScreen").toString(), QStringLiteral("home"));
+
+        click(item(QStringLiteral("navLive")));
+        QCOMPARE(m_window->property("currentScreen").toString(), QStringLiteral("live"));
+        QTRY_VERIFY_WITH_TIMEOUT(channelCount() > 0, 10000);
+        QCOMPARE(m_window->property("selectedLiveGroup").toString(), QStringLiteral("country:TR"));
+    }
+
+    void firstPlayableChannelStartsByItself()
+    {
+        // The first playable channel of the list is chosen and started.
+        QString expected;
+        for (int row = 0; row < channelCount() && expected.isEmpty(); ++row) {
+            const QVariantMap c = channelAt(row);
+            if (c.value("playbackAllowed").toBool())
+                expected = c.value("id").toString();
+        }
+        QVERIFY(!expected.isEmpty());
+        QTRY_COMPARE(m_window->property("selectedLiveId").toString(), expected);
+        QTRY_COMPARE_WITH_TIMEOUT(m_livePlayback->activeChannelId(), expected, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(liveState(), QStringLiteral("playing"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(healthEvents(expected).contains(QStringLiteral("playing")), 10000);
+
+        // The picture is on the screen, in the video area.
+        QQuickItem *area = findIn(shell(), QStringLiteral("videoArea"));
+        const QPointF origin = area->mapToGlobal(QPointF(0, 0));
+        const QRect onScreen(origin.toPoint(), area->size().toSize());
+        QTRY_VERIFY_WITH_TIMEOUT(colourVariety(grabScreen(), onScreen.adjusted(40, 40, -40, -140)) > 8, 10000);
+    }
+
+    void overlayControlsShowOnPointerMovementAndHide()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(overlay() && overlay()->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!shell()->property("controlsVisible").toBool(), 6000);
+
+        QQuickItem *area = findIn(shell(), QStringLiteral("videoArea"));
+        const QPoint centre = area->mapToScene(QPointF(area->width() / 2, area->height() / 3)).toPoint();
+        QTest::mouseMove(m_window, centre);
+        QTest::mouseMove(m_window, centre + QPoint(12, 7));
+        QTRY_VERIFY(shell()->property("controlsVisible").toBool());
+        const QPointF areaOrigin = area->mapToGlobal(QPointF(0, 0));
+        QTRY_COMPARE(overlay()->geometry(), QRect(areaOrigin.toPoint(), area->size().toSize()));
+        QElapsedTimer shown;
+        shown.start();
+        saveScreenshot(QStringLiteral("live-controls-1600x900.png"));
+        QTRY_VERIFY_WITH_TIMEOUT(!shell()->property("controlsVisible").toBool(), 4500);
+        QVERIFY2(shown.elapsed() >= 2500, qPrintable(QString::number(shown.elapsed())));
+        saveScreenshot(QStringLiteral("live-playing-1600x900.png"));
+    }
+
+    void clickingAnotherChannelSwitches()
+    {
+        int row = -1;
+        for (int r = 1; r < channelCount() && row < 0; ++r) {
+            if (channelAt(r).value("playbackAllowed").toBool()
+                && channelAt(r).value("id").toString() != m_livePlayback->activeChannelId())
+                row = r;
+        }
+        QVERIFY(row > 0);
+        const QString id = channelAt(row).value("id").toString();
+        QQuickItem *target = nullptr;
+        QTRY_VERIFY((target = rowItem(row)));
+        click(target);
+        QCOMPARE(m_window->property("selectedLiveId").toString(), id);
+        QTRY_COMPARE(m_livePlayback->activeChannelId(), id);
+        QTRY_COMPARE_WITH_TIMEOUT(liveState(), QStringLiteral("playing"), 20000);
+    }
+
+    void keyboardZapsThroughTheList()
+    {
+        auto *list = item(QStringLiteral("liveChannelList"));
+        QVERIFY(list->hasActiveFocus()); // the click above gave the list the focus
+        const QString before = m_window->property("selectedLiveId").toString();
+        int row = -1;
+        QMetaObject::invokeMethod(model(), "indexOfId", Q_RETURN_ARG(int, row), Q_ARG(QString, before));
+        QVERIFY(row >= 0 && row + 1 < channelCount());
+        QTest::keyClick(m_window, Qt::Key_Down);
+        const QString next = channelAt(row + 1).value("id").toString();
+        QCOMPARE(m_window->property("selectedLiveId").toString(), next);
+        if (channelAt(row + 1).value("playbackAllowed").toBool())
+            QTRY_COMPARE(m_livePlayback->activeChannelId(), next);
+        QTest::keyClick(m_window, Qt::Key_PageUp);
+        QCOMPARE(m_window->property("selectedLiveId").toString(), before);
+        QTRY_COMPARE(m_livePlayback->activeChannelId(), before);
+        QTRY_COMPARE_WITH_TIMEOUT(liveState(), QStringLiteral("playing"), 20000);
+
+        // Keys typed into the search field stay there.
+        auto *field = item(QStringLiteral("liveSearchField"));
+        click(field);
+        QVERIFY(field->hasActiveFocus());
+        QTest::keyClick(m_window, Qt::Key_Down);
+        QCOMPARE(m_window->property("selectedLiveId").toString(), before);
+        click(list); // back to the list, nothing typed
+    }
+
+    void fullScreenKeepsTheVideoAndOverlay()
+    {
+        QMetaObject::invokeMethod(m_window, "toggleVideoFullscreen");
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->visibility() == QWindow::FullScreen, 5000);
+        QCOMPARE(m_livePlayback->videoFillMode(), QStringLiteral("fill"));
+        QQuickItem *area = findIn(shell(), QStringLiteral("videoArea"));
+        QTRY_COMPARE_WITH_TIMEOUT(area->width(), qreal(m_window->width()), 3000);
+        QTest::mouseMove(m_window, QPoint(m_window->width() / 2, m_window->height() / 3));
+        QTRY_VERIFY(overlay()->isVisible());
+        const QPointF origin = area->mapToGlobal(QPointF(0, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(overlay()->geometry(), QRect(origin.toPoint(), area->size().toSize()), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(liveState(), QStringLiteral("playing"), 10000);
+        saveScreenshot(QStringLiteral("live-fullscreen-1600x900.png"));
+        QMetaObject::invokeMethod(m_window, "exitVideoFullscreen");
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->visibility() != QWindow::FullScreen, 5000);
+        QCOMPARE(m_livePlayback->videoFillMode(), QStringLiteral("fit"));
+        m_window->requestActivate();
+        QTRY_VERIFY(m_window->isActive());
+    }
+
+    void searchNarrowsTheListAfter240ms()
+    {
+        const int before = channelCount();
+        auto *field = item(QStringLiteral("liveSearchField"));
+        click(field);
+        QSignalSpy fetched(m_client.get(), &ApiClient::liveChannelsChanged);
+        QElapsedTimer typed;
+        type(QStringLiteral("Spor"));
+        typed.start();
+        QCOMPARE(m_window->property("liveSearchText").toString(), QStringLiteral("Spor"));
+        QTRY_VERIFY_WITH_TIMEOUT(fetched.count() > 0, 5000);
+        QVERIFY2(typed.elapsed() >= 230, qPrintable(QString::number(typed.elapsed())));
+        QTRY_VERIFY(channelCount() > 0 && channelCount() < before);
+        for (int r = 0; r < std::min(channelCount(), 40); ++r) {
+            const QVariantMap c = channelAt(r);
+            const QString text = (c.value("title").toString() + QLatin1Char(' ') + c.value("groupTitle").toString()).toLower();
+            QVERIFY2(text.contains(QLatin1String("spor")), qPrintable(text));
+        }
+        // "Temizle" brings the whole list back.
+        click(item(QStringLiteral("liveClearButton")));
+        QCOMPARE(m_window->property("liveSearchText").toString(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(channelCount(), before, 5000);
+    }
+
+    void lockedChannelShowsItsStateWithoutSurface()
+    {
+        // The adult family: every channel in it is locked.
+        QQuickItem *chip = nullptr;
+        QTRY_VERIFY((chip = item(QStringLiteral("liveCountryChip_ADULTS"))));
+        QMetaObject::invokeMethod(chip, "clicked");
+        QCOMPARE(m_window->property("selectedLiveGroup").toString(), QStringLiteral("family:ADULTS"));
+        QTRY_VERIFY_WITH_TIMEOUT(channelCount() > 0 && !channelAt(0).value("playbackAllowed").toBool(), 10000);
+        QTRY_COMPARE(m_window->property("selectedLiveId").toString(), channelAt(0).value("id").toString());
+        QTRY_VERIFY(findIn(shell(), QStringLiteral("lockedState"))->isVisible());
+        QTRY_VERIFY(!shell()->property("surfaceHost").value<QObject *>());
+        QTRY_COMPARE(liveState(), QStringLiteral("idle"));
+        QCOMPARE(m_window->property("playerVisible").toBool(), false);
+        QVERIFY(!overlay()->isVisible());
+
+        // Back to Türkiye: playing again in a fresh surface.
+        QMetaObject::invokeMethod(item(QStringLiteral("liveCountryChip_TR")), "clicked");
+        QTRY_VERIFY_WITH_TIMEOUT(shell()->property("surfaceHost").value<QObject *>(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(liveState(), QStringLiteral("playing"), 20000);
+    }
+
+    void noEngineWarnings()
+    {
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(LivePageE2ETest)
+
+#include "live_page_e2e_test.moc"
