@@ -204,8 +204,12 @@ int run(int argc, char **argv, const QUrl &mainDocument)
     QTimer::singleShot(100, window, [guarded, windowSize] {
         if (!guarded)
             return;
+#ifdef Q_OS_WIN
         guarded->setMinimumSize(windowSize);
         guarded->setMaximumSize(windowSize);
+#endif
+        // Elsewhere the window keeps the resizable limits it declares itself: a maximum pinned
+        // to the start size would hold full screen to that size too, and only Windows unlocks it.
         guarded->resize(windowSize);
         guarded->showNormal();
         guarded->raise();
