@@ -6,18 +6,9 @@ namespace {
 
 const QString kId = QStringLiteral("id");
 
-// Two records are the same row when they are one shared map (the client copies
-// the old list and appends to it) or, failing that, equal maps.
-bool sameRecord(const QVariant &a, const QVariant &b)
-{
-    if (a.metaType().id() == QMetaType::QVariantMap && b.metaType().id() == QMetaType::QVariantMap) {
-        const auto *ma = static_cast<const QVariantMap *>(a.constData());
-        const auto *mb = static_cast<const QVariantMap *>(b.constData());
-        return ma->isSharedWith(*mb) || *ma == *mb;
-    }
-    return a == b;
-}
-
+// True when both are the same map, not merely equal ones: the client copies
+// the records of the old list into the new one when it appends a page, and
+// builds fresh records for a new listing.
 bool sharedRecord(const QVariant &a, const QVariant &b)
 {
     if (a.metaType().id() != QMetaType::QVariantMap || b.metaType().id() != QMetaType::QVariantMap)
@@ -54,11 +45,12 @@ void LiveChannelListModel::rebind()
 {
     disconnect(m_notifyConnection);
     m_notifyConnection = {};
+    m_propertyIndex = -1;
     if (m_client) {
         const QMetaObject *meta = m_client->metaObject();
-        const int index = meta->indexOfProperty(m_listProperty.toUtf8().constData());
-        if (index >= 0) {
-            const QMetaProperty property = meta->property(index);
+        m_propertyIndex = meta->indexOfProperty(m_listProperty.toUtf8().constData());
+        if (m_propertyIndex >= 0) {
+            const QMetaProperty property = meta->property(m_propertyIndex);
             if (property.hasNotifySignal()) {
                 const int slot = metaObject()->indexOfSlot("reload()");
                 m_notifyConnection = connect(m_client, property.notifySignal(), this, metaObject()->method(slot));
@@ -68,43 +60,57 @@ void LiveChannelListModel::rebind()
     reload();
 }
 
+QVariantList LiveChannelListModel::rows() const
+{
+    if (!m_client)
+        return m_ownRows;
+    if (m_propertyIndex < 0)
+        return {};
+    return m_client->metaObject()->property(m_propertyIndex).read(m_client).toList();
+}
+
 void LiveChannelListModel::reload()
 {
-    QVariantList rows;
-    if (m_client)
-        rows = m_client->property(m_listProperty.toUtf8().constData()).toList();
-    setRows(rows);
+    apply(rows());
 }
 
 void LiveChannelListModel::setRows(const QVariantList &rows)
 {
-    const qsizetype oldCount = m_rows.size();
+    if (m_client)
+        return;
+    m_ownRows = rows;
+    apply(rows);
+}
+
+void LiveChannelListModel::apply(const QVariantList &rows)
+{
+    const qsizetype oldCount = m_count;
     const qsizetype newCount = rows.size();
 
-    // A further page keeps every old record as it was and adds to the end. The
-    // first and last old records shared with the new list prove it cheaply:
-    // the client builds a new listing from fresh maps, never by editing rows.
-    bool extends = newCount >= oldCount;
-    if (extends && oldCount > 0 && !(sharedRecord(m_rows.first(), rows.first())
-                                     && sharedRecord(m_rows.last(), rows.at(oldCount - 1)))) {
-        for (qsizetype i = 0; i < oldCount && extends; ++i)
-            extends = sameRecord(m_rows.at(i), rows.at(i));
-    }
+    // A further page keeps the old records and adds to the end; the first and
+    // last old records still shared with the new list prove it cheaply.
+    const bool extends = newCount >= oldCount
+                         && (oldCount == 0
+                             || (sharedRecord(m_firstRecord, rows.first())
+                                 && sharedRecord(m_lastRecord, rows.at(oldCount - 1))));
+    if (extends && newCount == oldCount)
+        return; // the same rows; nothing a view shows has changed
 
     if (extends) {
-        if (newCount == oldCount) {
-            m_rows = rows; // keep the newest copy; nothing a view shows has changed
-            return;
-        }
         beginInsertRows(QModelIndex(), int(oldCount), int(newCount - 1));
-        m_rows = rows;
-        indexRows(oldCount);
-        endInsertRows();
+        m_count = newCount;
+        indexRows(rows, oldCount);
     } else {
         beginResetModel();
-        m_rows = rows;
+        m_count = newCount;
         m_rowById.clear();
-        indexRows(0);
+        indexRows(rows, 0);
+    }
+    m_firstRecord = newCount > 0 ? rows.first() : QVariant();
+    m_lastRecord = newCount > 0 ? rows.last() : QVariant();
+    if (extends) {
+        endInsertRows();
+    } else {
         endResetModel();
         ++m_resetCount;
         emit resetCountChanged();
@@ -115,10 +121,13 @@ void LiveChannelListModel::setRows(const QVariantList &rows)
         emit countChanged();
 }
 
-void LiveChannelListModel::indexRows(qsizetype from)
+void LiveChannelListModel::indexRows(const QVariantList &rows, qsizetype from)
 {
-    for (qsizetype i = from; i < m_rows.size(); ++i) {
-        const QString id = m_rows.at(i).toMap().value(kId).toString();
+    for (qsizetype i = from; i < rows.size(); ++i) {
+        const QVariant &row = rows.at(i);
+        const QString id = row.metaType().id() == QMetaType::QVariantMap
+                               ? static_cast<const QVariantMap *>(row.constData())->value(kId).toString()
+                               : QString();
         if (!m_rowById.contains(id))
             m_rowById.insert(id, int(i));
     }
@@ -126,14 +135,17 @@ void LiveChannelListModel::indexRows(qsizetype from)
 
 int LiveChannelListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_count);
 }
 
 QVariant LiveChannelListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() < 0 || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_count)
         return {};
-    const QVariant &row = m_rows.at(index.row());
+    const QVariantList list = rows();
+    if (index.row() >= list.size())
+        return {};
+    const QVariant row = list.at(index.row());
     if (role == ChannelRole)
         return row;
     const QVariantMap record = row.toMap();
@@ -169,9 +181,10 @@ QHash<int, QByteArray> LiveChannelListModel::roleNames() const
 
 QVariantMap LiveChannelListModel::get(int row) const
 {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= m_count)
         return {};
-    return m_rows.at(row).toMap();
+    const QVariantList list = rows();
+    return row < list.size() ? list.at(row).toMap() : QVariantMap();
 }
 
 int LiveChannelListModel::indexOfId(const QString &id) const

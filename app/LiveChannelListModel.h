@@ -7,7 +7,9 @@
 // every row away, builds the visible ones again and jumps back to the top. This
 // model follows the same property but tells the view only what changed: rows
 // appended when the new list extends the old one (a further page), a reset
-// otherwise (a new listing). The records themselves are the client's.
+// otherwise (a new listing). The records themselves stay the client's: the
+// model keeps no copy of the list, so the client appends a page in place
+// instead of copying the whole list, and no old list is freed per page.
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -48,7 +50,7 @@ public:
     void setClient(QObject *client);
     QString listProperty() const { return m_listProperty; }
     void setListProperty(const QString &name);
-    int count() const { return int(m_rows.size()); }
+    int count() const { return int(m_count); }
     int resetCount() const { return m_resetCount; }
     int revision() const { return m_revision; }
 
@@ -67,7 +69,7 @@ public:
     // cheap when nothing changed.
     Q_INVOKABLE void sync() { reload(); }
 
-    // Takes a new version of the list; public for the tests.
+    // Without a client: takes a new version of the list (for the tests).
     void setRows(const QVariantList &rows);
 
 signals:
@@ -82,12 +84,18 @@ private slots:
 
 private:
     void rebind();
-    void indexRows(qsizetype from);
+    QVariantList rows() const;
+    void apply(const QVariantList &rows);
+    void indexRows(const QVariantList &rows, qsizetype from);
 
     QPointer<QObject> m_client;
     QString m_listProperty = QStringLiteral("liveChannels");
+    int m_propertyIndex = -1;
     QMetaObject::Connection m_notifyConnection;
-    QVariantList m_rows;
+    QVariantList m_ownRows;  // only without a client
+    qsizetype m_count = 0;
+    QVariant m_firstRecord;  // the first and last records as last seen
+    QVariant m_lastRecord;
     QHash<QString, int> m_rowById;
     int m_resetCount = 0;
     int m_revision = 0;

@@ -1,0 +1,100 @@
+import QtQuick
+import QtQuick.Window
+import qml
+
+// The live page's channel list at scale, two ways: the real LiveTvPage on the
+// growing LiveChannelListModel, and a ListView bound straight to
+// apiClient.liveChannels with the same rows, for comparison.
+Window {
+    id: root
+    width: 1600
+    height: 900
+    visible: true
+
+    property bool arrayModel: false
+    readonly property Item channelList: arrayModel ? (arrayLoader.item ? arrayLoader.item : null)
+                                                   : (pageLoader.item ? pageLoader.item.channelList : null)
+
+    LiveChannelListModel {
+        id: channelModel
+        client: apiClient
+    }
+
+    // What the page needs of the window.
+    QtObject {
+        id: stubShell
+        property bool videoFullscreen: false
+        property bool compactWindow: false
+        readonly property var liveChannelModel: channelModel
+        property string selectedLiveGroup: ""
+        property string liveSearchText: ""
+        property string selectedLiveId: ""
+        property string currentScreen: "live"
+        property var livePlayerShell: null
+        property color textPrimary: "#f7f8fb"
+        property color textMuted: "#b1bac9"
+        property color borderSoft: "#1affffff"
+        property int sectionSpacing: 20
+        property var liveController: null
+        property Component liveVideoSurfaceComponent: null
+        property bool liveInlinePlayerVisible: false
+        function liveCountryChips() { return []; }
+        function liveSubgroupChips() { return []; }
+        function liveGroupChips() { return []; }
+        function currentSelectedLiveCountryKey() { return ""; }
+        function selectedLiveItem() { return null; }
+        function playLive(channel, forceRestart) {}
+        function applyLiveFilters(search, group) {}
+        function scheduleLiveFilters() {}
+        function applyLiveSearchNow(text) {}
+        function toggleVideoFullscreen() {}
+    }
+
+    Loader {
+        id: pageLoader
+        anchors.fill: parent
+        active: !root.arrayModel
+        sourceComponent: LiveTvPage { shell: stubShell }
+    }
+
+    Loader {
+        id: arrayLoader
+        x: 1000
+        y: 260
+        width: 560
+        height: 600
+        active: root.arrayModel
+        sourceComponent: ListView {
+            model: apiClient.liveChannels
+            spacing: 12
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            cacheBuffer: 960
+            delegate: Rectangle {
+                id: row
+                required property int index
+                required property var modelData
+                width: ListView.view.width
+                height: 88
+                radius: 22
+                color: "#131923"
+                border.width: 1
+                border.color: "#2a3140"
+                Row {
+                    anchors.fill: parent
+                    anchors.margins: 14
+                    spacing: 14
+                    Text { text: row.index + 1; color: "#9eabba"; font.pixelSize: 15; font.bold: true }
+                    Rectangle {
+                        width: 54; height: 54; radius: 18; color: "#14ffffff"
+                        ArtworkPanel { anchors.fill: parent; title: row.modelData.title; sourceUrl: row.modelData.logoUrl; compact: true }
+                    }
+                    Column {
+                        Text { text: row.modelData.title; color: "#ffffff"; font.pixelSize: 18; font.bold: true }
+                        Text { text: row.modelData.groupTitle; color: "#b1bac9"; font.pixelSize: 13 }
+                    }
+                }
+            }
+        }
+    }
+}
