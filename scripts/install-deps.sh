@@ -9,7 +9,7 @@ packages=(
   qt6-svg-dev qt6-image-formats-plugins libqt6svg6 qt6-httpserver-dev qt6-websockets-dev
   libvlc-dev vlc-plugin-base vlc-plugin-video-output
   libx11-dev libsodium-dev
-  xvfb xauth x11-utils xdotool imagemagick ffmpeg fonts-dejavu-core
+  xvfb xauth x11-utils xdotool imagemagick ffmpeg fonts-dejavu-core fonts-symbola
   g++-mingw-w64-x86-64
 )
 missing=()
