@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class QObject;
+
 namespace corvale::playback {
 
 class PlaybackCore;
@@ -41,6 +43,10 @@ enum class Property {
     LiveFullscreenActive,
     ActiveVideoSlot,
 };
+
+// Emits the owner's change signal of the property ("<name>Changed()"); a property the owner's
+// class does not present (the live class has no subtitles) emits nothing.
+void emitPropertyChange(QObject *owner, Property property);
 
 // One possible source of a live channel.
 struct PlaybackCandidate

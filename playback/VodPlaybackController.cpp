@@ -5,7 +5,7 @@ using corvale::playback::Property;
 
 VodPlaybackController::VodPlaybackController(ApiClient *api)
     : QObject(nullptr)
-    , m_core(this, api, PlaybackCore::Flavour::Vod, [this](Property property) { emitChange(property); })
+    , m_core(this, api, PlaybackCore::Flavour::Vod, [this](Property property) { corvale::playback::emitPropertyChange(this, property); })
 {
 }
 
@@ -13,78 +13,6 @@ VodPlaybackController::~VodPlaybackController()
 {
     // Runs the destruction sequence while this object can still emit its signals.
     m_core.shutdown();
-}
-
-void VodPlaybackController::emitChange(Property property)
-{
-    switch (property) {
-    case Property::State:
-        emit stateChanged();
-        break;
-    case Property::LastError:
-        emit lastErrorChanged();
-        break;
-    case Property::ActiveChannelId:
-        emit activeChannelIdChanged();
-        break;
-    case Property::ActiveContentId:
-        emit activeContentIdChanged();
-        break;
-    case Property::ActiveContentKind:
-        emit activeContentKindChanged();
-        break;
-    case Property::ActiveTitle:
-        emit activeTitleChanged();
-        break;
-    case Property::DiagnosticsSessionId:
-        emit diagnosticsSessionIdChanged();
-        break;
-    case Property::DecoderMode:
-        emit decoderModeChanged();
-        break;
-    case Property::Busy:
-        emit busyChanged();
-        break;
-    case Property::Paused:
-        emit pausedChanged();
-        break;
-    case Property::Volume:
-        emit volumeChanged();
-        break;
-    case Property::Muted:
-        emit mutedChanged();
-        break;
-    case Property::PositionSeconds:
-        emit positionSecondsChanged();
-        break;
-    case Property::DurationSeconds:
-        emit durationSecondsChanged();
-        break;
-    case Property::AudioTracks:
-        emit audioTracksChanged();
-        break;
-    case Property::SelectedAudioTrackId:
-        emit selectedAudioTrackIdChanged();
-        break;
-    case Property::SubtitleTracks:
-        emit subtitleTracksChanged();
-        break;
-    case Property::SelectedSubtitleTrackId:
-        emit selectedSubtitleTrackIdChanged();
-        break;
-    case Property::RecommendedNextEpisode:
-        emit recommendedNextEpisodeChanged();
-        break;
-    case Property::VideoFillMode:
-        emit videoFillModeChanged();
-        break;
-    case Property::LiveFullscreenActive:
-        emit liveFullscreenActiveChanged();
-        break;
-    case Property::ActiveVideoSlot:
-        emit activeVideoSlotChanged();
-        break;
-    }
 }
 
 void VodPlaybackController::playChannel(const QString &channelId)

@@ -116,7 +116,5 @@ signals:
     void activeVideoSlotChanged();
 
 private:
-    void emitChange(corvale::playback::Property property);
-
     corvale::playback::PlaybackCore m_core;
 };
