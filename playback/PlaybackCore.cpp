@@ -50,19 +50,7 @@ void PlaybackCore::shutdown()
         return;
     m_shutDown = true;
     LibVlcRuntime &vlc = LibVlcRuntime::instance();
-    m_pollTimer.stop();
-    if (m_slots[0].player)
-        vlc.mediaPlayerStop(m_slots[0].player);
-    m_resolvedSource = QJsonObject();
-    m_softwareFallbackActive = false;
-    m_vodReResolved = false;
-    m_autoAudioReResolve = false;
-    m_waitingForSurface = false;
-    m_pendingSeekSeconds = 0.0;
-    setBusy(false);
-    setPaused(true);
-    setState(QStringLiteral("idle"));
-    resetTimeline();
+    stopToIdle();
     // Players before the instance; releasing a player ends its event threads, so no callback can
     // reach this object afterwards. Events already posted die with the owner.
     for (VideoSlot &slot : m_slots) {
@@ -199,6 +187,11 @@ void PlaybackCore::stop()
 {
     // Whatever was still being resolved for the stopped playback must not start it again.
     ++m_playbackGeneration;
+    stopToIdle();
+}
+
+void PlaybackCore::stopToIdle()
+{
     m_pollTimer.stop();
     if (m_slots[0].player)
         LibVlcRuntime::instance().mediaPlayerStop(m_slots[0].player);

@@ -178,6 +178,8 @@ private:
 
     // ---- timeline (PlaybackCore.cpp) ---------------------------------------
     void resetTimeline();
+    // Stops slot 0 and leaves every per-playback flag and the timeline as a fresh idle player has them.
+    void stopToIdle();
     void pollTick();
     void startPlayback(); // common start of playChannel / playVod: a new generation
 
