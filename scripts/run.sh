@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the client against the bundled demo backend.
+# Installs what is missing, builds the client and the demo backend, and starts the client
+# against the bundled demo backend. Arguments go to scripts/run-demo.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
-if [ -x "$root/scripts/run-demo.sh" ]; then
-  exec "$root/scripts/run-demo.sh" "$@"
-fi
-exec "$root/build/bin/corvale" "$@"
+exec "$root/scripts/run-demo.sh" "$@"
