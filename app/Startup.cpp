@@ -1,9 +1,7 @@
 #include "app/Startup.h"
 
-#include "api/ApiClient.h"
+#include "app/UiObjects.h"
 #include "media/NativeVideoSurface.h"
-#include "playback/LivePlaybackController.h"
-#include "playback/VodPlaybackController.h"
 #include "platform/TitleBar.h"
 
 #include <QCoreApplication>
@@ -14,8 +12,6 @@
 #include <QIcon>
 #include <QPointer>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
-#include <QQmlError>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSettings>
@@ -145,43 +141,28 @@ int run(int argc, char **argv, const QUrl &mainDocument)
 
     selectSceneGraphApi(backend);
 
-    ApiClient apiClient;
+    UiObjects ui;
     {
         QSettings store;
-        apiClient.setApiBaseUrl(resolveApiBaseUrl(QCoreApplication::applicationDirPath(), store));
+        ui.client().setApiBaseUrl(resolveApiBaseUrl(QCoreApplication::applicationDirPath(), store));
     }
 
     registerNativeVideoSurface();
 
-    // Destroyed in reverse: live, then the VOD controllers #3, #2, #1, before the client.
-    VodPlaybackController moviePlayback(&apiClient);
-    VodPlaybackController seriesPlayback(&apiClient);
-    VodPlaybackController defaultPlayback(&apiClient);
-    LivePlaybackController livePlayback(&apiClient);
+    ui.createControllers();
 
     const QSize windowSize = initialWindowSize(QGuiApplication::primaryScreen());
 
-    QQmlApplicationEngine engine;
+    QQmlApplicationEngine &engine = ui.createEngine();
     const QString trace = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("corvale-startup.log"));
     appendStartupTrace(trace, QStringLiteral("startup: engine-created"));
 
-    QObject::connect(&engine, &QQmlApplicationEngine::warnings, &engine, [](const QList<QQmlError> &warnings) {
-        for (const QQmlError &warning : warnings)
-            qWarning().noquote() << warning.toString();
-    });
-    QObject::connect(&engine, &QQmlApplicationEngine::warnings, &engine, [trace](const QList<QQmlError> &warnings) {
-        for (const QQmlError &warning : warnings)
-            appendStartupTrace(trace, QStringLiteral("qml-warning: %1").arg(warning.toString()));
+    ui.onQmlWarning([](const QString &warning) { qWarning().noquote() << warning; });
+    ui.onQmlWarning([trace](const QString &warning) {
+        appendStartupTrace(trace, QStringLiteral("qml-warning: %1").arg(warning));
     });
 
-    QQmlContext *context = engine.rootContext();
-    context->setContextProperty(QStringLiteral("apiClient"), &apiClient);
-    context->setContextProperty(QStringLiteral("moviePlaybackController"), &moviePlayback);
-    context->setContextProperty(QStringLiteral("seriesPlaybackController"), &seriesPlayback);
-    context->setContextProperty(QStringLiteral("playbackController"), &defaultPlayback);
-    context->setContextProperty(QStringLiteral("livePlaybackController"), &livePlayback);
-    context->setContextProperty(QStringLiteral("desktopWindowWidth"), windowSize.width());
-    context->setContextProperty(QStringLiteral("desktopWindowHeight"), windowSize.height());
+    ui.setContextProperties(windowSize);
 
     appendStartupTrace(trace, QStringLiteral("startup: loading-main-qml"));
     engine.load(mainDocument);
