@@ -12,7 +12,7 @@ corvale_test(live_shell_test
   LABELS ui e2e
   GUI
   TIMEOUT 180
-  LIBS corvale_ui corvale_uiplugin Qt6::Quick Qt6::Qml)
+  LIBS corvale_ui corvale_uiplugin corvale_quickdriver Qt6::Quick Qt6::Qml)
 target_compile_definitions(live_shell_test PRIVATE LIVE_SHELL_HARNESS="${CMAKE_CURRENT_LIST_DIR}/live_shell/Harness.qml")
 
 # The page end to end with the demo backend and real libVLC.
@@ -22,7 +22,7 @@ corvale_test(live_page_e2e_test
   GUI
   TIMEOUT 400
   ENV "CORVALE_DEVSERVER=$<TARGET_FILE:corvale-devserver>"
-  LIBS corvale_ui corvale_uiplugin Qt6::Quick Qt6::Qml)
+  LIBS corvale_app corvale_ui corvale_uiplugin corvale_quickdriver Qt6::Quick Qt6::Qml)
 add_dependencies(live_page_e2e_test corvale-devserver)
 
 corvale_test(live_model_test

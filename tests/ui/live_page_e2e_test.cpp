@@ -11,17 +11,16 @@
 // the README pictures of the page (the X screen, video and overlay included).
 
 #include "api/ApiClient.h"
+#include "app/UiObjects.h"
 #include "media/NativeVideoSurface.h"
 #include "playback/LivePlaybackController.h"
-#include "playback/VodPlaybackController.h"
 #include "tests/integration/devserver_fixture.h"
+#include "tests/support/QuickDriver.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -31,6 +30,9 @@
 #include <X11/Xutil.h>
 
 #include <memory>
+
+using corvale::test::QuickDriver;
+using corvale::test::findItem;
 
 namespace {
 
@@ -74,28 +76,12 @@ class LivePageE2ETest : public QObject
 
     QTemporaryDir m_stateDir;
     DevServer m_server;
-    std::unique_ptr<ApiClient> m_client;
-    std::unique_ptr<VodPlaybackController> m_moviePlayback;
-    std::unique_ptr<VodPlaybackController> m_seriesPlayback;
-    std::unique_ptr<VodPlaybackController> m_defaultPlayback;
-    std::unique_ptr<LivePlaybackController> m_livePlayback;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<corvale::UiObjects> m_ui;
+    QuickDriver m_driver;
     QQuickWindow *m_window = nullptr;
     QStringList m_warnings;
 
-    static QQuickItem *findIn(QQuickItem *root, const QString &name)
-    {
-        if (!root)
-            return nullptr;
-        if (root->objectName() == name)
-            return root;
-        for (QQuickItem *child : root->childItems()) {
-            if (QQuickItem *found = findIn(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-    QQuickItem *item(const QString &name) const { return findIn(m_window->contentItem(), name); }
+    QQuickItem *item(const QString &name) const { return m_driver.item(name); }
     QObject *model() const { return qvariant_cast<QObject *>(m_window->property("liveChannelModel")); }
     int channelCount() const { return model()->property("count").toInt(); }
     QVariantMap channelAt(int row) const
@@ -106,19 +92,15 @@ class LivePageE2ETest : public QObject
     }
     QQuickItem *shell() const { return item(QStringLiteral("livePlayerShell")); }
     QWindow *overlay() const { return qvariant_cast<QWindow *>(shell()->property("overlayWindow")); }
-    QString liveState() const { return m_livePlayback->state(); }
+    LivePlaybackController *livePlayback() const { return m_ui->livePlayback(); }
+    QString liveState() const { return livePlayback()->state(); }
 
     void click(QQuickItem *target)
     {
         QVERIFY(target);
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+        m_driver.clickCentre(target);
     }
-    void type(const QString &text)
-    {
-        for (const QChar c : text)
-            QTest::keyClick(m_window, c.toLatin1());
-    }
+    void type(const QString &text) { m_driver.typeText(text); }
     // The list row showing `row`, brought into view first.
     QQuickItem *rowItem(int row)
     {
@@ -160,29 +142,11 @@ private slots:
         QVERIFY(m_stateDir.isValid());
         DEVSERVER_START(m_server, m_stateDir.path(), {QStringLiteral("--channels"), QStringLiteral("2000")});
 
-        m_client = std::make_unique<ApiClient>();
-        m_client->setApiBaseUrl(m_server.base);
-        m_moviePlayback = std::make_unique<VodPlaybackController>(m_client.get());
-        m_seriesPlayback = std::make_unique<VodPlaybackController>(m_client.get());
-        m_defaultPlayback = std::make_unique<VodPlaybackController>(m_client.get());
-        m_livePlayback = std::make_unique<LivePlaybackController>(m_client.get());
-        m_engine = std::make_unique<QQmlApplicationEngine>();
-        connect(m_engine.get(), &QQmlApplicationEngine::warnings, this, [this](const QList<QQmlError> &list) {
-            for (const QQmlError &e : list)
-                m_warnings.append(e.toString());
-        });
-        QQmlContext *context = m_engine->rootContext();
-        context->setContextProperty("apiClient", m_client.get());
-        context->setContextProperty("moviePlaybackController", m_moviePlayback.get());
-        context->setContextProperty("seriesPlaybackController", m_seriesPlayback.get());
-        context->setContextProperty("playbackController", m_defaultPlayback.get());
-        context->setContextProperty("livePlaybackController", m_livePlayback.get());
-        context->setContextProperty("desktopWindowWidth", 1600);
-        context->setContextProperty("desktopWindowHeight", 900);
-        m_engine->load(QUrl("qrc:/qml/Main.qml"));
-        QVERIFY(!m_engine->rootObjects().isEmpty());
-        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+        m_ui = corvale::UiObjects::start(m_server.base, QSize(1600, 900),
+                                         [this](const QString &warning) { m_warnings.append(warning); });
+        m_window = m_ui->rootWindow();
         QVERIFY(m_window);
+        m_driver.setWindow(m_window);
         m_window->resize(1600, 900);
         m_window->requestActivate();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
@@ -191,12 +155,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        m_engine.reset();
-        m_livePlayback.reset();
-        m_defaultPlayback.reset();
-        m_seriesPlayback.reset();
-        m_moviePlayback.reset();
-        m_client.reset();
+        m_ui.reset();
         m_server.stop();
     }
 
@@ -213,7 +172,7 @@ private slots:
         click(field);
         type(code);
         click(item(QStringLiteral("loginButton")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_client->authenticated(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_ui->client().authenticated(), 10000);
         QTRY_COMPARE(m_window->property("currentScreen").toString(), QStringLiteral("home"));
 
         click(item(QStringLiteral("navLive")));
@@ -233,12 +192,12 @@ private slots:
         }
         QVERIFY(!expected.isEmpty());
         QTRY_COMPARE(m_window->property("selectedLiveId").toString(), expected);
-        QTRY_COMPARE_WITH_TIMEOUT(m_livePlayback->activeChannelId(), expected, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(livePlayback()->activeChannelId(), expected, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(liveState(), QStringLiteral("playing"), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(healthEvents(expected).contains(QStringLiteral("playing")), 10000);
 
         // The picture is on the screen, in the video area.
-        QQuickItem *area = findIn(shell(), QStringLiteral("videoArea"));
+        QQuickItem *area = findItem(shell(), QStringLiteral("videoArea"));
         const QPointF origin = area->mapToGlobal(QPointF(0, 0));
         const QRect onScreen(origin.toPoint(), area->size().toSize());
         QTRY_VERIFY_WITH_TIMEOUT(colourVariety(grabScreen(), onScreen.adjusted(40, 40, -40, -140)) > 8, 10000);
@@ -249,7 +208,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(overlay() && overlay()->isVisible(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!shell()->property("controlsVisible").toBool(), 6000);
 
-        QQuickItem *area = findIn(shell(), QStringLiteral("videoArea"));
+        QQuickItem *area = findItem(shell(), QStringLiteral("videoArea"));
         const QPoint centre = area->mapToScene(QPointF(area->width() / 2, area->height() / 3)).toPoint();
         QTest::mouseMove(m_window, centre);
         QTest::mouseMove(m_window, centre + QPoint(12, 7));
@@ -269,7 +228,7 @@ private slots:
         int row = -1;
         for (int r = 1; r < channelCount() && row < 0; ++r) {
             if (channelAt(r).value("playbackAllowed").toBool()
-                && channelAt(r).value("id").toString() != m_livePlayback->activeChannelId())
+                && channelAt(r).value("id").toString() != livePlayback()->activeChannelId())
                 row = r;
         }
         QVERIFY(row > 0);
@@ -278,7 +237,7 @@ private slots:
         QTRY_VERIFY((target = rowItem(row)));
         click(target);
         QCOMPARE(m_window->property("selectedLiveId").toString(), id);
-        QTRY_COMPARE(m_livePlayback->activeChannelId(), id);
+        QTRY_COMPARE(livePlayback()->activeChannelId(), id);
         QTRY_COMPARE_WITH_TIMEOUT(liveState(), QStringLiteral("playing"), 20000);
     }
 
@@ -294,10 +253,10 @@ private slots:
         const QString next = channelAt(row + 1).value("id").toString();
         QCOMPARE(m_window->property("selectedLiveId").toString(), next);
         if (channelAt(row + 1).value("playbackAllowed").toBool())
-            QTRY_COMPARE(m_livePlayback->activeChannelId(), next);
+            QTRY_COMPARE(livePlayback()->activeChannelId(), next);
         QTest::keyClick(m_window, Qt::Key_PageUp);
         QCOMPARE(m_window->property("selectedLiveId").toString(), before);
-        QTRY_COMPARE(m_livePlayback->activeChannelId(), before);
+        QTRY_COMPARE(livePlayback()->activeChannelId(), before);
         QTRY_COMPARE_WITH_TIMEOUT(liveState(), QStringLiteral("playing"), 20000);
 
         // Keys typed into the search field stay there.
@@ -313,8 +272,8 @@ private slots:
     {
         QMetaObject::invokeMethod(m_window, "toggleVideoFullscreen");
         QTRY_VERIFY_WITH_TIMEOUT(m_window->visibility() == QWindow::FullScreen, 5000);
-        QCOMPARE(m_livePlayback->videoFillMode(), QStringLiteral("fill"));
-        QQuickItem *area = findIn(shell(), QStringLiteral("videoArea"));
+        QCOMPARE(livePlayback()->videoFillMode(), QStringLiteral("fill"));
+        QQuickItem *area = findItem(shell(), QStringLiteral("videoArea"));
         QTRY_COMPARE_WITH_TIMEOUT(area->width(), qreal(m_window->width()), 3000);
         QTest::mouseMove(m_window, QPoint(m_window->width() / 2, m_window->height() / 3));
         QTRY_VERIFY(overlay()->isVisible());
@@ -324,7 +283,7 @@ private slots:
         saveScreenshot(QStringLiteral("live-fullscreen-1600x900.png"));
         QMetaObject::invokeMethod(m_window, "exitVideoFullscreen");
         QTRY_VERIFY_WITH_TIMEOUT(m_window->visibility() != QWindow::FullScreen, 5000);
-        QCOMPARE(m_livePlayback->videoFillMode(), QStringLiteral("fit"));
+        QCOMPARE(livePlayback()->videoFillMode(), QStringLiteral("fit"));
         m_window->requestActivate();
         QTRY_VERIFY(m_window->isActive());
     }
@@ -334,7 +293,7 @@ private slots:
         const int before = channelCount();
         auto *field = item(QStringLiteral("liveSearchField"));
         click(field);
-        QSignalSpy fetched(m_client.get(), &ApiClient::liveChannelsChanged);
+        QSignalSpy fetched(&m_ui->client(), &ApiClient::liveChannelsChanged);
         QElapsedTimer typed;
         type(QStringLiteral("Spor"));
         typed.start();
@@ -362,7 +321,7 @@ private slots:
         QCOMPARE(m_window->property("selectedLiveGroup").toString(), QStringLiteral("family:ADULTS"));
         QTRY_VERIFY_WITH_TIMEOUT(channelCount() > 0 && !channelAt(0).value("playbackAllowed").toBool(), 10000);
         QTRY_COMPARE(m_window->property("selectedLiveId").toString(), channelAt(0).value("id").toString());
-        QTRY_VERIFY(findIn(shell(), QStringLiteral("lockedState"))->isVisible());
+        QTRY_VERIFY(findItem(shell(), QStringLiteral("lockedState"))->isVisible());
         QTRY_VERIFY(!shell()->property("surfaceHost").value<QObject *>());
         QTRY_COMPARE(liveState(), QStringLiteral("idle"));
         QCOMPARE(m_window->property("playerVisible").toBool(), false);

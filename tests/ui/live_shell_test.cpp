@@ -7,6 +7,7 @@
 // interface; the surface, the windows and the timers are the real ones.
 
 #include "media/NativeVideoSurface.h"
+#include "tests/support/QuickDriver.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -103,19 +104,6 @@ private:
     {
         QWindow *w = overlay();
         return w ? w->findChild<QQuickItem *>(QString::fromLatin1(name)) : nullptr;
-    }
-    // Items made by a Repeater have no QObject parent to be found by; walk the item tree.
-    static QQuickItem *findItem(QQuickItem *root, const QString &name)
-    {
-        if (!root)
-            return nullptr;
-        if (root->objectName() == name)
-            return root;
-        for (QQuickItem *child : root->childItems()) {
-            if (QQuickItem *found = findItem(child, name))
-                return found;
-        }
-        return nullptr;
     }
     QRect videoAreaOnScreen() const
     {
@@ -294,7 +282,8 @@ private slots:
         QTest::qWait(3300);
         QVERIFY(shell->property("controlsVisible").toBool());
 
-        QQuickItem *second = findItem(menu, QStringLiteral("audioTrack_2"));
+        // Items made by a Repeater have no QObject parent to be found by; walk the item tree.
+        QQuickItem *second = corvale::test::findItem(menu, QStringLiteral("audioTrack_2"));
         QVERIFY(second);
         QQuickWindow *overlayWindow = qobject_cast<QQuickWindow *>(overlay());
         QTest::mouseClick(overlayWindow, Qt::LeftButton, {},

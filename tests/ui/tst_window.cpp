@@ -4,10 +4,11 @@
 
 #include "api/ApiClient.h"
 #include "app/UiHelpers.h"
+#include "app/UiObjects.h"
 #include "media/NativeVideoSurface.h"
 #include "playback/LivePlaybackController.h"
-#include "playback/VodPlaybackController.h"
 #include "platform/SecretProtection.h"
+#include "tests/support/QuickDriver.h"
 #include "tests/support/StubBackend.h"
 
 #include <QClipboard>
@@ -15,8 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -26,7 +25,9 @@
 
 #include <memory>
 
+using corvale::test::QuickDriver;
 using corvale::test::StubBackend;
+using corvale::test::shown;
 
 namespace {
 
@@ -75,42 +76,19 @@ class WindowTest : public QObject
     Q_OBJECT
 
     StubBackend *m_stub = nullptr;
-    std::unique_ptr<ApiClient> m_client;
-    std::unique_ptr<VodPlaybackController> m_moviePlayback;
-    std::unique_ptr<VodPlaybackController> m_seriesPlayback;
-    std::unique_ptr<VodPlaybackController> m_defaultPlayback;
-    std::unique_ptr<LivePlaybackController> m_livePlayback;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<corvale::UiObjects> m_ui;
+    QuickDriver m_driver;
     QQuickWindow *m_window = nullptr;
     QStringList m_warnings;
 
     // One run of the application: client, engine, window.
     bool startWindow()
     {
-        m_client = std::make_unique<ApiClient>();
-        m_client->setApiBaseUrl(m_stub->baseUrl());
         // The same context objects as the start-up sequence gives the window.
-        m_moviePlayback = std::make_unique<VodPlaybackController>(m_client.get());
-        m_seriesPlayback = std::make_unique<VodPlaybackController>(m_client.get());
-        m_defaultPlayback = std::make_unique<VodPlaybackController>(m_client.get());
-        m_livePlayback = std::make_unique<LivePlaybackController>(m_client.get());
-        m_engine = std::make_unique<QQmlApplicationEngine>();
-        connect(m_engine.get(), &QQmlApplicationEngine::warnings, this, [this](const QList<QQmlError> &list) {
-            for (const QQmlError &e : list)
-                m_warnings.append(e.toString());
-        });
-        QQmlContext *context = m_engine->rootContext();
-        context->setContextProperty("apiClient", m_client.get());
-        context->setContextProperty("moviePlaybackController", m_moviePlayback.get());
-        context->setContextProperty("seriesPlaybackController", m_seriesPlayback.get());
-        context->setContextProperty("playbackController", m_defaultPlayback.get());
-        context->setContextProperty("livePlaybackController", m_livePlayback.get());
-        context->setContextProperty("desktopWindowWidth", 1600);
-        context->setContextProperty("desktopWindowHeight", 900);
-        m_engine->load(QUrl("qrc:/qml/Main.qml"));
-        if (m_engine->rootObjects().isEmpty())
-            return false;
-        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+        m_ui = corvale::UiObjects::start(m_stub->baseUrl(), QSize(1600, 900),
+                                         [this](const QString &warning) { m_warnings.append(warning); });
+        m_window = m_ui->rootWindow();
+        m_driver.setWindow(m_window);
         if (!m_window)
             return false;
         m_window->requestActivate();
@@ -119,63 +97,25 @@ class WindowTest : public QObject
 
     void stopWindow()
     {
-        m_engine.reset();
+        m_ui.reset();
         m_window = nullptr;
-        m_livePlayback.reset();
-        m_defaultPlayback.reset();
-        m_seriesPlayback.reset();
-        m_moviePlayback.reset();
-        m_client.reset();
+        m_driver.setWindow(nullptr);
     }
+
+    ApiClient *client() const { return &m_ui->client(); }
+    LivePlaybackController *livePlayback() const { return m_ui->livePlayback(); }
 
     QVariant prop(const char *name) const { return m_window->property(name); }
     QString screen() const { return prop("currentScreen").toString(); }
 
-    static QQuickItem *findIn(QQuickItem *root, const QString &name)
-    {
-        if (!root)
-            return nullptr;
-        if (root->objectName() == name)
-            return root;
-        const auto children = root->childItems();
-        for (QQuickItem *child : children) {
-            if (QQuickItem *found = findIn(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-    QQuickItem *item(const QString &name) const { return findIn(m_window->contentItem(), name); }
-
-    // Whether the item and all its ancestors are visible.
-    static bool shown(QQuickItem *it) { return it && it->isVisible() && it->opacity() > 0; }
-
-    // Scrolls the enclosing view (as the user would) so the item is inside it.
-    void scrollIntoView(QQuickItem *it)
-    {
-        for (QQuickItem *p = it->parentItem(); p; p = p->parentItem()) {
-            if (!p->inherits("QQuickFlickable"))
-                continue;
-            QQuickItem *content = p->property("contentItem").value<QQuickItem *>();
-            const QRectF r = it->mapRectToItem(content, QRectF(0, 0, it->width(), it->height()));
-            qreal y = p->property("contentY").toReal();
-            if (r.top() < y)
-                y = r.top() - 8;
-            else if (r.bottom() > y + p->height())
-                y = r.bottom() - p->height() + 8;
-            const qreal maxY = std::max<qreal>(0, p->property("contentHeight").toReal() - p->height());
-            p->setProperty("contentY", std::clamp<qreal>(y, 0, maxY));
-            QTest::qWait(20);
-            return;
-        }
-    }
+    QQuickItem *item(const QString &name) const { return m_driver.item(name); }
 
     void click(QQuickItem *it)
     {
         QVERIFY(it);
         QVERIFY2(shown(it), qPrintable(it->objectName() + " is not shown"));
-        scrollIntoView(it);
-        const QPointF centre = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
-        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        m_driver.scrollIntoView(it, 20);
+        m_driver.clickCentre(it);
         QTest::qWait(30);
     }
     void click(const QString &name)
@@ -192,16 +132,7 @@ class WindowTest : public QObject
     }
 
     // Types text as key presses (letters, digits and any other character).
-    void typeText(const QString &text)
-    {
-        for (const QChar c : text) {
-            const char latin = c.toLatin1();
-            if (c.unicode() < 128 && latin)
-                QTest::keyClick(m_window, latin);
-            else
-                QTest::sendKeyEvent(QTest::Click, m_window, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-    }
+    void typeText(const QString &text) { m_driver.typeText(text); }
 
     QQuickItem *codeField() const { return item("authCodeField"); }
 
@@ -279,7 +210,7 @@ private slots:
         QVERIFY(startWindow());
         QCOMPARE(screen(), QStringLiteral("login"));
         QVERIFY(shown(item("authCodeField")));
-        QTRY_VERIFY(!m_client->busy());
+        QTRY_VERIFY(!client()->busy());
         QCOMPARE(text("signInTitle"), QStringLiteral("Güvenli Erişim"));
         QCOMPARE(text("loginButton"), QStringLiteral("OTURUM AÇ"));
     }
@@ -462,7 +393,7 @@ private slots:
                    StubBackend::json(QByteArray("{\"accessToken\":\"acc-1\",\"refreshToken\":\"ref-1\"}")).after(1200));
         markRegisterPromptUsed();
         QVERIFY(startWindow());
-        QTRY_VERIFY(!m_client->busy());
+        QTRY_VERIFY(!client()->busy());
         focusCodeField();
         typeText("K7Q2M9XA4TPR8VN");
         QCOMPARE(text("authCodeCounter"), QStringLiteral("15/16"));
@@ -472,7 +403,7 @@ private slots:
         QVERIFY(item("loginButton")->isEnabled());
 
         click("loginButton");
-        QTRY_VERIFY(m_client->busy());
+        QTRY_VERIFY(client()->busy());
         QCOMPARE(text("loginButton"), QStringLiteral("Giriş Yapılıyor..."));
         QVERIFY(!item("loginButton")->isEnabled());
         QCOMPARE(m_stub->requests("POST", "/auth/login-by-code").first().json().value("code").toString(),
@@ -555,7 +486,7 @@ private slots:
     {
         markRegisterPromptUsed();
         QVERIFY(startWindow());
-        QTRY_VERIFY(!m_client->busy());
+        QTRY_VERIFY(!client()->busy());
         invoke("showToast", QStringLiteral("  Birinci mesaj  "), QColor("#30d19d"));
         QCOMPARE(prop("toastMessage").toString(), QStringLiteral("Birinci mesaj"));
         QVERIFY(shown(item("toast")));
@@ -596,13 +527,13 @@ private slots:
         m_stub->on("POST", "/auth/refresh", StubBackend::json(reply, status).after(1500));
         QVERIFY(startWindow());
 
-        QTRY_VERIFY(m_client->restoringSession());
+        QTRY_VERIFY(client()->restoringSession());
         QVERIFY(shown(item("restorePanel")));
         QVERIFY(item("restoreBusyIndicator")->property("running").toBool());
         QVERIFY(!shown(item("signedOutPanel")));
         QVERIFY(!shown(item("signedInShell")));
 
-        QTRY_VERIFY_WITH_TIMEOUT(!m_client->restoringSession(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!client()->restoringSession(), 5000);
         QTRY_COMPARE(screen(), finalScreen);
         QVERIFY(!shown(item("restorePanel")));
         if (finalScreen == QLatin1String("home"))
@@ -674,22 +605,22 @@ private slots:
     {
         markRegisterPromptUsed();
         signIn();
-        QVERIFY(!m_livePlayback->liveFullscreenActive());
-        const QString fillBefore = m_livePlayback->videoFillMode();
+        QVERIFY(!livePlayback()->liveFullscreenActive());
+        const QString fillBefore = livePlayback()->videoFillMode();
 
         // No live playback: the flag follows, the fill mode is left alone.
         invoke("toggleVideoFullscreen");
-        QVERIFY(m_livePlayback->liveFullscreenActive());
-        QCOMPARE(m_livePlayback->videoFillMode(), fillBefore);
+        QVERIFY(livePlayback()->liveFullscreenActive());
+        QCOMPARE(livePlayback()->videoFillMode(), fillBefore);
         invoke("exitVideoFullscreen");
-        QVERIFY(!m_livePlayback->liveFullscreenActive());
+        QVERIFY(!livePlayback()->liveFullscreenActive());
 
         // The inline live player open: full screen fills, leaving it fits again.
         m_window->setProperty("inlinePlaybackMode", "live");
         invoke("toggleVideoFullscreen");
-        QCOMPARE(m_livePlayback->videoFillMode(), QStringLiteral("fill"));
+        QCOMPARE(livePlayback()->videoFillMode(), QStringLiteral("fill"));
         invoke("toggleVideoFullscreen");
-        QCOMPARE(m_livePlayback->videoFillMode(), QStringLiteral("fit"));
+        QCOMPARE(livePlayback()->videoFillMode(), QStringLiteral("fit"));
         QTRY_VERIFY(!prop("windowIsFullscreen").toBool());
 
         // Opening another screen leaves the live full-screen mode and closes the live player.
@@ -700,7 +631,7 @@ private slots:
         QVERIFY(!prop("videoFullscreen").toBool());
         QVERIFY(!prop("playerVisible").toBool());
         QCOMPARE(prop("inlinePlaybackMode").toString(), QStringLiteral("none"));
-        QVERIFY(!m_livePlayback->liveFullscreenActive());
+        QVERIFY(!livePlayback()->liveFullscreenActive());
     }
 
     void openScreenLoadsWhatTheScreenShows_data()
@@ -719,7 +650,7 @@ private slots:
         QFETCH(QStringList, requests);
         markRegisterPromptUsed();
         signIn();
-        QTRY_VERIFY(!m_client->busy());
+        QTRY_VERIFY(!client()->busy());
         StubBackend::settle(200);
         m_stub->clearRequests();
         invoke("openScreen", target);
@@ -776,8 +707,8 @@ private slots:
                    StubBackend::json(QByteArray(
                        "{\"supportWhatsappUrl\":\"javascript:alert(1)\",\"supportTelegramUrl\":\"\"}")));
         QVERIFY(startWindow());
-        QTRY_VERIFY(!m_client->busy());
-        QTRY_COMPARE(m_client->publicSettings().value("supportWhatsappUrl").toString(),
+        QTRY_VERIFY(!client()->busy());
+        QTRY_COMPARE(client()->publicSettings().value("supportWhatsappUrl").toString(),
                      QStringLiteral("javascript:alert(1)"));
 
         click("whatsappSupportLink");
@@ -786,8 +717,8 @@ private slots:
 
         m_stub->on("GET", "/settings/public",
                    StubBackend::json(QByteArray("{\"supportWhatsappUrl\":\"https://wa.me/900000000001\"}")));
-        m_client->fetchPublicSettings();
-        QTRY_COMPARE(m_client->publicSettings().value("supportWhatsappUrl").toString(),
+        client()->fetchPublicSettings();
+        QTRY_COMPARE(client()->publicSettings().value("supportWhatsappUrl").toString(),
                      QStringLiteral("https://wa.me/900000000001"));
         click("whatsappSupportLink");
         QCOMPARE(recorder.opened.size(), 2);

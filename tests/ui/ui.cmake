@@ -12,4 +12,4 @@ corvale_test(tst_window
   LABELS ui e2e
   GUI
   TIMEOUT 300
-  LIBS corvale_ui corvale_uiplugin Qt6::Quick Qt6::Qml)
+  LIBS corvale_app corvale_ui corvale_uiplugin corvale_quickdriver Qt6::Quick Qt6::Qml)
