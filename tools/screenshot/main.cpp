@@ -10,9 +10,9 @@
 
 #include "api/ApiClient.h"
 #include "app/Startup.h"
+#include "app/UiObjects.h"
 #include "media/NativeVideoSurface.h"
-#include "playback/LivePlaybackController.h"
-#include "playback/VodPlaybackController.h"
+#include "tests/support/QuickDriver.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -25,7 +25,6 @@
 #include <QNetworkRequest>
 #include <QProcess>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -110,79 +109,49 @@ class WindowRun
 public:
     WindowRun(const QString &baseUrl, const QSize &size, bool settleFirst = true)
     {
-        m_client = std::make_unique<ApiClient>();
-        m_client->setApiBaseUrl(baseUrl);
-        m_moviePlayback = std::make_unique<VodPlaybackController>(m_client.get());
-        m_seriesPlayback = std::make_unique<VodPlaybackController>(m_client.get());
-        m_defaultPlayback = std::make_unique<VodPlaybackController>(m_client.get());
-        m_livePlayback = std::make_unique<LivePlaybackController>(m_client.get());
-        m_engine = std::make_unique<QQmlApplicationEngine>();
-        QObject::connect(m_engine.get(), &QQmlApplicationEngine::warnings, [](const QList<QQmlError> &warnings) {
-            for (const QQmlError &w : warnings)
-                QTextStream(stderr) << "qml: " << w.toString() << Qt::endl;
+        m_ui = corvale::UiObjects::start(baseUrl, size, [](const QString &warning) {
+            QTextStream(stderr) << "qml: " << warning << Qt::endl;
         });
-        QQmlContext *context = m_engine->rootContext();
-        context->setContextProperty("apiClient", m_client.get());
-        context->setContextProperty("moviePlaybackController", m_moviePlayback.get());
-        context->setContextProperty("seriesPlaybackController", m_seriesPlayback.get());
-        context->setContextProperty("playbackController", m_defaultPlayback.get());
-        context->setContextProperty("livePlaybackController", m_livePlayback.get());
-        context->setContextProperty("desktopWindowWidth", size.width());
-        context->setContextProperty("desktopWindowHeight", size.height());
-        m_engine->load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
-        if (m_engine->rootObjects().isEmpty())
+        if (m_ui->engine()->rootObjects().isEmpty())
             fail("the window document did not load");
-        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+        m_window = m_ui->rootWindow();
         if (!m_window)
             fail("the window document is not a window");
+        m_driver.setWindow(m_window);
         m_window->setMinimumSize(size);
         m_window->setMaximumSize(size);
         m_window->resize(size);
         m_window->requestActivate();
         if (!QTest::qWaitForWindowExposed(m_window))
             fail("the window was not shown");
-        QTest::qWaitForWindowActive(m_window);
+        (void)QTest::qWaitForWindowActive(m_window); // a window manager may not activate it
         if (settleFirst)
             settle();
     }
-    ~WindowRun()
-    {
-        m_engine.reset();
-        m_livePlayback.reset();
-        m_defaultPlayback.reset();
-        m_seriesPlayback.reset();
-        m_moviePlayback.reset();
-        m_client.reset();
-    }
 
-    ApiClient *client() const { return m_client.get(); }
+    ApiClient *client() const { return &m_ui->client(); }
     QString screen() const { return m_window->property("currentScreen").toString(); }
     QQuickWindow *window() const { return m_window; }
     QString issuedCode() const { return m_window->property("issuedCode").toString(); }
 
-    QQuickItem *item(const QString &name) const { return find(m_window->contentItem(), name); }
+    QQuickItem *item(const QString &name) const { return m_driver.item(name); }
 
     void click(const QString &name)
     {
         QQuickItem *it = item(name);
         if (!it || !it->isVisible() || !it->isEnabled())
             fail(QStringLiteral("cannot click %1").arg(name));
-        scrollIntoView(it);
-        const QPointF centre = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
-        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        m_driver.scrollIntoView(it, 30);
+        m_driver.clickCentre(it);
         QTest::qWait(50);
     }
 
-    void type(const QString &text)
-    {
-        for (const QChar c : text)
-            QTest::keyClick(m_window, c.toLatin1());
-    }
+    void type(const QString &text) { m_driver.typeText(text); }
 
     // Until the client is idle, the toast has gone and animations have ended.
     void settle(int toastTimeoutMs = 5000)
     {
-        waitFor([this] { return !m_client->busy(); }, 15000);
+        waitFor([this] { return !m_ui->client().busy(); }, 15000);
         waitFor([this] { return m_window->property("toastMessage").toString().isEmpty(); }, toastTimeoutMs);
         QTest::qWait(400);
     }
@@ -203,44 +172,8 @@ public:
     }
 
 private:
-    static QQuickItem *find(QQuickItem *root, const QString &name)
-    {
-        if (!root)
-            return nullptr;
-        if (root->objectName() == name)
-            return root;
-        const auto children = root->childItems();
-        for (QQuickItem *child : children) {
-            if (QQuickItem *found = find(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-    void scrollIntoView(QQuickItem *it)
-    {
-        for (QQuickItem *p = it->parentItem(); p; p = p->parentItem()) {
-            if (!p->inherits("QQuickFlickable"))
-                continue;
-            auto *content = p->property("contentItem").value<QQuickItem *>();
-            const QRectF r = it->mapRectToItem(content, QRectF(0, 0, it->width(), it->height()));
-            qreal y = p->property("contentY").toReal();
-            if (r.top() < y)
-                y = r.top() - 8;
-            else if (r.bottom() > y + p->height())
-                y = r.bottom() - p->height() + 8;
-            const qreal maxY = std::max<qreal>(0, p->property("contentHeight").toReal() - p->height());
-            p->setProperty("contentY", std::clamp<qreal>(y, 0, maxY));
-            QTest::qWait(30);
-            return;
-        }
-    }
-
-    std::unique_ptr<ApiClient> m_client;
-    std::unique_ptr<VodPlaybackController> m_moviePlayback;
-    std::unique_ptr<VodPlaybackController> m_seriesPlayback;
-    std::unique_ptr<VodPlaybackController> m_defaultPlayback;
-    std::unique_ptr<LivePlaybackController> m_livePlayback;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<corvale::UiObjects> m_ui;
+    corvale::test::QuickDriver m_driver;
     QQuickWindow *m_window = nullptr;
 };
 
