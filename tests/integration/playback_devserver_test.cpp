@@ -170,13 +170,7 @@ void PlaybackDevserverTest::endingLiveStreamWalksTheLadder()
 
 int main(int argc, char **argv)
 {
-    XInitThreads();
-    QGuiApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvale"));
-    QCoreApplication::setApplicationName(QStringLiteral("Corvale Pro"));
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    PlaybackDevserverTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runTest<PlaybackDevserverTest>(argc, argv);
 }
 
 #include "playback_devserver_test.moc"

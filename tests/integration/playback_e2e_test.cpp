@@ -158,13 +158,7 @@ void PlaybackE2eTest::movieResolvedByTheBackendPlaysToItsEnd()
 
 int main(int argc, char **argv)
 {
-    XInitThreads();
-    QGuiApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvale"));
-    QCoreApplication::setApplicationName(QStringLiteral("Corvale Pro"));
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    PlaybackE2eTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runTest<PlaybackE2eTest>(argc, argv);
 }
 
 #include "playback_e2e_test.moc"

@@ -172,4 +172,18 @@ inline int distinctColours(const QImage &image)
     return int(colours.size());
 }
 
+// main() of a playback test: Xlib told first, the application's names, and the software scene graph
+// (the picture is libVLC's own child window).
+template <typename Test>
+int runTest(int argc, char **argv)
+{
+    XInitThreads();
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvale"));
+    QCoreApplication::setApplicationName(QStringLiteral("Corvale Pro"));
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 } // namespace playbackmedia
