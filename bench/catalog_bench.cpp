@@ -19,6 +19,7 @@
 // Usage: catalog_bench [runs]   (default 7)
 
 #include "api/ApiClient.h"
+#include "bench/BenchSupport.h"
 #include "tests/support/StubBackend.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,8 @@
 #include <malloc.h>
 #endif
 
+using corvale::bench::median;
+using corvale::bench::useThrowawayHome;
 using corvale::test::StubBackend;
 
 namespace {
@@ -172,15 +175,6 @@ long residentKb()
     return -1;
 }
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
 double mb(qint64 bytes) { return double(bytes) / (1024.0 * 1024.0); }
 
 // Spins the event loop until the condition holds (the stub serves from this thread).
@@ -256,9 +250,7 @@ int main(int argc, char **argv)
 {
     // Settings, keys and the session store go to a throw-away home.
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
+    useThrowawayHome(home);
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Corvale"));
     QCoreApplication::setApplicationName(QStringLiteral("Corvale Pro Bench"));

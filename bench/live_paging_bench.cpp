@@ -13,6 +13,7 @@
 // Usage: live_paging_bench [runs]   (default 5)
 
 #include "api/ApiClient.h"
+#include "bench/BenchSupport.h"
 #include "tests/support/StubBackend.h"
 
 #include <QElapsedTimer>
@@ -32,6 +33,8 @@
 #include <cstdio>
 #include <vector>
 
+using corvale::bench::median;
+using corvale::bench::useThrowawayHome;
 using corvale::test::StubBackend;
 
 namespace {
@@ -75,14 +78,6 @@ bool spinUntil(const std::function<bool()> &done, int timeoutMs = 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 struct Sample
@@ -147,9 +142,7 @@ struct Result
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
+    useThrowawayHome(home);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);

@@ -5,6 +5,7 @@
 // itself a throw-away HOME whose ALSA default is a null device, so libVLC's audio stays quiet.
 
 #include "api/ApiClient.h"
+#include "bench/BenchSupport.h"
 #include "media/LibVlcRuntime.h"
 #include "playback/LivePlaybackController.h"
 #include "tests/integration/playback_media.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <vector>
 
+using corvale::bench::median;
 using namespace playbackmedia;
 
 namespace {
@@ -43,13 +45,6 @@ void onBarePlaying(const libvlc_event_t *, void *)
 qint64 nowNs()
 {
     return SteadyClock::now().time_since_epoch().count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0.0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0);
 }
 
 double mean(const std::vector<double> &values)
