@@ -290,16 +290,23 @@ private slots:
 
     void searchNarrowsTheListAfter240ms()
     {
+        // A further page still on its way would change the list for reasons of its own.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_ui->client().property("liveLoadingMore").toBool(), 10000);
         const int before = channelCount();
         auto *field = item(QStringLiteral("liveSearchField"));
         click(field);
-        QSignalSpy fetched(&m_ui->client(), &ApiClient::liveChannelsChanged);
         QElapsedTimer typed;
+        qint64 narrowedAfter = -1;
+        const QMetaObject::Connection watch = connect(&m_ui->client(), &ApiClient::liveChannelsChanged, this, [&] {
+            if (narrowedAfter < 0 && channelCount() < before)
+                narrowedAfter = typed.elapsed();
+        });
         type(QStringLiteral("Spor"));
         typed.start();
         QCOMPARE(m_window->property("liveSearchText").toString(), QStringLiteral("Spor"));
-        QTRY_VERIFY_WITH_TIMEOUT(fetched.count() > 0, 5000);
-        QVERIFY2(typed.elapsed() >= 230, qPrintable(QString::number(typed.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(narrowedAfter >= 0, 5000);
+        disconnect(watch);
+        QVERIFY2(narrowedAfter >= 230, qPrintable(QString::number(narrowedAfter)));
         QTRY_VERIFY(channelCount() > 0 && channelCount() < before);
         for (int r = 0; r < std::min(channelCount(), 40); ++r) {
             const QVariantMap c = channelAt(r);
