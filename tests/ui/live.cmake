@@ -21,7 +21,9 @@ corvale_test(live_page_e2e_test
   LABELS ui e2e
   GUI
   TIMEOUT 400
-  ENV "CORVALE_DEVSERVER=$<TARGET_FILE:corvale-devserver>"
+  # Xvfb has no vsync: the threaded render loop's animation clock, which also drives QML
+  # timers, then runs ahead of the wall clock and the 240 ms search debounce fires early.
+  ENV "CORVALE_DEVSERVER=$<TARGET_FILE:corvale-devserver>" "QSG_RENDER_LOOP=basic"
   LIBS corvale_app corvale_ui corvale_uiplugin corvale_quickdriver Qt6::Quick Qt6::Qml)
 add_dependencies(live_page_e2e_test corvale-devserver)
 
