@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/GraphicsBackend.h"
+
 #include <QByteArray>
 #include <QSize>
 #include <QString>
@@ -12,17 +14,6 @@ namespace corvale::startup {
 
 // Appends one line to the start-up trace. Silently drops the line when the file cannot be opened.
 void appendStartupTrace(const QString &path, const QString &text);
-
-// "opengl", "d3d11" or "software" from the raw CORVALE_GRAPHICS_BACKEND value.
-// Where Direct3D does not exist (everything but Windows) the default is OpenGL.
-QString chooseGraphicsBackend(const QByteArray &rawValue);
-
-// Sets QSG_RHI_BACKEND, QT_OPENGL and CORVALE_GRAPHICS_BACKEND_EFFECTIVE; must run before the
-// application object exists. Returns the chosen backend.
-QString applyGraphicsBackendEnvironment();
-
-// Picks the scene-graph API for the chosen backend (before any Qt Quick window exists).
-void selectSceneGraphApi(const QString &backend);
 
 // The fixed main-window size for a screen's work area.
 QSize initialWindowSizeForWorkArea(const QSize &workArea);
