@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/FirstFrame.h"
 #include "app/UiObjects.h"
 #include "media/NativeVideoSurface.h"
 #include "platform/TitleBar.h"
@@ -93,6 +94,7 @@ QString flag(bool value)
 
 int run(int argc, char **argv, const QUrl &mainDocument)
 {
+    const qint64 enteredNs = steadyClockNs();
     const QString earlyTrace = earlyTracePath(argc, argv);
     QFile::remove(earlyTrace);
     appendStartupTrace(earlyTrace, QStringLiteral("startup: enter-main"));
@@ -146,6 +148,7 @@ int run(int argc, char **argv, const QUrl &mainDocument)
         return 1;
     }
     appendStartupTrace(trace, QStringLiteral("startup: root-window-ready visible=%1").arg(flag(window->isVisible())));
+    watchFirstFrame(window, enteredNs, [trace](const QString &line) { appendStartupTrace(trace, line); });
 
     QPointer<QQuickWindow> guarded(window);
     QTimer::singleShot(0, window, [guarded] { platform::applyDarkTitleBar(guarded); });

@@ -1,4 +1,5 @@
 // Starts the real executable on the X display and reads its start-up trace.
+#include "app/FirstFrame.h"
 #include "app/Startup.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,12 @@ class AppRunTest : public QObject
     QString binDir() const { return QStringLiteral(CORVALE_BIN_DIR); }
     QString tracePath() const { return QDir(binDir()).filePath("corvale-startup.log"); }
 
-    QStringList runUntilShown(const QString &baseUrl)
+    static bool hasLine(const QStringList &lines, const QString &prefix)
+    {
+        return std::any_of(lines.begin(), lines.end(), [&](const QString &line) { return line.startsWith(prefix); });
+    }
+
+    QStringList runUntilShown(const QString &baseUrl, bool *stillRunning)
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -37,11 +43,12 @@ class AppRunTest : public QObject
             if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
                 const QString text = QString::fromUtf8(file.readAll());
                 lines = text.split('\n', Qt::SkipEmptyParts);
-                // Only a finished line counts: the client may be writing it right now.
-                if (text.endsWith('\n') && lines.last().startsWith("startup: post-show"))
+                // Only finished lines count: the client may be writing one right now.
+                if (text.endsWith('\n') && hasLine(lines, "startup: post-show") && hasLine(lines, "startup: first-frame"))
                     break;
             }
         }
+        *stillRunning = process.state() == QProcess::Running;
         process.terminate();
         if (!process.waitForFinished(5000))
             process.kill();
@@ -58,7 +65,8 @@ private slots:
             stale.write("startup: stale-line\n");
         }
         const QString base = "http://127.0.0.1:9/api";
-        const QStringList lines = runUntilShown(base);
+        bool stillRunning = false;
+        const QStringList lines = runUntilShown(base, &stillRunning);
         const QSize size = corvale::startup::initialWindowSize(QGuiApplication::primaryScreen());
         const QStringList expected{
             "startup: enter-main",
@@ -71,12 +79,54 @@ private slots:
         };
         QStringList withoutWarnings = lines;
         withoutWarnings.removeIf([](const QString &line) { return line.startsWith("qml-warning: "); });
+        // The first frame may come before or after the post-show check; without a launcher's stamp it is
+        // timed from main and the client keeps running.
+        const QStringList firstFrame = withoutWarnings.filter(QRegularExpression("^startup: first-frame "));
+        QCOMPARE(firstFrame.size(), 1);
+        QVERIFY2(QRegularExpression("^startup: first-frame ms=\\d+\\.\\d since=main size=\\d+x\\d+$").match(firstFrame[0]).hasMatch(),
+                 qPrintable(firstFrame[0]));
+        QVERIFY(stillRunning);
+        withoutWarnings.removeAll(firstFrame[0]);
         QCOMPARE(withoutWarnings, expected);
         QVERIFY2(!lines.join('\n').contains("qml-warning"), qPrintable(lines.join('\n')));
 
         // The resolved base URL is kept in the user settings store for the next run.
         QSettings store("Corvale", "Corvale Pro");
         QCOMPARE(store.value("api/baseUrl").toString(), base);
+    }
+
+    // The start-up benchmark's contract: with a launcher's stamp the time runs from it and is printed,
+    // and the probe ends the run right after the first frame.
+    void probeRunReportsFromTheLaunchStampAndQuits()
+    {
+        QFile::remove(tracePath());
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("CORVALE_API_BASE_URL", "http://127.0.0.1:9/api");
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert(corvale::startup::kProbeVariable, "1");
+        const qint64 launchNs = corvale::startup::steadyClockNs();
+        env.insert(corvale::startup::kLaunchStampVariable, QString::number(launchNs));
+        process.setProcessEnvironment(env);
+        process.setProgram(QDir(binDir()).filePath("corvale"));
+        process.start();
+        QVERIFY(process.waitForFinished(30000));
+        const double wallMs = double(corvale::startup::steadyClockNs() - launchNs) / 1e6;
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+
+        const QStringList printed = QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(printed.size(), 1);
+        const QRegularExpressionMatch m =
+            QRegularExpression("^startup: first-frame ms=(\\d+\\.\\d) since=launch size=(\\d+)x(\\d+)$").match(printed[0]);
+        QVERIFY2(m.hasMatch(), qPrintable(printed[0]));
+        QVERIFY(m.captured(1).toDouble() > 0);
+        QVERIFY(m.captured(1).toDouble() <= wallMs);
+        QVERIFY(m.captured(2).toInt() > 0 && m.captured(3).toInt() > 0);
+
+        QFile trace(tracePath());
+        QVERIFY(trace.open(QIODevice::ReadOnly | QIODevice::Text));
+        QVERIFY(QString::fromUtf8(trace.readAll()).split('\n').contains(printed[0]));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "app/FirstFrame.h"
 #include "app/Startup.h"
 
 #include <QCoreApplication>
@@ -103,6 +104,32 @@ private slots:
         qputenv("CORVALE_API_BASE_URL", "  http://env.example ");
         QCOMPARE(resolveApiBaseUrl(appDir.path(), store), QString("http://env.example"));
         qunsetenv("CORVALE_API_BASE_URL");
+    }
+
+    // Only a stamp from our own clock that is not ahead of it may set the origin of the first-frame time.
+    void launchStamp_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("plain count") << QByteArray("1000") << true;
+        QTest::newRow("blanks around") << QByteArray(" 1000\n") << true;
+        QTest::newRow("exactly now") << QByteArray("5000") << true;
+        QTest::newRow("ahead of now") << QByteArray("5001") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("negative") << QByteArray("-1000") << false;
+        QTest::newRow("plus sign") << QByteArray("+1000") << false;
+        QTest::newRow("fraction") << QByteArray("1000.5") << false;
+        QTest::newRow("trailing text") << QByteArray("1000ns") << false;
+        QTest::newRow("beyond 64 bits") << QByteArray("99999999999999999999") << false;
+    }
+    void launchStamp()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(bool, accepted);
+        const std::optional<qint64> stamp = parseLaunchStamp(raw, 5000);
+        QCOMPARE(stamp.has_value(), accepted);
+        if (accepted)
+            QCOMPARE(*stamp, raw.trimmed().toLongLong());
     }
 };
 
