@@ -1,0 +1,150 @@
+// Process start to the main window's first frame, beside a minimal Qt Quick window measured the
+// same way in the same run. The stamp is read just before QProcess starts the program and handed
+// over in its environment; the program reads the same clock when its window's first frame has been
+// swapped and prints the difference, then quits. Runs alternate client / minimal / client / ...
+//
+// Each run starts like a first start: a throw-away home (no settings, no session, so the sign-in
+// screen) and the API on a closed loopback port, so no network is tried.
+//
+// Run under X: xvfb-run -a -s "-screen 0 1920x1080x24" build/bin/startup_bench [pairs]
+
+#include "app/FirstFrame.h"
+#include "bench/BenchSupport.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSize>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <vector>
+
+using corvale::bench::median;
+using namespace corvale::startup;
+
+namespace {
+
+struct Run
+{
+    double ms = -1;
+    QSize size;
+    QString error;
+};
+
+Run launch(const QString &program, const QStringList &arguments)
+{
+    Run run;
+    QTemporaryDir home;
+    if (!home.isValid()) {
+        run.error = QStringLiteral("no temporary folder");
+        return run;
+    }
+    corvale::bench::useThrowawayHome(home);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("CORVALE_API_BASE_URL"), QStringLiteral("http://127.0.0.1:9"));
+    env.insert(QString::fromLatin1(kProbeVariable), QStringLiteral("1"));
+
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    env.insert(QString::fromLatin1(kLaunchStampVariable), QString::number(steadyClockNs()));
+    process.setProcessEnvironment(env);
+    process.start();
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        run.error = QStringLiteral("no first frame within 30 s");
+        return run;
+    }
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        run.error = QStringLiteral("exit code %1, %2").arg(process.exitCode()).arg(process.errorString());
+        return run;
+    }
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("first-frame ms=([0-9.]+) since=launch size=(\\d+)x(\\d+)")).match(out);
+    if (!m.hasMatch()) {
+        run.error = QStringLiteral("no first-frame report; stdout: %1 stderr: %2")
+                        .arg(out.trimmed(), QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
+        return run;
+    }
+    run.ms = m.captured(1).toDouble();
+    run.size = QSize(m.captured(2).toInt(), m.captured(3).toInt());
+    return run;
+}
+
+QString sizeText(const QSize &size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const int pairs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        out << "needs an X display: xvfb-run -a -s \"-screen 0 1920x1080x24\" " << argv[0] << " [pairs]\n";
+        return 1;
+    }
+    const QString client = QStringLiteral(STARTUP_CLIENT_PATH);
+    const QString minimal = QStringLiteral(STARTUP_MINIMAL_PATH);
+    for (const QString &program : {client, minimal}) {
+        if (!QFileInfo(program).isExecutable()) {
+            out << program << " is missing (build the startup_bench target)\n";
+            return 1;
+        }
+    }
+
+    // One unmeasured run of each fills the file cache; the client's tells the minimal window its size.
+    const Run clientWarmUp = launch(client, {});
+    if (clientWarmUp.ms < 0) {
+        out << "client: " << clientWarmUp.error << '\n';
+        return 1;
+    }
+    const QStringList minimalArguments{sizeText(clientWarmUp.size)};
+    const Run minimalWarmUp = launch(minimal, minimalArguments);
+    if (minimalWarmUp.ms < 0) {
+        out << "minimal: " << minimalWarmUp.error << '\n';
+        return 1;
+    }
+
+    const QString backend = qEnvironmentVariableIsEmpty("CORVALE_GRAPHICS_BACKEND")
+                                ? QStringLiteral("default")
+                                : qEnvironmentVariable("CORVALE_GRAPHICS_BACKEND");
+    out << "process start -> first frame of the window, " << pairs << " alternating pairs, xcb, graphics backend "
+        << backend << ", first frame " << sizeText(clientWarmUp.size) << '\n';
+    out << "pair   client ms   minimal ms\n";
+    out.flush();
+    std::vector<double> clientMs;
+    std::vector<double> minimalMs;
+    for (int i = 0; i < pairs; ++i) {
+        const Run c = launch(client, {});
+        const Run m = launch(minimal, minimalArguments);
+        if (c.ms < 0 || m.ms < 0) {
+            out << "pair " << i + 1 << " failed: " << (c.ms < 0 ? "client: " + c.error : "minimal: " + m.error) << '\n';
+            return 1;
+        }
+        if (c.size != clientWarmUp.size)
+            out << "(the client's first frame was " << sizeText(c.size) << " this time)\n";
+        out << QString::asprintf("%4d   %9.1f   %10.1f\n", i + 1, c.ms, m.ms);
+        out.flush();
+        clientMs.push_back(c.ms);
+        minimalMs.push_back(m.ms);
+    }
+    const auto [clientMin, clientMax] = std::minmax_element(clientMs.begin(), clientMs.end());
+    const auto [minimalMin, minimalMax] = std::minmax_element(minimalMs.begin(), minimalMs.end());
+    const double mc = median(clientMs);
+    const double mm = median(minimalMs);
+    out << QString::asprintf("median %9.1f   %10.1f\n", mc, mm);
+    out << QString::asprintf("min    %9.1f   %10.1f\n", *clientMin, *minimalMin);
+    out << QString::asprintf("max    %9.1f   %10.1f\n", *clientMax, *minimalMax);
+    out << QString::asprintf("ratio client / minimal (medians): %.2f over %d pairs\n", mm > 0 ? mc / mm : 0.0, pairs);
+    return 0;
+}
