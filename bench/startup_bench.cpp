@@ -146,5 +146,7 @@ int main(int argc, char **argv)
     out << QString::asprintf("min    %9.1f   %10.1f\n", *clientMin, *minimalMin);
     out << QString::asprintf("max    %9.1f   %10.1f\n", *clientMax, *minimalMax);
     out << QString::asprintf("ratio client / minimal (medians): %.2f over %d pairs\n", mm > 0 ? mc / mm : 0.0, pairs);
+    // Other work on a shared machine only ever adds time: the minimums are the least disturbed pair.
+    out << QString::asprintf("ratio client / minimal (minimums): %.2f\n", *minimalMin > 0 ? *clientMin / *minimalMin : 0.0);
     return 0;
 }
