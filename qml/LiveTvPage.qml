@@ -1,28 +1,49 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import "components"
+import qml
 import "logic/LiveFilters.js" as LiveFilters
+import "logic/Metrics.js" as Metrics
 
 // The "live" screen: country, sub-group and group chips, the inline player and
-// the channel list with search, paging and keyboard zapping. The window keeps
-// the state and the functions (selection, playLive, filters); the page draws
-// them and reports what the user does.
+// the channel list with search, paging and keyboard zapping. A plain view: the
+// window hands it the state and acts on the intents it reports.
 Item {
     id: page
 
-    // The main window.
-    property var shell: null
+    // ---- inputs ------------------------------------------------------------------
+    property var channelModel: null
+    property var countryChips: []
+    property var subgroupChips: []
+    property var groupChips: []
+    property string selectedGroup: ""
+    property string selectedCountryKey: ""
+    property string searchText: ""
+    // The selected channel's record (null when none is loaded).
+    property var selectedChannel: null
+    property var controller: null
+    property Component videoSurfaceComponent: null
+    property bool playerActive: false
+    property bool fullscreen: false
+    property bool compact: false
+    property bool hasMore: false
+    property bool loadingMore: false
+    property int sectionSpacing: 20
+    // Relative logo paths are resolved against this address.
+    property string artworkBaseUrl: ""
 
-    readonly property bool fullscreen: shell ? shell.videoFullscreen : false
-    readonly property bool compact: shell ? shell.compactWindow : false
-    readonly property var channelModel: shell ? shell.liveChannelModel : null
+    // ---- intents -----------------------------------------------------------------
+    signal filterChosen(string group)
+    signal searchEdited(string text)
+    signal searchSubmitted(string text)
+    signal channelActivated(var channel)
+    // Held Up/Down keys move the selection without playing; the channel
+    // activates once the keys rest.
+    signal channelHighlighted(var channel)
+    signal loadMoreRequested()
+    signal fullscreenToggleRequested()
+
     readonly property int loadedCount: channelModel ? channelModel.count : 0
-    readonly property var countryChips: shell ? shell.liveCountryChips() : []
-    readonly property var subgroupChips: shell ? shell.liveSubgroupChips() : []
-    readonly property var groupChips: shell ? shell.liveGroupChips() : []
-    readonly property string selectedGroup: shell ? shell.selectedLiveGroup : ""
-    readonly property string selectedCountryKey: shell ? shell.currentSelectedLiveCountryKey() : ""
+    readonly property string selectedChannelId: LiveFilters.channelId(selectedChannel)
     readonly property alias playerShell: playerShell
     readonly property alias channelList: channelList
     readonly property alias searchField: searchField
@@ -31,16 +52,13 @@ Item {
     function chipWidth(minimum, label) {
         return Math.max(minimum, Math.ceil(chipMetrics.advanceWidth(label)) + 28 + 12);
     }
-    function isCurrentPage() {
-        return shell && shell.currentScreen === "live";
-    }
 
     // Up/Down and Page Up/Page Down in the list zap to the previous or next
     // channel. Held keys move the selection and play where they stop.
     function zap(step, autoRepeat) {
-        if (!channelModel || !shell)
+        if (!channelModel)
             return;
-        var current = channelModel.indexOfId(shell.selectedLiveId);
+        var current = channelModel.indexOfId(selectedChannelId);
         if (current < 0 && channelModel.count > 0)
             current = 0;
         var row = LiveFilters.zapIndex(channelModel.count, current, step);
@@ -49,20 +67,25 @@ Item {
         channelList.positionViewAtIndex(row, ListView.Contain);
         var channel = channelModel.get(row);
         if (autoRepeat) {
-            shell.selectedLiveId = LiveFilters.channelId(channel);
+            channelHighlighted(channel);
             zapSettleTimer.restart();
         } else {
             zapSettleTimer.stop();
-            shell.playLive(channel, false);
+            channelActivated(channel);
         }
+    }
+
+    onVisibleChanged: {
+        if (!visible)
+            zapSettleTimer.stop();
     }
 
     Timer {
         id: zapSettleTimer
         interval: 120
         onTriggered: {
-            if (page.isCurrentPage())
-                page.shell.playLive(page.shell.selectedLiveItem(), false);
+            if (page.selectedChannel)
+                page.channelActivated(page.selectedChannel);
         }
     }
 
@@ -72,22 +95,17 @@ Item {
         font.bold: true
     }
 
-    Component.onCompleted: {
-        if (shell)
-            shell.livePlayerShell = playerShell;
-    }
-
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: page.fullscreen ? 0 : 24
-        spacing: page.fullscreen ? 0 : 18
+        anchors.margins: page.fullscreen ? 0 : Theme.pageMargin
+        spacing: page.fullscreen ? 0 : Theme.pageSpacing
 
         Text {
             objectName: "liveTitle"
             visible: !page.fullscreen
             text: "Canlı TV"
-            color: page.shell ? page.shell.textPrimary : "#f7f8fb"
-            font.family: "Space Grotesk"
+            color: Theme.textPrimary
+            font.family: Theme.displayFont
             font.pixelSize: 42
             font.bold: true
         }
@@ -115,28 +133,30 @@ Item {
                     text: "Tüm Kanallar"
                     width: page.chipWidth(112, text)
                     active: page.selectedGroup === ""
-                    onClicked: page.shell.applyLiveFilters(page.shell.liveSearchText, LiveFilters.allChannelsArgument)
+                    onClicked: page.filterChosen(LiveFilters.allChannelsArgument)
                 }
                 Repeater {
                     model: page.countryChips
                     delegate: ChipButton {
+                        id: countryChip
                         required property var modelData
-                        objectName: "liveCountryChip_" + modelData.key
-                        text: LiveFilters.liveChipLabel(modelData)
-                        width: page.chipWidth(96, text)
-                        active: page.selectedCountryKey === modelData.key
-                        onClicked: page.shell.applyLiveFilters(page.shell.liveSearchText, modelData.filter)
+                        objectName: "liveCountryChip_" + countryChip.modelData.key
+                        text: LiveFilters.liveChipLabel(countryChip.modelData)
+                        width: page.chipWidth(96, countryChip.text)
+                        active: page.selectedCountryKey === countryChip.modelData.key
+                        onClicked: page.filterChosen(countryChip.modelData.filter)
                     }
                 }
                 Repeater {
                     model: page.groupChips
                     delegate: ChipButton {
+                        id: groupChip
                         required property var modelData
-                        objectName: "liveGroupChip_" + modelData.title
-                        text: LiveFilters.liveChipLabel(modelData)
-                        width: page.chipWidth(104, text)
-                        active: page.selectedGroup === modelData.title
-                        onClicked: page.shell.applyLiveFilters(page.shell.liveSearchText, modelData.title)
+                        objectName: "liveGroupChip_" + groupChip.modelData.title
+                        text: LiveFilters.liveChipLabel(groupChip.modelData)
+                        width: page.chipWidth(104, groupChip.text)
+                        active: page.selectedGroup === groupChip.modelData.title
+                        onClicked: page.filterChosen(groupChip.modelData.title)
                     }
                 }
             }
@@ -162,29 +182,29 @@ Item {
                 Repeater {
                     model: page.subgroupChips
                     delegate: ChipButton {
+                        id: subgroupChip
                         required property var modelData
-                        objectName: "liveSubgroupChip_" + modelData.title
-                        text: modelData.title
-                        width: page.chipWidth(120, text)
-                        active: page.selectedGroup === modelData.title
-                        onClicked: page.shell.applyLiveFilters(page.shell.liveSearchText, modelData.title)
+                        objectName: "liveSubgroupChip_" + subgroupChip.modelData.title
+                        text: subgroupChip.modelData.title
+                        width: page.chipWidth(120, subgroupChip.text)
+                        active: page.selectedGroup === subgroupChip.modelData.title
+                        onClicked: page.filterChosen(subgroupChip.modelData.title)
                     }
                 }
             }
         }
 
         RowLayout {
+            id: playerRow
             Layout.fillWidth: true
             Layout.fillHeight: true
-            spacing: page.fullscreen ? 0 : (page.shell ? page.shell.sectionSpacing : 20)
+            spacing: page.fullscreen ? 0 : page.sectionSpacing
 
             GlassCard {
                 objectName: "livePlayerCard"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                Layout.minimumWidth: page.fullscreen ? 0 : (page.compact ? 600 : 720)
-                Layout.preferredWidth: page.fullscreen ? 0 : (page.compact ? 700 : 840)
-                color: page.fullscreen ? "#000000" : "#090c13"
+                color: page.fullscreen ? Theme.video : Theme.playerCard
                 radius: page.fullscreen ? 0 : 8
                 border.width: page.fullscreen ? 0 : 1
 
@@ -193,13 +213,13 @@ Item {
                     objectName: "livePlayerShell"
                     anchors.fill: parent
                     anchors.margins: page.fullscreen ? 0 : 1
-                    channelData: page.shell ? page.shell.selectedLiveItem() : null
-                    controller: page.shell ? page.shell.liveController : null
-                    videoSurfaceComponent: page.shell ? page.shell.liveVideoSurfaceComponent : null
+                    channelData: page.selectedChannel
+                    controller: page.controller
+                    videoSurfaceComponent: page.videoSurfaceComponent
                     fullscreen: page.fullscreen
-                    playerActive: page.shell ? page.shell.liveInlinePlayerVisible : false
+                    playerActive: page.playerActive
                     filteredCount: page.loadedCount
-                    onToggleFullscreenRequested: page.shell.toggleVideoFullscreen()
+                    onToggleFullscreenRequested: page.fullscreenToggleRequested()
                 }
             }
 
@@ -207,9 +227,8 @@ Item {
                 objectName: "liveChannelCard"
                 visible: !page.fullscreen
                 Layout.fillHeight: true
-                Layout.preferredWidth: page.compact ? 500 : 600
-                Layout.minimumWidth: page.compact ? 470 : 560
-                color: "#0a0f18"
+                Layout.preferredWidth: Metrics.liveChannelListWidth(playerRow.width, page.compact)
+                color: Theme.listCard
 
                 ColumnLayout {
                     anchors.fill: parent
@@ -224,24 +243,18 @@ Item {
                             id: searchField
                             objectName: "liveSearchField"
                             Layout.fillWidth: true
+                            Layout.minimumWidth: 80
                             placeholderText: "Kanal ara..."
-                            text: page.shell ? page.shell.liveSearchText : ""
-                            textPrimary: page.shell ? page.shell.textPrimary : "#f7f8fb"
-                            borderSoft: page.shell ? page.shell.borderSoft : "#1affffff"
-                            onTextChanged: {
-                                if (!page.shell)
-                                    return;
-                                page.shell.liveSearchText = text;
-                                page.shell.scheduleLiveFilters();
-                            }
-                            onAccepted: page.shell.applyLiveSearchNow(text)
+                            text: page.searchText
+                            onTextChanged: page.searchEdited(text)
+                            onAccepted: page.searchSubmitted(text)
                         }
                         AppButton {
                             objectName: "liveSearchButton"
                             secondary: true
                             text: "Ara"
                             Layout.preferredWidth: 86
-                            onClicked: page.shell.applyLiveSearchNow(searchField.text)
+                            onClicked: page.searchSubmitted(searchField.text)
                         }
                         AppButton {
                             objectName: "liveClearButton"
@@ -249,31 +262,29 @@ Item {
                             text: "Temizle"
                             Layout.preferredWidth: 108
                             visible: searchField.text.length > 0
-                            onClicked: page.shell.applyLiveSearchNow("")
+                            onClicked: page.searchSubmitted("")
                         }
                     }
 
-                    Item {
+                    RowLayout {
                         Layout.fillWidth: true
-                        implicitHeight: listTitle.implicitHeight
+                        spacing: 10
 
                         Text {
-                            id: listTitle
-                            anchors.left: parent.left
-                            anchors.verticalCenter: parent.verticalCenter
                             text: "Kanallar"
-                            color: page.shell ? page.shell.textPrimary : "#f7f8fb"
-                            font.family: "Space Grotesk"
+                            color: Theme.textPrimary
+                            font.family: Theme.displayFont
                             font.pixelSize: 22
                             font.bold: true
                         }
                         Text {
                             objectName: "liveCountText"
-                            anchors.right: parent.right
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: LiveFilters.liveCountText(page.loadedCount, apiClient.liveLoadingMore)
-                            color: page.shell ? page.shell.textMuted : "#b1bac9"
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignRight
+                            text: LiveFilters.liveCountText(page.loadedCount, page.loadingMore)
+                            color: Theme.textMuted
                             font.pixelSize: 13
+                            elide: Text.ElideLeft
                         }
                     }
 
@@ -293,9 +304,9 @@ Item {
 
                         function maybeLoadMore() {
                             if (LiveFilters.shouldLoadMoreLive({
-                                    hasMore: apiClient.liveHasMore, loadingMore: apiClient.liveLoadingMore,
+                                    hasMore: page.hasMore, loadingMore: page.loadingMore,
                                     contentY: contentY - originY, height: height, contentHeight: contentHeight }))
-                                apiClient.loadMoreLive();
+                                page.loadMoreRequested();
                         }
                         onContentYChanged: maybeLoadMore()
                         onContentHeightChanged: maybeLoadMore()
@@ -314,105 +325,21 @@ Item {
                             page.zap(step, event.isAutoRepeat);
                         }
 
-                        delegate: Rectangle {
-                            id: row
-                            required property int index
-                            required property var channel
-                            required property string channelId
-                            required property string title
-                            required property string groupTitle
-                            required property string logoUrl
-                            readonly property bool selected: page.shell !== null
-                                                             && channelId === LiveFilters.channelId(page.playerShell.channelData)
+                        delegate: LiveChannelRow {
+                            id: channelRow
                             width: ListView.view ? ListView.view.width : 0
-                            height: 88
-                            radius: 22
-                            color: selected ? "#e50914" : "#131923"
-                            border.width: 1
-                            border.color: selected ? "#ff5d74" : "#2a3140"
-
-                            RowLayout {
-                                anchors.fill: parent
-                                anchors.margins: 14
-                                spacing: 14
-
-                                Text {
-                                    text: row.index + 1
-                                    color: row.selected ? "#ffffff" : "#9eabba"
-                                    font.pixelSize: 15
-                                    font.bold: true
-                                }
-                                Rectangle {
-                                    Layout.preferredWidth: 54
-                                    Layout.preferredHeight: 54
-                                    radius: 18
-                                    color: "#14ffffff"
-
-                                    ArtworkPanel {
-                                        anchors.fill: parent
-                                        title: row.title
-                                        sourceUrl: row.logoUrl
-                                        mode: "logo"
-                                        compact: true
-                                        cornerRadius: 18
-                                    }
-                                }
-                                ColumnLayout {
-                                    Layout.fillWidth: true
-                                    spacing: 4
-
-                                    Text {
-                                        Layout.fillWidth: true
-                                        text: row.title
-                                        color: "#ffffff"
-                                        font.pixelSize: 18
-                                        font.bold: true
-                                        elide: Text.ElideRight
-                                    }
-                                    Text {
-                                        Layout.fillWidth: true
-                                        text: row.groupTitle.length > 0 ? row.groupTitle : "Canlı TV"
-                                        color: row.selected ? "#ffe8eb" : (page.shell ? page.shell.textMuted : "#b1bac9")
-                                        font.pixelSize: 13
-                                        elide: Text.ElideRight
-                                    }
-                                }
-                            }
-
-                            MouseArea {
-                                anchors.fill: parent
-                                onClicked: {
-                                    channelList.forceActiveFocus();
-                                    page.shell.playLive(row.channel, false);
-                                }
+                            selected: channelRow.itemId === page.selectedChannelId
+                            artworkBaseUrl: page.artworkBaseUrl
+                            onActivated: function (channel) {
+                                channelList.forceActiveFocus();
+                                page.channelActivated(channel);
                             }
                         }
 
-                        footer: Item {
-                            readonly property bool more: apiClient.liveHasMore || apiClient.liveLoadingMore
+                        footer: LivePagingFooter {
                             width: ListView.view ? ListView.view.width : 0
-                            height: more ? 58 : 12
-
-                            Rectangle {
-                                objectName: "livePagingPill"
-                                visible: parent.more
-                                anchors.centerIn: parent
-                                width: pillText.implicitWidth + 32
-                                height: 34
-                                radius: 17
-                                color: "#10ffffff"
-                                border.width: 1
-                                border.color: "#18ffffff"
-
-                                Text {
-                                    id: pillText
-                                    anchors.centerIn: parent
-                                    text: apiClient.liveLoadingMore ? "Kanallar yükleniyor" : "Daha fazla kanal için kaydırın"
-                                    color: page.shell ? page.shell.textMuted : "#b1bac9"
-                                    font.pixelSize: 12
-                                    font.bold: true
-                                }
-                            }
+                            more: page.hasMore || page.loadingMore
+                            loading: page.loadingMore
                         }
                     }
                 }

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Window
-import "components"
+import qml
 
 // The live player: the video surface of the selected channel, its empty and
 // locked states, and the controls, which are drawn in an overlay window over
@@ -19,7 +19,7 @@ Rectangle {
 
     // Own state.
     property bool audioMenuOpen: false
-    property bool controlsVisible: true
+    property alias controlsVisible: autoHide.controlsVisible
     property bool useOverlayWindow: Qt.platform.os !== "android"
     property bool volumeSliderHeld: false
 
@@ -35,7 +35,7 @@ Rectangle {
     readonly property int volumePercent: Math.round(100 * (controller ? (controller.muted ? 0 : controller.volume) : 1))
     readonly property var hostWindow: Window.window
     readonly property bool hostWindowActive: hostWindow !== null && hostWindow.visible && Window.active
-    readonly property bool applicationActive: Qt.application.state === Qt.ApplicationActive
+    readonly property bool applicationActive: Application.state === Qt.ApplicationActive
     readonly property bool overlayActive: videoShown && videoRect.visible && videoRect.width > 1 && videoRect.height > 1
                                           && hostWindowActive && applicationActive
     readonly property string stateText: {
@@ -46,21 +46,17 @@ Rectangle {
         if (state === "opening" || state === "resolving") return "BAGLANIYOR";
         return "HAZIR";
     }
-    readonly property Item surfaceHost: surfaceLoader.item
+    readonly property Item surfaceHost: surfaceLoader.item as Item
     readonly property var overlayWindow: overlayLoader.item
     readonly property bool overlayShown: overlayWindow !== null && overlayWindow.shown
     readonly property alias videoArea: videoRect
 
-    color: fullscreen ? "#000000" : "#090c13"
+    color: fullscreen ? Theme.video : Theme.playerCard
     radius: fullscreen ? 0 : 10
     clip: true
 
     function showControls() {
-        controlsVisible = true;
-        if (videoShown && !controlsPinned)
-            hideTimer.restart();
-        else
-            hideTimer.stop();
+        autoHide.show();
         scheduleOverlaySync();
     }
     function scheduleOverlaySync() {
@@ -76,7 +72,7 @@ Rectangle {
             overlayWindow.hideOverlay();
     }
     function stopTimers() {
-        hideTimer.stop();
+        autoHide.stop();
         if (overlayWindow)
             overlayWindow.stopSync();
     }
@@ -105,20 +101,12 @@ Rectangle {
     onVideoShownChanged: {
         if (!videoShown) {
             stopTimers();
-            controlsVisible = true;
+            autoHide.reset();
             audioMenuOpen = false;
             hideOverlayWindow();
         } else {
             showControls();
             scheduleOverlaySync();
-        }
-    }
-    onControlsPinnedChanged: {
-        if (controlsPinned) {
-            hideTimer.stop();
-            controlsVisible = true;
-        } else if (videoShown) {
-            hideTimer.restart();
         }
     }
     onVisibleChanged: {
@@ -151,25 +139,21 @@ Rectangle {
     }
     onFullscreenChanged: scheduleOverlaySync()
     Component.onDestruction: {
-        hideTimer.stop();
+        autoHide.stop();
         hideOverlayWindow();
     }
 
-    Timer {
-        id: hideTimer
-        objectName: "controlsHideTimer"
-        interval: 3000
-        onTriggered: {
-            if (root.videoShown && !root.controlsPinned)
-                root.controlsVisible = false;
-        }
+    ControlsAutoHide {
+        id: autoHide
+        videoShown: root.videoShown
+        pinned: root.controlsPinned
     }
 
     Rectangle {
         id: videoRect
         objectName: "videoArea"
         anchors.fill: parent
-        color: "#000000"
+        color: Theme.video
         radius: root.fullscreen ? 0 : 8
 
         Loader {
@@ -225,8 +209,8 @@ Rectangle {
             Text {
                 width: parent.width
                 text: "Filtreye uyan kanal bulunamadi"
-                color: "#f7f8fb"
-                font.family: "Space Grotesk"
+                color: Theme.textPrimary
+                font.family: Theme.displayFont
                 font.pixelSize: 28
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter
@@ -235,7 +219,7 @@ Rectangle {
             Text {
                 width: parent.width
                 text: "Aramayı temizleyin veya başka bir kategori seçin."
-                color: "#b1bac9"
+                color: Theme.textMuted
                 font.pixelSize: 14
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -252,8 +236,8 @@ Rectangle {
             Text {
                 width: parent.width
                 text: "Bu kanalı açmak için aktif paket gerekiyor"
-                color: "#f7f8fb"
-                font.family: "Space Grotesk"
+                color: Theme.textPrimary
+                font.family: Theme.displayFont
                 font.pixelSize: 30
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter
@@ -262,7 +246,7 @@ Rectangle {
             Text {
                 width: parent.width
                 text: "Sağ listeden başka kanal seçin ya da paket durumunuzu güncelleyin."
-                color: "#b1bac9"
+                color: Theme.textMuted
                 font.pixelSize: 14
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

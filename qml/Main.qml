@@ -2,16 +2,16 @@ import QtQuick
 import QtQuick.Window
 import QtQuick.Layouts
 import qml
-import "components"
 import "logic/AuthCode.js" as AuthCode
 import "logic/Items.js" as Items
 import "logic/LiveFilters.js" as LiveFilters
 import "logic/Metrics.js" as Metrics
 import "logic/Shell.js" as Shell
 
-// The main window: theme, window-level state, the top-level layers, navigation,
-// sign-in and registration, toasts, the exit confirmation and the shortcuts.
-// Pages receive colours and metrics as properties and report intents by signals.
+// The main window: window-level state, named functions and the wiring of the
+// layers and pages. Pages are plain views: they receive state as properties and
+// report intents by signals, bound here one block per page. Rules longer than a
+// few lines live in logic/; colours and fonts in the Theme singleton.
 Window {
     id: window
 
@@ -26,7 +26,7 @@ Window {
     readonly property bool windowIsFullscreen: visibility === Window.FullScreen
 
     title: "Corvale Pro"
-    color: "#05070b"
+    color: Theme.windowColor
     visible: true
     width: baseWidth
     height: isWindows ? baseHeight : 600
@@ -41,19 +41,19 @@ Window {
     readonly property var seriesController: typeof seriesPlaybackController !== "undefined" ? seriesPlaybackController : null
     readonly property var vodSurfaceDefaultController: typeof playbackController !== "undefined" ? playbackController : null
 
-    // ---- palette ------------------------------------------------------------------
-    readonly property color panel: "#cc0d121c"
-    readonly property color panelSoft: "#131923"
-    readonly property color panelStrong: "#f0080b11"
-    readonly property color textPrimary: "#f7f8fb"
-    readonly property color textMuted: "#b1bac9"
-    readonly property color accent: "#e50914"
-    readonly property color accentStrong: "#ff2432"
-    readonly property color borderSoft: "#1affffff"
-    readonly property color success: "#30d19d"
-    readonly property color danger: "#ff7d86"
-    readonly property color info: "#7cb6ff"
-    readonly property string displayFontFamily: "Space Grotesk"
+    // ---- palette (forwarded from Theme for the bindings of pages and tests) --------
+    readonly property color panel: Theme.panel
+    readonly property color panelSoft: Theme.panelSoft
+    readonly property color panelStrong: Theme.panelStrong
+    readonly property color textPrimary: Theme.textPrimary
+    readonly property color textMuted: Theme.textMuted
+    readonly property color accent: Theme.accent
+    readonly property color accentStrong: Theme.accentStrong
+    readonly property color borderSoft: Theme.borderSoft
+    readonly property color success: Theme.success
+    readonly property color danger: Theme.danger
+    readonly property color info: Theme.info
+    readonly property string displayFontFamily: Theme.displayFont
 
     // ---- responsive metrics -------------------------------------------------------
     readonly property bool compactWindow: width < 1180
@@ -79,7 +79,7 @@ Window {
     property string selectedLiveId: ""
     property string selectedMovieGroup: ""
     property string selectedSeriesGroup: ""
-    property string selectedLiveGroup: Shell.defaultLiveGroup
+    property string selectedLiveGroup: LiveFilters.defaultLiveGroup
     property string moviesSearchText: ""
     property string seriesSearchText: ""
     property string liveSearchText: ""
@@ -100,13 +100,10 @@ Window {
     property string dismissedUpdateVersion: ""
     property bool lastKnownHasActiveSubscription: false
     property bool exitConfirmOpen: false
-    // The live player shell, once the live page has one (it offers refreshSurfaceBinding()).
-    property var livePlayerShell: null
 
     // ---- sign-in state ------------------------------------------------------------------
     property string authCode: ""
     property bool showAuthCode: false
-    property bool authCodeFieldSyncing: false
     property string authDeviceName: "Corvale Native Qt"
     property string registerDeviceName: "Corvale Native Qt"
     property string issuedCode: ""
@@ -114,26 +111,18 @@ Window {
     property int scrambleSeed: 0
     property int revealWarmupTicks: 0
     property bool registerAcknowledged: false
-    property var authCodeField: null
 
     // ---- derived ----------------------------------------------------------------------------
-    readonly property string accountCodeLabel: {
-        var code = fieldText(userData(), "zizuzirizoCode");
-        return code.length > 0 ? code : "Profil";
-    }
+    readonly property string accountCodeLabel: Shell.accountCodeLabel(userData())
     readonly property bool anyPlayerFullscreen: videoFullscreen || movieFullscreen || seriesFullscreen
-    readonly property bool liveInlinePlayerVisible: {
-        if (currentScreen !== "live" || !playerVisible || inlinePlaybackMode !== "live")
-            return false;
-        var item = selectedLiveItem();
-        return item !== null && item.playbackAllowed !== false;
-    }
+    readonly property bool liveInlinePlayerVisible: currentScreen === "live" && playerVisible && inlinePlaybackMode === "live"
+                                                    && LiveFilters.isPlayable(selectedLiveItem())
     readonly property bool movieInlinePlayerVisible: currentScreen === "movies" && playerVisible
                                                      && inlinePlaybackMode === "movie" && selectedMovieListed()
     readonly property bool episodeInlinePlayerVisible: currentScreen === "series-detail" && playerVisible
                                                        && inlinePlaybackMode === "episode"
 
-    // ---- layout functions ---------------------------------------------------------------------
+    // ---- accessors: one line each, called by pages, the page wiring and tests ------------------------
     function pageWidth(containerWidth) { return Metrics.pageWidth(containerWidth, shellPadding); }
     function gridColumns(availableWidth, minCardWidth, maxColumns) {
         return Metrics.gridColumns(availableWidth, minCardWidth, maxColumns, cardGap);
@@ -142,7 +131,6 @@ Window {
         return Metrics.gridCardWidth(availableWidth, minCardWidth, maxColumns, cardGap);
     }
 
-    // ---- item accessors --------------------------------------------------------------------------
     function turkishUpper(text) { return UiHelpers.toUpper(text); }
     function turkishLower(text) { return UiHelpers.toLower(text); }
     function safeText(value) { return Items.safeText(value); }
@@ -156,20 +144,55 @@ Window {
     function normalizeArtworkUrl(value) { return Items.normalizeArtworkUrl(value, apiClient.apiBaseUrl); }
     function artworkSource(value) { return normalizeArtworkUrl(value); }
 
-    // ---- account ----------------------------------------------------------------------------------
-    function userData() {
-        var me = apiClient.me;
-        var user = me ? me.user : undefined;
-        return (user !== undefined && user !== null && typeof user === "object") ? user : ({});
-    }
-    function shouldShowBlocked() {
-        if (!apiClient.authenticated)
-            return false;
-        var user = userData();
-        return fieldText(user, "id").length > 0 && fieldText(user, "status") === "blocked";
-    }
+    function userData() { return Shell.userRecord(apiClient.me); }
+    function shouldShowBlocked() { return Shell.isBlocked(apiClient.authenticated, userData()); }
     function contactData() { return Shell.contactData(apiClient.me, apiClient.publicSettings); }
 
+    function sanitizeCode(value) { return AuthCode.sanitizeCode(value); }
+    function formatCode(value) { return AuthCode.formatCode(value); }
+    function formatEditableCode(value) { return AuthCode.formatEditableCode(value); }
+    function registerRevealComplete() { return AuthCode.registerRevealComplete(issuedCode, revealedCount); }
+
+    function controllerKind(controller) {
+        return controller ? String(controller.activeContentKind || "") : "";
+    }
+    // The selected channel record, else the first loaded one, else null.
+    function selectedLiveItem() {
+        return LiveFilters.selectedLiveItem(liveChannelModel, selectedLiveId);
+    }
+    function selectedMovieListed() {
+        if (selectedMovieId === "")
+            return false;
+        var item = apiClient.movieById(selectedMovieId);
+        return !!item && fieldText(item, "id").length > 0;
+    }
+    // The live page's player shell, once the page has been opened.
+    function livePlayerShell() { return livePageLoader.item ? (livePageLoader.item as LiveTvPage).playerShell : null; }
+
+    function liveCountryChips() {
+        return LiveFilters.liveCountryChips(apiClient.liveGroups, selectedLiveGroup, LiveUiHelpers.compareText);
+    }
+    function liveSubgroupChips() {
+        return LiveFilters.liveSubgroupChips(apiClient.liveGroups, selectedLiveGroup, LiveUiHelpers.compareText);
+    }
+    function liveGroupChips() {
+        return LiveFilters.liveGroupChips(apiClient.liveGroups, selectedLiveGroup, LiveUiHelpers.compareText);
+    }
+    function currentSelectedLiveCountryKey() { return LiveFilters.currentSelectedLiveCountryKey(selectedLiveGroup); }
+    function currentSelectedLiveCountryFilter() { return LiveFilters.currentSelectedLiveCountryFilter(selectedLiveGroup); }
+    function normalizeLiveCountryCode(value) { return LiveFilters.normalizeLiveCountryCode(value); }
+    function buildLiveCountryFilter(code) { return LiveFilters.buildLiveCountryFilter(code); }
+    function parseLiveCountryCodeFromFilter(group) { return LiveFilters.parseLiveCountryCodeFromFilter(group); }
+    function parseLiveCountryCodeFromExplicitGroupTitle(title) {
+        return LiveFilters.parseLiveCountryCodeFromExplicitGroupTitle(title);
+    }
+    function parseLiveCountryCodeFromGroupPrefix(title) { return LiveFilters.parseLiveCountryCodeFromGroupPrefix(title); }
+    function parseLiveCountryFamilyFromFilter(group) { return LiveFilters.parseLiveCountryFamilyFromFilter(group); }
+    function parseLiveCountryFamilyFromGroupTitle(title) {
+        return LiveFilters.parseLiveCountryFamilyFromGroupTitle(title);
+    }
+
+    // ---- links ------------------------------------------------------------------------------------------
     // Links from the backend open in the system's handler only when they are web addresses.
     function openExternalLink(url) { return UiHelpers.openWebLink(Shell.trimmed(url)); }
     function openSupportLink(service) {
@@ -177,57 +200,7 @@ Window {
         return openExternalLink(Shell.supportLink(contactData(), service, fallback));
     }
 
-    // ---- access code --------------------------------------------------------------------------------
-    function sanitizeCode(value) { return AuthCode.sanitizeCode(value); }
-    function formatCode(value) { return AuthCode.formatCode(value); }
-    function formatEditableCode(value) { return AuthCode.formatEditableCode(value); }
-    function authFieldDisplayText() { return AuthCode.fieldDisplayText(authCode, showAuthCode); }
-    function authCursorPositionForRawCount(rawCount) {
-        return AuthCode.authCursorPositionForRawCount(rawCount, showAuthCode);
-    }
-    function progressSegments() { return AuthCode.progressSegments(authCode); }
-
-    function writeAuthCodeField(field, text, cursor) {
-        authCodeFieldSyncing = true;
-        if (field.text !== text)
-            field.text = text;
-        field.cursorPosition = Math.min(cursor, field.text.length);
-        authCodeFieldSyncing = false;
-    }
-    function syncAuthCodeField(moveCursorToEnd) {
-        var field = authCodeField;
-        if (!field)
-            return;
-        var targetText = authFieldDisplayText();
-        var targetCursor = moveCursorToEnd ? targetText.length : Math.min(field.cursorPosition, targetText.length);
-        if (field.text === targetText && field.cursorPosition === targetCursor)
-            return;
-        writeAuthCodeField(field, targetText, targetCursor);
-    }
-    // A user edit of the code field (typing, pasting, deleting anywhere).
-    function handleAuthCodeEdited(field) {
-        if (authCodeFieldSyncing)
-            return;
-        var edit = AuthCode.applyCodeEdit(field.text, field.cursorPosition, showAuthCode);
-        if (edit.code !== authCode)
-            authCode = edit.code;
-        if (field.text !== edit.text || field.cursorPosition !== edit.cursor)
-            writeAuthCodeField(field, edit.text, edit.cursor);
-    }
-
-    onAuthCodeChanged: syncAuthCodeField(false)
-    onShowAuthCodeChanged: syncAuthCodeField(true)
-
-    // ---- issued-code reveal ----------------------------------------------------------------------------
-    function animatedIssuedBuffer() { return AuthCode.animatedIssuedBuffer(issuedCode, revealedCount, scrambleSeed); }
-    function issuedSegmentText(i) { return AuthCode.issuedSegmentText(animatedIssuedBuffer(), i); }
-    function issuedSegmentRevealCount(i) { return AuthCode.issuedSegmentRevealCount(revealedCount, i); }
-    function issuedSegmentRevealProgress(i) { return AuthCode.issuedSegmentRevealProgress(revealedCount, i); }
-    function issuedSegmentActive(i) { return AuthCode.issuedSegmentActive(issuedCode, revealedCount, i); }
-    function registerRevealProgress() { return AuthCode.registerRevealProgress(issuedCode, revealedCount); }
-    function registerRevealComplete() { return AuthCode.registerRevealComplete(issuedCode, revealedCount); }
-    function registerRevealBusy() { return AuthCode.registerRevealBusy(issuedCode, revealedCount); }
-
+    // ---- sign-in and registration ----------------------------------------------------------------------------
     function revealStep() {
         var next = AuthCode.revealTick({
             code: issuedCode, revealedCount: revealedCount, scrambleSeed: scrambleSeed,
@@ -271,10 +244,7 @@ Window {
     function saveIssuedCode() {
         if (!registerRevealComplete())
             return;
-        var content = "Corvale Pro Hesap Numarası\n"
-                + "Kod: " + formatCode(issuedCode) + "\n"
-                + "Tam kod: " + issuedCode + "\n";
-        var path = apiClient.saveTextFile("corvale-kod", content);
+        var path = apiClient.saveTextFile("corvale-kod", AuthCode.issuedCodeFileText(issuedCode));
         if (path && String(path).length > 0)
             showToast("Kod dosyası kaydedildi.", success);
         else
@@ -290,9 +260,6 @@ Window {
         return "login";
     }
 
-    function controllerKind(controller) {
-        return controller ? String(controller.activeContentKind || "") : "";
-    }
     function movieInvolved() {
         return inlinePlaybackMode === "movie" || controllerKind(movieController) === "movie" || selectedMovieId !== "";
     }
@@ -322,7 +289,7 @@ Window {
                 seriesSearchText = "";
                 selectedSeriesGroup = "";
                 liveSearchText = "";
-                selectedLiveGroup = Shell.defaultLiveGroup;
+                selectedLiveGroup = LiveFilters.defaultLiveGroup;
             }
             if (apiClient.authenticated) {
                 refreshHomePreviewContent();
@@ -404,17 +371,6 @@ Window {
             stopController(seriesController);
     }
 
-    // The selected channel record, else the first loaded one, else null.
-    function selectedLiveItem() {
-        return LiveFilters.selectedLiveItem(liveChannelModel, selectedLiveId);
-    }
-    function selectedMovieListed() {
-        if (selectedMovieId === "")
-            return false;
-        var item = apiClient.movieById(selectedMovieId);
-        return !!item && fieldText(item, "id").length > 0;
-    }
-
     // Page behaviour that the page documents bring with them; until a page is
     // in place its hooks have nothing to do.
     function applyMovieFilters(search, group) {}
@@ -475,33 +431,12 @@ Window {
         if (LiveFilters.channelId(item).length > 0)
             playLive(item, forceRestart);
     }
-    function liveCountryChips() {
-        return LiveFilters.liveCountryChips(apiClient.liveGroups, selectedLiveGroup, LiveUiHelpers.compareText);
-    }
-    function liveSubgroupChips() {
-        return LiveFilters.liveSubgroupChips(apiClient.liveGroups, selectedLiveGroup, LiveUiHelpers.compareText);
-    }
-    function liveGroupChips() {
-        return LiveFilters.liveGroupChips(apiClient.liveGroups, selectedLiveGroup, LiveUiHelpers.compareText);
-    }
-    function currentSelectedLiveCountryKey() { return LiveFilters.currentSelectedLiveCountryKey(selectedLiveGroup); }
-    function currentSelectedLiveCountryFilter() { return LiveFilters.currentSelectedLiveCountryFilter(selectedLiveGroup); }
-    function normalizeLiveCountryCode(value) { return LiveFilters.normalizeLiveCountryCode(value); }
-    function buildLiveCountryFilter(code) { return LiveFilters.buildLiveCountryFilter(code); }
-    function parseLiveCountryCodeFromFilter(group) { return LiveFilters.parseLiveCountryCodeFromFilter(group); }
-    function parseLiveCountryCodeFromExplicitGroupTitle(title) {
-        return LiveFilters.parseLiveCountryCodeFromExplicitGroupTitle(title);
-    }
-    function parseLiveCountryCodeFromGroupPrefix(title) { return LiveFilters.parseLiveCountryCodeFromGroupPrefix(title); }
-    function parseLiveCountryFamilyFromFilter(group) { return LiveFilters.parseLiveCountryFamilyFromFilter(group); }
-    function parseLiveCountryFamilyFromGroupTitle(title) {
-        return LiveFilters.parseLiveCountryFamilyFromGroupTitle(title);
-    }
 
     // The live channels as a list model that grows by rows as pages come in.
-    LiveChannelListModel {
+    CatalogListModel {
         id: liveChannelModel
         client: apiClient
+        listProperty: "liveChannels"
     }
     readonly property alias liveChannelModel: liveChannelModel
 
@@ -599,10 +534,10 @@ Window {
     }
     function toastFill(color) {
         if (Qt.colorEqual(color, success))
-            return "#2230d19d";
+            return Theme.successFill;
         if (Qt.colorEqual(color, danger))
-            return "#24ff7d86";
-        return "#227cb6ff";
+            return Theme.dangerFill;
+        return Theme.infoFill;
     }
 
     function requestAppQuit() {
@@ -648,43 +583,15 @@ Window {
             toggleWindowFullscreen();
     }
 
-    Shortcut {
-        sequence: "Esc"
-        context: Qt.ApplicationShortcut
-        onActivated: window.handleEscape()
-    }
-    Shortcut {
-        sequence: "F11"
-        enabled: !window.isMacOS
-        context: Qt.ApplicationShortcut
-        onActivated: window.handleFullscreenKey()
-    }
-    Shortcut {
-        sequence: "Ctrl+Meta+F"
-        enabled: window.isMacOS
-        context: Qt.ApplicationShortcut
-        onActivated: window.handleFullscreenKey()
-    }
-    Shortcut {
-        sequence: "Meta+Q"
-        enabled: window.isMacOS
-        context: Qt.ApplicationShortcut
-        onActivated: window.requestAppQuit()
-    }
-    Shortcut {
-        sequence: "Meta+W"
-        enabled: window.isMacOS
-        context: Qt.ApplicationShortcut
-        onActivated: {
+    WindowShortcuts {
+        isMacOS: window.isMacOS
+        onEscapePressed: window.handleEscape()
+        onFullscreenKeyPressed: window.handleFullscreenKey()
+        onQuitRequested: window.requestAppQuit()
+        onClosePlayerRequested: {
             if (window.playerVisible)
                 window.closeActivePlayer();
         }
-    }
-    Shortcut {
-        sequence: "Alt+F4"
-        enabled: !window.isMacOS
-        context: Qt.ApplicationShortcut
-        onActivated: window.requestAppQuit()
     }
 
     // ---- timers -----------------------------------------------------------------------------------------------------
@@ -722,8 +629,9 @@ Window {
         onTriggered: {
             if (!window.liveInlinePlayerVisible)
                 return;
-            if (window.livePlayerShell && typeof window.livePlayerShell.refreshSurfaceBinding === "function")
-                window.livePlayerShell.refreshSurfaceBinding();
+            var playerShell = window.livePlayerShell();
+            if (playerShell)
+                playerShell.refreshSurfaceBinding();
             else if (window.liveController && typeof window.liveController.refreshVideoLayout === "function")
                 window.liveController.refreshVideoLayout();
         }
@@ -832,16 +740,41 @@ Window {
     SignInPanel {
         objectName: "signedOutPanel"
         anchors.fill: parent
-        shell: window
         visible: !apiClient.authenticated && !apiClient.restoringSession
+        screen: window.currentScreen
+        panelWidth: window.authPanelWidth
+        compact: window.compactWindow
+        busy: apiClient.busy
+        errorText: apiClient.lastError
+        code: window.authCode
+        showCode: window.showAuthCode
+        issuedCode: window.issuedCode
+        revealedCount: window.revealedCount
+        scrambleSeed: window.scrambleSeed
+        acknowledged: window.registerAcknowledged
+        onCodeEdited: function (code) { window.authCode = code; }
+        onShowCodeToggled: window.showAuthCode = !window.showAuthCode
+        onSignInRequested: function (code) { apiClient.loginByCode(code, window.authDeviceName); }
+        onRegisterRequested: window.startRegistration()
+        onIssueCodeRequested: apiClient.issueAnonCode(window.registerDeviceName)
+        onLoginRequested: window.goToLogin()
+        onSupportLinkActivated: function (service) { window.openSupportLink(service); }
+        onCopyCodeRequested: window.copyIssuedCode()
+        onSaveCodeRequested: window.saveIssuedCode()
+        onAcknowledgeToggled: window.registerAcknowledged = !window.registerAcknowledged
     }
 
-    RestorePanel {
-        objectName: "restorePanel"
+    // Built the first time a saved session is restored.
+    KeptLoader {
         anchors.fill: parent
-        shell: window
+        when: apiClient.restoringSession
         visible: apiClient.restoringSession
-        running: apiClient.restoringSession
+        sourceComponent: RestorePanel {
+            objectName: "restorePanel"
+            running: apiClient.restoringSession
+            panelWidth: window.restorePanelWidth
+            shortWindow: window.shortWindow
+        }
     }
 
     Item {
@@ -858,7 +791,12 @@ Window {
             anchors.top: parent.top
             height: window.anyPlayerFullscreen ? 0 : (window.compactWindow ? 92 : 104)
             visible: height > 0
-            shell: window
+            currentScreen: window.currentScreen
+            compact: window.compactWindow
+            accountLabel: window.accountCodeLabel
+            fontScale: window.fontScale
+            onNavigationRequested: function (screen) { window.openScreen(screen); }
+            onLogoutRequested: apiClient.logout()
         }
 
         // The update banner goes here (height 0 while there is nothing to announce).
@@ -871,6 +809,8 @@ Window {
             height: 0
         }
 
+        // One loader per screen, in stack order: a page is built when it is
+        // first shown and kept from then on.
         StackLayout {
             id: pageStack
             objectName: "pageStack"
@@ -880,12 +820,47 @@ Window {
             anchors.bottom: parent.bottom
             currentIndex: Shell.screenStackIndex(window.currentScreen)
 
-            // One slot per page, in stack order; the page documents take their places.
             Item { objectName: "homePageSlot" }            // HomePage
-            LiveTvPage {
-                objectName: "livePage"
-                shell: window
+
+            KeptLoader {
+                id: livePageLoader
+                objectName: "livePageLoader"
+                when: window.currentScreen === "live"
+                sourceComponent: LiveTvPage {
+                    objectName: "livePage"
+                    channelModel: liveChannelModel
+                    countryChips: window.liveCountryChips()
+                    subgroupChips: window.liveSubgroupChips()
+                    groupChips: window.liveGroupChips()
+                    selectedGroup: window.selectedLiveGroup
+                    selectedCountryKey: window.currentSelectedLiveCountryKey()
+                    searchText: window.liveSearchText
+                    selectedChannel: window.selectedLiveItem()
+                    controller: window.liveController
+                    videoSurfaceComponent: window.liveVideoSurfaceComponent
+                    playerActive: window.liveInlinePlayerVisible
+                    fullscreen: window.videoFullscreen
+                    compact: window.compactWindow
+                    hasMore: apiClient.liveHasMore
+                    loadingMore: apiClient.liveLoadingMore
+                    sectionSpacing: window.sectionSpacing
+                    artworkBaseUrl: apiClient.apiBaseUrl
+                    onFilterChosen: function (group) { window.applyLiveFilters(window.liveSearchText, group); }
+                    onSearchEdited: function (text) {
+                        window.liveSearchText = text;
+                        window.scheduleLiveFilters();
+                    }
+                    onSearchSubmitted: function (text) { window.applyLiveSearchNow(text); }
+                    onChannelActivated: function (channel) {
+                        if (window.currentScreen === "live")
+                            window.playLive(channel, false);
+                    }
+                    onChannelHighlighted: function (channel) { window.selectedLiveId = LiveFilters.channelId(channel); }
+                    onLoadMoreRequested: apiClient.loadMoreLive()
+                    onFullscreenToggleRequested: window.toggleVideoFullscreen()
+                }
             }
+
             Item { objectName: "moviesPageSlot" }          // MoviesPage
             Item { objectName: "seriesPageSlot" }          // SeriesCatalogPage
             Item { objectName: "seriesDetailPageSlot" }    // SeriesDetailPage
@@ -935,16 +910,17 @@ Window {
         onCloseRequested: window.requestAppQuit()
     }
 
-    ExitConfirmation {
-        objectName: "exitConfirm"
+    // Built the first time the question is asked.
+    KeptLoader {
         z: 200
         anchors.fill: parent
-        open: window.exitConfirmOpen
-        fontScale: window.fontScale
-        textPrimary: window.textPrimary
-        textMuted: window.textMuted
-        borderSoft: window.borderSoft
-        onCancelRequested: window.exitConfirmOpen = false
-        onQuitRequested: Qt.quit()
+        when: window.exitConfirmOpen
+        sourceComponent: ExitConfirmation {
+            objectName: "exitConfirm"
+            open: window.exitConfirmOpen
+            fontScale: window.fontScale
+            onCancelRequested: window.exitConfirmOpen = false
+            onQuitRequested: Qt.quit()
+        }
     }
 }

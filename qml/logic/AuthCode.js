@@ -1,4 +1,5 @@
 .pragma library
+.import "Items.js" as Items
 
 // Access codes: sanitising, grouping, the code field's cursor rules and the
 // staged reveal of a newly issued code. Pure functions; the window holds the state.
@@ -11,13 +12,9 @@ var scrambleAlphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
 var initialRevealInterval = 132;
 var warmupTickCount = 8;
 
-function textOf(value) {
-    return (value === undefined || value === null) ? "" : String(value);
-}
-
 // Only ASCII letters and digits survive, upper-cased, at most 16 of them.
 function sanitizeCode(value) {
-    return textOf(value).replace(/[^A-Za-z0-9]/g, "").toUpperCase().slice(0, codeLength);
+    return Items.textOf(value).replace(/[^A-Za-z0-9]/g, "").toUpperCase().slice(0, codeLength);
 }
 
 function formatEditableCode(value) {
@@ -60,7 +57,7 @@ function authCursorPositionForRawCount(rawCount, shown) {
 // ones dropped, so the code after the cursor is never pushed out.
 // Returns { code, text, cursor }.
 function applyCodeEdit(fieldText, cursorPosition, shown) {
-    var text = textOf(fieldText);
+    var text = Items.textOf(fieldText);
     var cursor = Math.max(0, Math.min(text.length, Math.floor(Number(cursorPosition) || 0)));
     var left = text.slice(0, cursor).replace(/[^A-Za-z0-9]/g, "").toUpperCase();
     var right = text.slice(cursor).replace(/[^A-Za-z0-9]/g, "").toUpperCase().slice(0, codeLength);
@@ -79,7 +76,7 @@ function progressSegments(code) {
 // ---- reveal of an issued code ------------------------------------------------
 
 function animatedIssuedBuffer(code, revealedCount, scrambleSeed) {
-    var text = textOf(code);
+    var text = Items.textOf(code);
     if (text.length === 0)
         return "****************";
     var seed = Math.floor(Number(scrambleSeed) || 0);
@@ -96,7 +93,7 @@ function animatedIssuedBuffer(code, revealedCount, scrambleSeed) {
 }
 
 function issuedSegmentText(buffer, index) {
-    var slice = textOf(buffer).slice(4 * index, 4 * index + 4);
+    var slice = Items.textOf(buffer).slice(4 * index, 4 * index + 4);
     if (slice.length === 0)
         slice = "****";
     return slice.split("").join(" ");
@@ -111,19 +108,19 @@ function issuedSegmentRevealProgress(revealedCount, index) {
 }
 
 function registerRevealProgress(code, revealedCount) {
-    var length = textOf(code).length;
+    var length = Items.textOf(code).length;
     if (length === 0)
         return 0;
     return Math.min(1, revealedCount / length);
 }
 
 function registerRevealComplete(code, revealedCount) {
-    var length = textOf(code).length;
+    var length = Items.textOf(code).length;
     return length > 0 && revealedCount >= length;
 }
 
 function registerRevealBusy(code, revealedCount) {
-    return textOf(code).length > 0 && !registerRevealComplete(code, revealedCount);
+    return Items.textOf(code).length > 0 && !registerRevealComplete(code, revealedCount);
 }
 
 function issuedSegmentActive(code, revealedCount, index) {
@@ -136,7 +133,7 @@ function issuedSegmentActive(code, revealedCount, index) {
 // must stop) — the input is not changed.
 function revealTick(state) {
     var next = {
-        code: textOf(state.code),
+        code: Items.textOf(state.code),
         revealedCount: state.revealedCount,
         scrambleSeed: state.scrambleSeed,
         revealWarmupTicks: state.revealWarmupTicks,
@@ -187,4 +184,11 @@ function revealSchedule(code) {
             break;
     }
     return gaps;
+}
+
+// The text file offered by "Kaydet" for a newly issued code.
+function issuedCodeFileText(code) {
+    return "Corvale Pro Hesap Numarası\n"
+            + "Kod: " + formatCode(code) + "\n"
+            + "Tam kod: " + code + "\n";
 }

@@ -20,10 +20,6 @@ var familyRoots = ["LATIN AMERICA", "ARAB COUNTRIES", "CZECH AND SLOWAK", "EX-YU
 var nonFamilyWords = ["VIP", "SPORT", "ARABIC", "KURDISH", "7/24"];
 var adultTitles = ["adults +18", "xxx adults", "xxx:adults"];
 
-function textOf(value) {
-    return (value === undefined || value === null) ? "" : String(value);
-}
-
 function ascii(value) {
     return Items.normalizeAsciiText(value);
 }
@@ -44,7 +40,7 @@ function countOf(value) {
 // ---- titles and country codes ------------------------------------------------
 
 function canonicalLiveGroupTitle(value) {
-    var title = textOf(value).trim();
+    var title = Items.textOf(value).trim();
     if (adultTitles.indexOf(ascii(title)) >= 0)
         return "Adults";
     return title;
@@ -52,7 +48,7 @@ function canonicalLiveGroupTitle(value) {
 
 // Letters A–Z only, upper-cased; 2 or 3 of them make a code, anything else none ("").
 function normalizeLiveCountryCode(value) {
-    var code = textOf(value).replace(/[^A-Za-z]/g, "").toUpperCase();
+    var code = Items.textOf(value).replace(/[^A-Za-z]/g, "").toUpperCase();
     return (code.length === 2 || code.length === 3) ? code : "";
 }
 
@@ -147,7 +143,7 @@ function liveCountryFamilyLabel(key) {
 function liveChipLabel(chip) {
     if (!chip)
         return "";
-    var label = textOf(chip.label !== undefined ? chip.label : chip.title);
+    var label = Items.textOf(chip.label !== undefined ? chip.label : chip.title);
     var count = countOf(chip.count);
     return count > 0 ? label + " " + count : label;
 }
@@ -238,7 +234,7 @@ function selectionFamily(selectedGroup) {
 
 // A selection that is a group title rather than a country or family filter.
 function isGroupTitleSelection(selectedGroup) {
-    var group = textOf(selectedGroup);
+    var group = Items.textOf(selectedGroup);
     return group.length > 0 && parseLiveCountryCodeFromFilter(group).length === 0
             && parseLiveCountryFamilyFromFilter(group).length === 0;
 }
@@ -339,7 +335,7 @@ function liveSubgroupChips(groups, selectedGroup, compare) {
     }
     chips.sort(byCountThen(function (chip) { return chip.title; }, compare));
 
-    var selected = textOf(selectedGroup);
+    var selected = Items.textOf(selectedGroup);
     if (isGroupTitleSelection(selected) && !Object.prototype.hasOwnProperty.call(seen, selected)
             && belongs(canonicalLiveGroupTitle(selected)))
         chips.unshift({ title: selected, count: 0, kind: "live" });
@@ -359,7 +355,7 @@ function liveGroupChips(groups, selectedGroup, compare) {
     }
     chips.sort(byCountThen(function (chip) { return chip.title; }, compare));
 
-    var selected = textOf(selectedGroup);
+    var selected = Items.textOf(selectedGroup);
     if (isGroupTitleSelection(selected) && !chips.some(function (chip) { return chip.title === selected; }))
         chips.unshift({ title: selected, count: 0, kind: "live" });
     return chips;
@@ -370,12 +366,12 @@ function liveGroupChips(groups, selectedGroup, compare) {
 // The arguments of a filter change: the search trimmed; "__all__" means every
 // channel (an empty group), a blank group the default country.
 function liveFilterRequest(search, group) {
-    var text = textOf(search).trim();
+    var text = Items.textOf(search).trim();
     var value;
     if (group === allChannelsArgument) {
         value = "";
     } else {
-        value = textOf(group).trim();
+        value = Items.textOf(group).trim();
         if (value.length === 0)
             value = defaultLiveGroup;
     }
@@ -425,7 +421,7 @@ function indexOfChannel(channels, id) {
 
 // The selected channel, else the first loaded one, else null.
 function selectedLiveItem(channels, selectedId) {
-    var row = indexOfChannel(channels, textOf(selectedId));
+    var row = indexOfChannel(channels, Items.textOf(selectedId));
     if (row >= 0)
         return listAt(channels, row);
     return listCount(channels) > 0 ? listAt(channels, 0) : null;
@@ -436,10 +432,10 @@ function syncedLiveSelectionId(channels, selectedId, searchText) {
     var count = listCount(channels);
     if (count === 0)
         return "";
-    var id = textOf(selectedId);
+    var id = Items.textOf(selectedId);
     if (indexOfChannel(channels, id) >= 0)
         return id;
-    if (textOf(searchText).trim().length > 0)
+    if (Items.textOf(searchText).trim().length > 0)
         return channelId(listAt(channels, 0));
     for (var i = 0; i < count; ++i) {
         var channel = listAt(channels, i);

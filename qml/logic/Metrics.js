@@ -49,3 +49,11 @@ function gridCardWidth(availableWidth, minCardWidth, maxColumns, cardGap) {
     var columns = gridColumns(availableWidth, minCardWidth, maxColumns, cardGap);
     return Math.floor((availableWidth - (columns - 1) * cardGap) / columns);
 }
+
+// Width of the live page's channel list beside the player: 40 % of the row,
+// at least 360 and at most the preferred 500 (compact) or 600. The player takes
+// the rest, so the pair fits any window from the minimum size up.
+function liveChannelListWidth(rowWidth, compact) {
+    var preferred = compact ? 500 : 600;
+    return Math.round(Math.min(preferred, Math.max(360, 0.4 * rowWidth)));
+}

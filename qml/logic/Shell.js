@@ -1,8 +1,8 @@
 .pragma library
+.import "Items.js" as Items
+.import "LiveFilters.js" as LiveFilters
 
 // Screen model, shortcut decisions and small rules of the window shell.
-
-var defaultLiveGroup = "country:TR";
 
 var stackIndexByScreen = {
     "home": 0, "live": 1, "movies": 2, "series": 3, "series-detail": 4,
@@ -30,7 +30,7 @@ function homeFiltersNeedReset(s) {
             || trimmed(s.liveSearchText).length > 0)
         return true;
     var group = s.selectedLiveGroup === undefined || s.selectedLiveGroup === null ? "" : String(s.selectedLiveGroup);
-    return group.length > 0 && group !== defaultLiveGroup;
+    return group.length > 0 && group !== LiveFilters.defaultLiveGroup;
 }
 
 // What Escape does, first rule that applies. s: { videoFullscreen, movieFullscreen,
@@ -86,4 +86,24 @@ function contactData(me, publicSettings) {
 function supportLink(contact, service, fallbackUrl) {
     var value = contact ? trimmed(contact[service]) : "";
     return value.length > 0 ? value : trimmed(fallbackUrl);
+}
+
+// The signed-in user's record from the account reply, an empty object when
+// there is none.
+function userRecord(me) {
+    var user = me ? me.user : undefined;
+    return (user !== undefined && user !== null && typeof user === "object") ? user : ({});
+}
+
+// A loaded account whose status is "blocked" sees only the blocked panel.
+function isBlocked(authenticated, user) {
+    if (!authenticated || !user)
+        return false;
+    return Items.fieldText(user, "id").length > 0 && Items.fieldText(user, "status") === "blocked";
+}
+
+// The header's account pill: the account code, "Profil" until it is known.
+function accountCodeLabel(user) {
+    var code = Items.fieldText(user, "zizuzirizoCode");
+    return code.length > 0 ? code : "Profil";
 }

@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import qml
+
+// Shown while a saved session is being restored at start.
+Item {
+    id: root
+
+    property bool running: false
+    property real panelWidth: 520
+    property bool shortWindow: false
+
+    GlassCard {
+        anchors.centerIn: parent
+        width: root.panelWidth
+        height: root.shortWindow ? 196 : 220
+        color: Theme.panelStrong
+
+        Column {
+            anchors.centerIn: parent
+            width: parent.width
+            spacing: root.shortWindow ? 12 : 18
+
+            Image {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 54
+                height: 54
+                source: "qrc:/branding/icon.png"
+                fillMode: Image.PreserveAspectFit
+                smooth: true
+                mipmap: true
+            }
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: "Oturum geri yükleniyor"
+                color: Theme.textPrimary
+                font.family: Theme.displayFont
+                font.pixelSize: 32
+                font.bold: true
+            }
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: "Kayıtlı cihaz oturumu doğrulanıyor."
+                color: Theme.textMuted
+                font.pixelSize: 15
+            }
+            BusyIndicator {
+                objectName: "restoreBusyIndicator"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 44
+                height: 44
+                running: root.running
+                palette.dark: Theme.accentStrong
+            }
+        }
+    }
+}

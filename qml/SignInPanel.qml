@@ -1,0 +1,148 @@
+import QtQuick
+import qml
+
+// The signed-out panel: one card centred in the window with the logo, the
+// title and the login, registration or issued-code content. Scrolls when the
+// window is too short for it. Inputs in, intents out; the window keeps the
+// code, the reveal and the acknowledgement.
+Flickable {
+    id: root
+
+    // Inputs.
+    property string screen: "login"
+    property real panelWidth: 460
+    property bool compact: false
+    property bool busy: false
+    property string errorText: ""
+    property string code: ""
+    property bool showCode: false
+    property string issuedCode: ""
+    property int revealedCount: 0
+    property int scrambleSeed: 0
+    property bool acknowledged: false
+
+    // Intents.
+    signal codeEdited(string code)
+    signal showCodeToggled()
+    signal signInRequested(string code)
+    signal registerRequested()       // "Hesap Oluştur": to the registration screen
+    signal issueCodeRequested()      // a new anonymous code
+    signal loginRequested()          // back to the sign-in screen
+    signal supportLinkActivated(string service)
+    signal copyCodeRequested()
+    signal saveCodeRequested()
+    signal acknowledgeToggled()
+
+    readonly property bool hasIssuedCode: issuedCode.length > 0
+    readonly property string contentKind: screen === "register" ? (hasIssuedCode ? "issued" : "intro") : "login"
+
+    contentWidth: width
+    contentHeight: Math.max(height, card.height + 32)
+    boundsBehavior: Flickable.StopAtBounds
+    clip: true
+
+    GlassCard {
+        id: card
+        objectName: "signInCard"
+        width: root.panelWidth
+        height: column.implicitHeight + 44
+        x: Math.round((root.width - width) / 2)
+        y: Math.round(Math.max(16, (root.contentHeight - height) / 2))
+
+        Column {
+            id: column
+            anchors.top: parent.top
+            anchors.topMargin: 22
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: root.compact ? 22 : 28
+            anchors.rightMargin: root.compact ? 22 : 28
+            spacing: 18
+
+            Image {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 220
+                height: 58
+                source: "qrc:/branding/logo.png"
+                fillMode: Image.PreserveAspectFit
+                smooth: true
+                mipmap: true
+            }
+
+            Column {
+                width: parent.width
+                spacing: 8
+
+                Text {
+                    objectName: "signInTitle"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: root.screen === "register"
+                          ? (root.hasIssuedCode ? "Hesabınız Oluşturuldu" : "Anonim ve Takip Edilemez")
+                          : "Güvenli Erişim"
+                    color: Theme.textBright
+                    font.family: Theme.displayFont
+                    font.pixelSize: 24
+                    font.bold: true
+                }
+                Text {
+                    objectName: "signInSubtitle"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: root.screen === "register" && !root.hasIssuedCode
+                          ? "Hiçbir veriniz saklanmaz. %100 gizlilik garantisi."
+                          : "16 haneli özel erişim kodunuzu girin"
+                    color: Theme.textFaint
+                    font.pixelSize: 14
+                }
+            }
+
+            Loader {
+                objectName: "loginContentLoader"
+                width: parent.width
+                active: root.contentKind === "login"
+                visible: active
+                sourceComponent: LoginContent {
+                    code: root.code
+                    showCode: root.showCode
+                    busy: root.busy
+                    errorText: root.errorText
+                    onCodeEdited: function (code) { root.codeEdited(code) }
+                    onShowCodeToggled: root.showCodeToggled()
+                    onSignInRequested: function (code) { root.signInRequested(code) }
+                    onRegisterRequested: root.registerRequested()
+                }
+            }
+            Loader {
+                objectName: "registerIntroLoader"
+                width: parent.width
+                active: root.contentKind === "intro"
+                visible: active
+                sourceComponent: RegisterIntroContent {
+                    busy: root.busy
+                    onRegisterRequested: root.issueCodeRequested()
+                    onLoginRequested: root.loginRequested()
+                    onSupportLinkActivated: function (service) { root.supportLinkActivated(service) }
+                }
+            }
+            Loader {
+                objectName: "issuedCodeLoader"
+                width: parent.width
+                active: root.contentKind === "issued"
+                visible: active
+                sourceComponent: IssuedCodeContent {
+                    issuedCode: root.issuedCode
+                    revealedCount: root.revealedCount
+                    scrambleSeed: root.scrambleSeed
+                    acknowledged: root.acknowledged
+                    onCopyRequested: root.copyCodeRequested()
+                    onSaveRequested: root.saveCodeRequested()
+                    onAcknowledgeToggled: root.acknowledgeToggled()
+                    onLoginRequested: root.loginRequested()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import qml
+
+// Filter chip: red while active, slate otherwise.
+Button {
+    id: control
+
+    property bool active: false
+
+    implicitHeight: 42
+    leftPadding: 18
+    rightPadding: 18
+    topPadding: 0
+    bottomPadding: 0
+    hoverEnabled: false
+    focusPolicy: Qt.NoFocus
+    scale: down ? 0.97 : 1
+    font.pixelSize: 13
+    font.bold: true
+
+    Behavior on scale {
+        NumberAnimation { duration: 150; easing.type: Easing.OutCubic }
+    }
+
+    contentItem: Text {
+        text: control.text
+        font: control.font
+        color: control.active ? Theme.textBright : "#e2e8f0"
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+
+    background: Rectangle {
+        implicitHeight: 42
+        radius: 8
+        border.width: 1
+        border.color: control.active ? (control.down ? "#ff4757" : Theme.accent)
+                                     : (control.down ? "#5a708b" : "#3d4d63")
+        gradient: Gradient {
+            GradientStop {
+                position: 0.0
+                color: control.active ? (control.down ? "#b91c1c" : "#991b1b")
+                                      : (control.down ? "#2d3a4f" : "#252f3f")
+            }
+            GradientStop {
+                position: 1.0
+                color: control.active ? (control.down ? "#991b1b" : "#7f1d1d")
+                                      : (control.down ? "#252f3f" : "#1a2230")
+            }
+        }
+    }
+}

@@ -1,0 +1,70 @@
+import QtQuick
+import qml
+
+// WhatsApp and Telegram support links for signed-out users.
+Row {
+    id: root
+
+    property color textMuted: Theme.textMuted
+
+    signal linkActivated(string service)
+
+    spacing: 20
+
+    component SupportLink: Item {
+        id: link
+        property string service
+        property string label
+        property url icon
+
+        implicitWidth: content.implicitWidth
+        implicitHeight: content.implicitHeight
+
+        Row {
+            id: content
+            spacing: 6
+
+            Image {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 16
+                height: 16
+                sourceSize.width: 32
+                sourceSize.height: 32
+                source: link.icon
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: link.label
+                color: root.textMuted
+                font.pixelSize: 12
+            }
+        }
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -4
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.linkActivated(link.service)
+        }
+    }
+
+    SupportLink {
+        objectName: "whatsappSupportLink"
+        service: "whatsapp"
+        label: "WhatsApp Destek"
+        icon: "qrc:/icons/whatsapp.svg"
+    }
+
+    Rectangle {
+        anchors.verticalCenter: parent.verticalCenter
+        width: 1
+        height: 12
+        color: "#25ffffff"
+    }
+
+    SupportLink {
+        objectName: "telegramSupportLink"
+        service: "telegram"
+        label: "Telegram Destek"
+        icon: "qrc:/icons/telegram.svg"
+    }
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import qml
+
+// Transient message at the bottom centre of the window.
+Rectangle {
+    id: root
+
+    property string message: ""
+    property color accentColor: Theme.info
+    property color fillColor: Theme.infoFill
+    property color textPrimary: Theme.textPrimary
+
+    visible: message.length > 0
+    height: 62
+    width: Math.min(640, metrics.advanceWidth + 52)
+    radius: 8
+    color: fillColor
+    border.width: 1
+    border.color: accentColor
+
+    TextMetrics {
+        id: metrics
+        font: label.font
+        text: root.message
+    }
+
+    Text {
+        id: label
+        objectName: "toastText"
+        anchors.fill: parent
+        anchors.leftMargin: 26
+        anchors.rightMargin: 26
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        text: root.message
+        color: root.textPrimary
+        font.pixelSize: 14
+        font.bold: true
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+    }
+}

@@ -1,0 +1,33 @@
+import QtQuick
+import qml
+
+// The end of the channel list: a pill while more channels can come or are loading.
+Item {
+    id: footer
+
+    property bool more: false
+    property bool loading: false
+
+    height: more ? 58 : 12
+
+    Rectangle {
+        objectName: "livePagingPill"
+        visible: footer.more
+        anchors.centerIn: parent
+        width: pillText.implicitWidth + 32
+        height: 34
+        radius: 17
+        color: Theme.pillFill
+        border.width: 1
+        border.color: Theme.pillBorder
+
+        Text {
+            id: pillText
+            anchors.centerIn: parent
+            text: footer.loading ? "Kanallar yükleniyor" : "Daha fazla kanal için kaydırın"
+            color: Theme.textMuted
+            font.pixelSize: 12
+            font.bold: true
+        }
+    }
+}

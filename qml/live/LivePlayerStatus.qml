@@ -1,0 +1,73 @@
+import QtQuick
+import qml
+
+// The live player's state pill (top right) and message strip (bottom centre).
+// The shell draws them over the video inside its overlay window, and in its
+// own scene while no video window is up.
+Item {
+    id: root
+
+    property var controller: null
+    property bool videoShown: false
+    property bool hasChannel: false
+    property string stateText: "HAZIR"
+    // Room kept free at the bottom (the control bar while it shows).
+    property real bottomInset: 0
+
+    readonly property string playerState: controller ? String(controller.state || "") : ""
+    readonly property string message: controller ? String(controller.lastError || "") : ""
+    readonly property alias pill: pill
+    readonly property alias strip: strip
+
+    Rectangle {
+        id: pill
+        objectName: "statePill"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 18
+        height: 34
+        radius: 17
+        width: pillText.implicitWidth + 24
+        color: Theme.panel
+        border.width: 1
+        border.color: Theme.chromeBorder
+        visible: root.videoShown && root.controller !== null && root.playerState !== "playing"
+                 && root.message.length === 0
+
+        Text {
+            id: pillText
+            anchors.centerIn: parent
+            text: root.stateText
+            color: Theme.textPrimary
+            font.pixelSize: 12
+            font.bold: true
+        }
+    }
+
+    Rectangle {
+        id: strip
+        objectName: "messageStrip"
+        readonly property bool isError: root.playerState === "error"
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 18 + root.bottomInset
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.max(0, Math.min(root.width - 40, stripText.implicitWidth + 32))
+        height: stripText.height + 18
+        radius: 18
+        color: isError ? "#d120070b" : "#c9151a22"
+        border.width: 1
+        border.color: isError ? "#28ff7d86" : "#307cb6ff"
+        visible: root.hasChannel && root.message.length > 0
+
+        Text {
+            id: stripText
+            anchors.centerIn: parent
+            width: Math.max(0, Math.min(implicitWidth, root.width - 40 - 32))
+            text: root.message
+            color: strip.isError ? "#ffd5da" : "#d5e6ff"
+            font.pixelSize: 12
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+    }
+}

@@ -1,0 +1,6 @@
+import QtQuick
+import qml
+
+// The live player's surface host; the shell hands it the live controller.
+VideoSurfaceHost {
+}

@@ -1,0 +1,47 @@
+import QtQuick
+
+// When a player's controls show: pointer activity shows them, and while video
+// shows they hide again after the delay unless something pins them (a menu
+// open, a slider held). Shared by the player shells; draws nothing.
+QtObject {
+    id: root
+
+    property bool videoShown: false
+    property bool pinned: false
+    property int hideDelay: 3000
+    property bool controlsVisible: true
+
+    function show() {
+        controlsVisible = true;
+        if (videoShown && !pinned)
+            hideTimer.restart();
+        else
+            hideTimer.stop();
+    }
+    function stop() {
+        hideTimer.stop();
+    }
+    // Back to shown and idle (video gone).
+    function reset() {
+        hideTimer.stop();
+        controlsVisible = true;
+    }
+
+    onPinnedChanged: {
+        if (pinned) {
+            hideTimer.stop();
+            controlsVisible = true;
+        } else if (videoShown) {
+            hideTimer.restart();
+        }
+    }
+
+    property Timer hideTimer: Timer {
+        objectName: "controlsHideTimer"
+        interval: root.hideDelay
+        onTriggered: {
+            if (root.videoShown && !root.pinned)
+                root.controlsVisible = false;
+        }
+    }
+}

@@ -1,0 +1,99 @@
+import QtQuick
+import qml
+
+// Full-window question before the application quits.
+Rectangle {
+    id: root
+
+    property bool open: false
+    property real fontScale: 1.0
+    property color textPrimary: Theme.textPrimary
+    property color textMuted: Theme.textMuted
+    property color borderSoft: Theme.borderSoft
+
+    signal cancelRequested()
+    signal quitRequested()
+
+    color: "#cc000000"
+    opacity: open ? 1 : 0
+    visible: opacity > 0
+
+    Behavior on opacity {
+        NumberAnimation { duration: 200 }
+    }
+
+    // Blocks the window while open; a click outside the card closes it. While
+    // fading out it lets clicks through again.
+    MouseArea {
+        anchors.fill: parent
+        enabled: root.open
+        hoverEnabled: true
+        onClicked: root.cancelRequested()
+    }
+
+    Rectangle {
+        objectName: "exitConfirmCard"
+        anchors.centerIn: parent
+        width: 420
+        height: 220
+        radius: 20
+        color: "#0d121c"
+        border.width: 1
+        border.color: root.borderSoft
+
+        // Clicks on the card itself do not close it.
+        MouseArea {
+            anchors.fill: parent
+            enabled: root.open
+        }
+
+        Column {
+            anchors.fill: parent
+            anchors.margins: 24
+            anchors.topMargin: 32
+            spacing: 14
+
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                // One line: a wide substitute font shrinks the title instead of wrapping it.
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 16
+                text: "Çıkış yapmak istiyor musunuz?"
+                color: root.textPrimary
+                font.family: Theme.displayFont
+                font.pixelSize: Math.round(22 * root.fontScale)
+                font.bold: true
+            }
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: "Corvale Pro'dan cikmak istediginize emin misiniz?"
+                color: root.textMuted
+                font.pixelSize: Math.round(14 * root.fontScale)
+            }
+        }
+
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 28
+            spacing: 12
+
+            AppButton {
+                objectName: "exitConfirmCancel"
+                secondary: true
+                width: 120
+                text: "Iptal"
+                onClicked: root.cancelRequested()
+            }
+            AppButton {
+                objectName: "exitConfirmQuit"
+                width: 120
+                text: "Çıkış"
+                onClicked: root.quitRequested()
+            }
+        }
+    }
+}

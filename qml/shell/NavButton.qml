@@ -1,0 +1,51 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import qml
+
+// Header navigation entry: label with an accent bar under it while active.
+Button {
+    id: control
+
+    property bool active: false
+    property real fontScale: 1.0
+    property color textPrimary: Theme.textPrimary
+    property color accent: Theme.accent
+
+    padding: 0
+    hoverEnabled: false
+    focusPolicy: Qt.NoFocus
+    font.family: Theme.displayFont
+    font.pixelSize: Math.round(16 * fontScale)
+    font.bold: true
+
+    contentItem: Item {
+        Column {
+            anchors.centerIn: parent
+            spacing: 6
+
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: control.text
+                font: control.font
+                color: control.active ? control.textPrimary : "#9aa5b8"
+                Behavior on color { ColorAnimation { duration: 140 } }
+            }
+            Rectangle {
+                anchors.horizontalCenter: parent.horizontalCenter
+                height: 3
+                radius: 1.5
+                width: control.active ? 40 : 0
+                opacity: control.active ? 1 : 0
+                color: control.accent
+                Behavior on width { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
+                Behavior on opacity { NumberAnimation { duration: 120 } }
+            }
+        }
+    }
+
+    background: Rectangle {
+        radius: 8
+        color: control.active ? "#15ffffff" : "transparent"
+        Behavior on color { ColorAnimation { duration: 150 } }
+    }
+}

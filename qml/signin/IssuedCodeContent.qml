@@ -1,0 +1,276 @@
+import QtQuick
+import qml
+import "../logic/AuthCode.js" as AuthCode
+
+// A newly issued code: the staged reveal, copy and save, the acknowledgement
+// and the way on to sign-in.
+Column {
+    id: root
+
+    // Inputs: the issued code and where its staged reveal stands.
+    property string issuedCode: ""
+    property int revealedCount: 0
+    property int scrambleSeed: 0
+    property bool acknowledged: false
+
+    // Intents.
+    signal copyRequested()
+    signal saveRequested()
+    signal acknowledgeToggled()
+    signal loginRequested()
+
+    readonly property bool complete: AuthCode.registerRevealComplete(issuedCode, revealedCount)
+    readonly property string animatedBuffer: AuthCode.animatedIssuedBuffer(issuedCode, revealedCount, scrambleSeed)
+
+    spacing: 14
+
+    Rectangle {
+        id: codeBox
+        objectName: "issuedCodeBox"
+        width: parent.width
+        height: 244
+        radius: 24
+        border.width: 1
+        border.color: root.complete ? "#314d70" : "#22ffffff"
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: root.complete ? "#121b29" : "#0e121c" }
+            GradientStop { position: 1.0; color: "#090d15" }
+        }
+
+        Column {
+            anchors.fill: parent
+            anchors.margins: 20
+            spacing: 16
+
+            Item {
+                width: parent.width
+                height: 32
+
+                Text {
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Erişim Kodunuz"
+                    color: Theme.textMuted
+                    font.pixelSize: 13
+                    font.bold: true
+                }
+                Rectangle {
+                    objectName: "revealStatusPill"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    height: 32
+                    radius: 16
+                    width: statusText.implicitWidth + 28
+                    color: root.complete ? "#15374f" : "#1ae50914"
+                    border.width: 1
+                    border.color: root.complete ? "#2b688c" : Theme.chromeBorder
+
+                    Text {
+                        id: statusText
+                        anchors.centerIn: parent
+                        text: root.complete ? "Hazır" : "Anahtar Çözülüyor"
+                        color: root.complete ? "#9be7ff" : "#ffd7da"
+                        font.pixelSize: 11
+                        font.bold: true
+                    }
+                }
+            }
+
+            Row {
+                id: segmentRow
+                width: parent.width
+                spacing: 10
+
+                Repeater {
+                    model: 4
+                    CodeSegmentCard {
+                        id: segment
+                        required property int index
+                        objectName: "codeSegment" + segment.index
+                        width: Math.floor((segmentRow.width - 30) / 4)
+                        displayText: AuthCode.issuedSegmentText(root.animatedBuffer, segment.index)
+                        revealProgress: AuthCode.issuedSegmentRevealProgress(root.revealedCount, segment.index)
+                        active: AuthCode.issuedSegmentActive(root.issuedCode, root.revealedCount, segment.index)
+                        complete: AuthCode.issuedSegmentRevealCount(root.revealedCount, segment.index) >= 4
+                        accentStrong: Theme.accentStrong
+                    }
+                }
+            }
+
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: root.complete ? "Kod hazır. Kopyalayın veya kaydedin." : "16 hane tek tek doğrulanıyor..."
+                color: Theme.textMuted
+                font.pixelSize: 13
+            }
+
+            Rectangle {
+                id: track
+                width: parent.width
+                height: 10
+                radius: 5
+                color: "#13ffffff"
+
+                Rectangle {
+                    objectName: "revealProgressFill"
+                    height: parent.height
+                    radius: 5
+                    width: parent.width * AuthCode.registerRevealProgress(root.issuedCode, root.revealedCount)
+                    gradient: Gradient {
+                        orientation: Gradient.Horizontal
+                        GradientStop { position: 0.0; color: Theme.accentStrong }
+                        GradientStop { position: 0.55; color: "#ff4556" }
+                        GradientStop { position: 1.0; color: "#3fd3ff" }
+                    }
+                }
+            }
+
+            Text {
+                objectName: "revealCounter"
+                width: parent.width
+                horizontalAlignment: Text.AlignRight
+                text: root.revealedCount + "/16"
+                color: "#b8c4d8"
+                font.pixelSize: 12
+                font.bold: true
+            }
+        }
+    }
+
+    Rectangle {
+        width: parent.width
+        height: 86
+        radius: 20
+        color: "#0d131d"
+        border.width: 1
+        border.color: "#1dffffff"
+
+        Row {
+            anchors.fill: parent
+            anchors.margins: 18
+            spacing: 14
+
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 42
+                height: 42
+                radius: 14
+                color: "#19e50914"
+                border.width: 1
+                border.color: "#20ffffff"
+                Text {
+                    anchors.centerIn: parent
+                    text: "!"
+                    color: "#ffd7da"
+                    font.pixelSize: 20
+                    font.bold: true
+                }
+            }
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - 56
+                spacing: 4
+                Text {
+                    text: "Önemli"
+                    color: Theme.textPrimary
+                    font.family: Theme.displayFont
+                    font.pixelSize: 15
+                    font.bold: true
+                }
+                Text {
+                    width: parent.width
+                    text: "Bu kodu kaybetmeyin. Kodunuzu saklamadan ilerlemeyin."
+                    color: Theme.textMuted
+                    font.pixelSize: 13
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+    }
+
+    Row {
+        width: parent.width
+        spacing: 12
+
+        AppButton {
+            objectName: "copyCodeButton"
+            secondary: true
+            width: (parent.width - 12) / 2
+            text: "Kopyala"
+            enabled: root.complete
+            onClicked: root.copyRequested()
+        }
+        AppButton {
+            objectName: "saveCodeButton"
+            secondary: true
+            width: (parent.width - 12) / 2
+            text: "Kaydet"
+            enabled: root.complete
+            onClicked: root.saveRequested()
+        }
+    }
+
+    Rectangle {
+        objectName: "acknowledgeBox"
+        width: parent.width
+        height: 60
+        radius: 18
+        color: root.acknowledged ? Theme.successFill : "#0d131d"
+        border.width: 1
+        border.color: root.acknowledged ? "#5530d19d" : Theme.borderSoft
+
+        Row {
+            anchors.left: parent.left
+            anchors.leftMargin: 18
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 12
+
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 24
+                height: 24
+                radius: 12
+                color: root.acknowledged ? Theme.success : Theme.pillBorder
+                Text {
+                    anchors.centerIn: parent
+                    text: root.acknowledged ? "OK" : ""
+                    color: "#04140d"
+                    font.pixelSize: 9
+                    font.bold: true
+                }
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Hesap numaramı kaydettiğimi onaylıyorum"
+                color: Theme.textPrimary
+                font.pixelSize: 14
+            }
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: root.complete ? Qt.PointingHandCursor : Qt.ArrowCursor
+            onClicked: {
+                if (root.complete)
+                    root.acknowledgeToggled();
+            }
+        }
+    }
+
+    AppButton {
+        objectName: "goToLoginButton"
+        width: parent.width
+        text: "Giriş Ekranına Geç"
+        enabled: root.complete && root.acknowledged
+        onClicked: root.loginRequested()
+    }
+
+    AppButton {
+        objectName: "haveAccountButton"
+        secondary: true
+        width: parent.width
+        text: "Zaten Hesabım Var"
+        onClicked: root.loginRequested()
+    }
+}

@@ -1,0 +1,255 @@
+import QtQuick
+import "../logic/AuthCode.js" as AuthCode
+import qml
+
+// Sign-in with an access code: the code field with its editing rules,
+// show/hide, progress, counter, error and the sign-in button. The window owns
+// the code; the field shows it grouped (or masked) and reports every edit.
+Column {
+    id: root
+
+    // Inputs.
+    property string code: ""
+    property bool showCode: false
+    property bool busy: false
+    property string errorText: ""
+
+    // Intents.
+    signal codeEdited(string code)
+    signal showCodeToggled()
+    signal signInRequested(string code)
+    signal registerRequested()
+
+    readonly property string sanitizedCode: AuthCode.sanitizeCode(code)
+    readonly property alias field: codeField
+    readonly property real codeLetterSpacing: showCode ? 1.8 : 1.2
+    property bool fieldSyncing: false
+
+    function writeField(text, cursor) {
+        fieldSyncing = true;
+        if (codeField.text !== text)
+            codeField.text = text;
+        codeField.cursorPosition = Math.min(cursor, codeField.text.length);
+        fieldSyncing = false;
+    }
+    // Shows the window's code in the field's form, keeping the cursor where it
+    // was unless asked to put it at the end.
+    function syncField(moveCursorToEnd) {
+        var targetText = AuthCode.fieldDisplayText(code, showCode);
+        var targetCursor = moveCursorToEnd ? targetText.length : Math.min(codeField.cursorPosition, targetText.length);
+        if (codeField.text === targetText && codeField.cursorPosition === targetCursor)
+            return;
+        writeField(targetText, targetCursor);
+    }
+    // A user edit of the field (typing, pasting, deleting anywhere).
+    function handleEdit() {
+        if (fieldSyncing)
+            return;
+        var edit = AuthCode.applyCodeEdit(codeField.text, codeField.cursorPosition, showCode);
+        if (edit.code !== code)
+            codeEdited(edit.code);
+        if (codeField.text !== edit.text || codeField.cursorPosition !== edit.cursor)
+            writeField(edit.text, edit.cursor);
+    }
+
+    onCodeChanged: syncField(false)
+    onShowCodeChanged: syncField(true)
+    // 22 pixels where the grouped code fits, smaller where the display font
+    // (or its substitute) is too wide for the field.
+    readonly property int codeFontSize: {
+        var available = codeField.width - codeField.leftPadding - codeField.rightPadding - 6 - 19 * codeLetterSpacing;
+        if (codeMetrics.advanceWidth <= 0 || available <= 0)
+            return 22;
+        return Math.max(14, Math.min(22, Math.floor(22 * available / codeMetrics.advanceWidth)));
+    }
+
+    spacing: 14
+
+    Text {
+        text: "Erişim Kodu"
+        color: Theme.textPrimary
+        font.pixelSize: 16
+        font.bold: true
+    }
+
+    TextMetrics {
+        id: codeMetrics
+        font.family: Theme.displayFont
+        font.pixelSize: 22
+        font.bold: true
+        text: "K7Q2 M9XA 4TPR 8VNC"
+    }
+
+    AppField {
+        id: codeField
+        objectName: "authCodeField"
+        width: parent.width
+        height: 76
+        placeholderText: "K7Q2 M9XA 4TPR 8VNC"
+        echoMode: root.showCode ? TextInput.Normal : TextInput.Password
+        passwordCharacter: "•"
+        passwordMaskDelay: 0
+        inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhPreferUppercase | Qt.ImhNoPredictiveText | Qt.ImhSensitiveData
+        // Room for a pasted code in any written form (spaces, dashes); the edit
+        // handler keeps the code itself at 16 characters.
+        maximumLength: 64
+        color: Theme.textBright
+        font.family: Theme.displayFont
+        font.pixelSize: root.codeFontSize
+        font.bold: true
+        font.letterSpacing: root.codeLetterSpacing
+        leftPadding: 24
+        rightPadding: 102
+        selectByMouse: true
+        selectionColor: Theme.borderFocus
+        selectedTextColor: Theme.textBright
+
+        cursorDelegate: Rectangle {
+            id: caret
+            width: 2
+            color: Theme.textPrimary
+            visible: codeField.cursorVisible && caret.blinkOn
+            property bool blinkOn: true
+            Timer {
+                interval: 530
+                repeat: true
+                running: codeField.cursorVisible
+                onRunningChanged: caret.blinkOn = true
+                onTriggered: caret.blinkOn = !caret.blinkOn
+            }
+            Connections {
+                target: codeField
+                function onCursorPositionChanged() { caret.blinkOn = true }
+            }
+        }
+
+        background: Rectangle {
+            radius: 18
+            border.width: 2
+            border.color: codeField.activeFocus ? Theme.accent : "#2e3747"
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: "#1a1a22" }
+                GradientStop { position: 1.0; color: "#171921" }
+            }
+        }
+
+        Component.onCompleted: root.syncField(true)
+        onActiveFocusChanged: {
+            if (activeFocus)
+                cursorPosition = length;
+        }
+        onTextEdited: root.handleEdit()
+        onAccepted: {
+            if (loginButton.enabled)
+                loginButton.clicked();
+        }
+
+        Rectangle {
+            id: toggle
+            objectName: "authCodeToggle"
+            width: 82
+            height: 56
+            radius: 16
+            anchors.right: parent.right
+            anchors.rightMargin: 11
+            anchors.verticalCenter: parent.verticalCenter
+            border.width: 1
+            border.color: root.showCode ? Theme.borderFocus : "#26ffffff"
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: root.showCode ? "#272b35" : "#222733" }
+                GradientStop { position: 1.0; color: root.showCode ? "#1e212a" : "#1a1d25" }
+            }
+
+            Text {
+                anchors.centerIn: parent
+                text: root.showCode ? "Gizle" : "Göster"
+                color: "#eef3fb"
+                font.pixelSize: 13
+                font.bold: true
+            }
+
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: {
+                    root.showCodeToggled();
+                    codeField.forceActiveFocus();
+                }
+            }
+        }
+    }
+
+    Row {
+        id: progressRow
+        objectName: "authProgress"
+        width: parent.width
+        spacing: 8
+
+        Repeater {
+            model: 4
+            Rectangle {
+                id: progressBar
+                required property int index
+                objectName: "authProgressBar" + progressBar.index
+                width: (progressRow.width - 24) / 4
+                height: 8
+                radius: 4
+                color: progressBar.index < AuthCode.progressSegments(root.code) ? Theme.accent : Theme.tile
+            }
+        }
+    }
+
+    Text {
+        objectName: "authCodeCounter"
+        width: parent.width
+        horizontalAlignment: Text.AlignRight
+        text: root.sanitizedCode.length + "/16"
+        color: Theme.textMuted
+        font.pixelSize: 13
+        font.bold: true
+    }
+
+    Text {
+        objectName: "authError"
+        width: parent.width
+        visible: text.length > 0
+        text: root.errorText
+        color: Theme.danger
+        font.pixelSize: 13
+        wrapMode: Text.Wrap
+    }
+
+    AppButton {
+        id: loginButton
+        objectName: "loginButton"
+        width: parent.width
+        text: root.busy ? "Giriş Yapılıyor..." : "OTURUM AÇ"
+        enabled: !root.busy && root.sanitizedCode.length === 16
+        onClicked: root.signInRequested(root.sanitizedCode)
+    }
+
+    Row {
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 6
+
+        Text {
+            text: "Hesabınız yok mu?"
+            color: Theme.textMuted
+            font.pixelSize: 15
+        }
+        Text {
+            objectName: "createAccountLink"
+            text: "Hesap Oluştur"
+            color: Theme.accentStrong
+            font.pixelSize: 15
+            font.bold: true
+
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -4
+                cursorShape: Qt.PointingHandCursor
+                onClicked: root.registerRequested()
+            }
+        }
+    }
+}

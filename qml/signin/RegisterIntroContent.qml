@@ -1,0 +1,124 @@
+import QtQuick
+import qml
+
+// Registration before a code exists: privacy note, the issue button, the way
+// back to sign-in and the support links.
+Column {
+    id: root
+
+    // Inputs.
+    property bool busy: false
+
+    // Intents.
+    signal registerRequested()
+    signal loginRequested()
+    signal supportLinkActivated(string service)
+
+    spacing: 16
+
+    Rectangle {
+        id: privacyBox
+        width: parent.width
+        height: privacyColumn.implicitHeight + 36
+        radius: 20
+        border.width: 1
+        border.color: Theme.pillBorder
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: "#111824" }
+            GradientStop { position: 1.0; color: "#090d14" }
+        }
+
+        Column {
+            id: privacyColumn
+            anchors.fill: parent
+            anchors.margins: 18
+            spacing: 12
+
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 10
+
+                Rectangle {
+                    width: 28
+                    height: 28
+                    radius: 14
+                    color: "#18e50914"
+                    border.width: 1
+                    border.color: "#30e50914"
+                    Text {
+                        anchors.centerIn: parent
+                        text: "✓"
+                        color: "#ff4d5e"
+                        font.pixelSize: 14
+                        font.bold: true
+                    }
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "%100 Anonim & Şifreli Kayıt"
+                    color: Theme.textBright
+                    font.family: Theme.displayFont
+                    font.pixelSize: 14
+                    font.bold: true
+                }
+            }
+
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: "E-posta veya telefon gerekmez. Saniyeler içinde size özel 16 haneli kriptografik erişim kodunuz üretilir."
+                color: Theme.textMuted
+                font.pixelSize: 13
+                lineHeight: 1.35
+            }
+        }
+    }
+
+    AppButton {
+        objectName: "registerButton"
+        width: parent.width
+        height: 56
+        text: root.busy ? "Şifreli Kod Üretiliyor..." : "HESAP NUMARAMI OLUŞTUR"
+        enabled: !root.busy
+        onClicked: root.registerRequested()
+    }
+
+    Row {
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 6
+
+        Text {
+            text: "Zaten hesabınız var mı?"
+            color: Theme.textMuted
+            font.pixelSize: 15
+        }
+        Text {
+            objectName: "registerLoginLink"
+            text: "Giriş Yap"
+            color: Theme.accentStrong
+            font.pixelSize: 15
+            font.bold: true
+
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -4
+                cursorShape: Qt.PointingHandCursor
+                onClicked: root.loginRequested()
+            }
+        }
+    }
+
+    Item {
+        width: parent.width
+        height: supportLinks.height + 4
+
+        SupportLinks {
+            id: supportLinks
+            y: 4
+            anchors.horizontalCenter: parent.horizontalCenter
+            textMuted: Theme.textMuted
+            onLinkActivated: function (service) { root.supportLinkActivated(service) }
+        }
+    }
+}
