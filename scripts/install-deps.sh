@@ -5,7 +5,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-private-dev qt6-declarative-dev qt6-declarative-private-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-window
-  qml6-module-qtqml-workerscript qml6-module-qtquick-templates qml6-module-qttest
+  qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qtquick-templates qml6-module-qttest
+  qt6-declarative-dev-tools
   qt6-svg-dev qt6-image-formats-plugins libqt6svg6 qt6-httpserver-dev qt6-websockets-dev
   libvlc-dev vlc-plugin-base vlc-plugin-video-output
   libx11-dev libsodium-dev

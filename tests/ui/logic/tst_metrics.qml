@@ -58,4 +58,25 @@ TestCase {
         compare(Metrics.posterCardWidth(false, true), 204);
         compare(Metrics.posterCardWidth(false, false), 222);
     }
+
+    // The channel list and the player always fit the row: the list keeps at
+    // least 360 pixels and the player gets what is left (a row of 932 is the
+    // page at the window's minimum width).
+    function test_liveChannelListWidth_data() {
+        return [
+            { tag: "1600 wide: preferred", row: 1552, compact: false, list: 600 },
+            { tag: "1366 wide: 40 %", row: 1318, compact: false, list: 527 },
+            { tag: "1280 wide: 40 %", row: 1232, compact: false, list: 493 },
+            { tag: "compact 1100: 40 %", row: 1052, compact: true, list: 421 },
+            { tag: "minimum width: floor", row: 932, compact: true, list: 373 },
+            { tag: "narrower still: 360", row: 700, compact: true, list: 360 },
+            { tag: "compact cap", row: 1600, compact: true, list: 500 }
+        ];
+    }
+    function test_liveChannelListWidth(data) {
+        var list = Metrics.liveChannelListWidth(data.row, data.compact);
+        compare(list, data.list);
+        if (data.row >= 900)
+            verify(data.row - 20 - list >= 520, "the player keeps room: " + (data.row - 20 - list));
+    }
 }

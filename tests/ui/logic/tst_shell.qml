@@ -99,4 +99,25 @@ TestCase {
         compare(Shell.supportLink({ telegram: "javascript:x" }, "telegram", "https://t.me/d"), "javascript:x");
         compare(Shell.supportLink(null, "telegram", "https://t.me/d"), "https://t.me/d");
     }
+
+    function test_account_data() {
+        return [
+            { tag: "no account reply", authenticated: true, me: null, blocked: false, label: "Profil" },
+            { tag: "user not an object", authenticated: true, me: { user: "x" }, blocked: false, label: "Profil" },
+            { tag: "active", authenticated: true, me: { user: { id: "u1", status: "active", zizuzirizoCode: "K7Q2M9XA4TPR8VNC" } },
+              blocked: false, label: "K7Q2M9XA4TPR8VNC" },
+            { tag: "blocked", authenticated: true, me: { user: { id: "u1", status: "blocked" } }, blocked: true, label: "Profil" },
+            { tag: "blocked but signed out", authenticated: false, me: { user: { id: "u1", status: "blocked" } },
+              blocked: false, label: "Profil" },
+            { tag: "blocked without an id", authenticated: true, me: { user: { id: " ", status: "blocked" } },
+              blocked: false, label: "Profil" },
+            { tag: "code padded", authenticated: true, me: { user: { id: "u1", zizuzirizoCode: "  AB12  " } },
+              blocked: false, label: "AB12" }
+        ];
+    }
+    function test_account(data) {
+        var user = Shell.userRecord(data.me);
+        compare(Shell.isBlocked(data.authenticated, user), data.blocked);
+        compare(Shell.accountCodeLabel(user), data.label);
+    }
 }

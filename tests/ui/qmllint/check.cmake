@@ -1,0 +1,84 @@
+# Runs qmllint over every QML document of qml/ with the module's import path and
+# fails on any warning, with two exceptions that Qt 6.4's qmllint cannot tell
+# from real faults:
+#  - an id of the same document used inside a delegate or inline component
+#    (reported as "Unqualified access" until `pragma ComponentBehavior: Bound`,
+#    which needs Qt 6.5);
+#  - in Main.qml only, the context properties the start-up sequence gives the
+#    window (the client, the controllers, the desktop size).
+# NativeVideoSurfaceItem.qml is skipped: its type is registered from C++ when the
+# first player needs it, so no module on disk describes it.
+#
+#   cmake -DQMLLINT=... -DSOURCE_DIR=<qml/> -DIMPORT_DIR=<build dir> -P check.cmake
+
+cmake_policy(VERSION 3.25)
+set(context_properties apiClient livePlaybackController moviePlaybackController
+    seriesPlaybackController playbackController desktopWindowWidth desktopWindowHeight)
+set(skipped NativeVideoSurfaceItem.qml)
+
+file(GLOB_RECURSE docs ${SOURCE_DIR}/*.qml)
+list(SORT docs)
+set(failures 0)
+set(checked 0)
+foreach(doc IN LISTS docs)
+  get_filename_component(name ${doc} NAME)
+  if(name IN_LIST skipped)
+    continue()
+  endif()
+  math(EXPR checked "${checked} + 1")
+  execute_process(COMMAND ${QMLLINT} -I ${IMPORT_DIR} --json - ${doc}
+    OUTPUT_VARIABLE report ERROR_VARIABLE errors RESULT_VARIABLE rc)
+  if(report STREQUAL "")
+    message(SEND_ERROR "${doc}: qmllint gave no report (${rc}): ${errors}")
+    math(EXPR failures "${failures} + 1")
+    continue()
+  endif()
+  file(READ ${doc} text)
+  # One list element per line, empty lines kept (file(STRINGS) drops them);
+  # the characters that CMake lists treat specially are replaced first.
+  string(REGEX REPLACE "[][;\\]" "_" lines "${text}")
+  string(REPLACE "\n" ";" lines "${lines}")
+  string(REGEX MATCHALL "[ \t{;]id: *[A-Za-z_][A-Za-z0-9_]*" id_decls "${text}")
+  set(allowed)
+  foreach(decl IN LISTS id_decls)
+    string(REGEX REPLACE ".*id: *" "" id "${decl}")
+    list(APPEND allowed ${id})
+  endforeach()
+  if(name STREQUAL "Main.qml")
+    list(APPEND allowed ${context_properties})
+  endif()
+  string(JSON count LENGTH "${report}" files 0 warnings)
+  if(count EQUAL 0)
+    continue()
+  endif()
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON type GET "${report}" files 0 warnings ${i} type)
+    if(type STREQUAL "info")
+      continue()
+    endif()
+    string(JSON message GET "${report}" files 0 warnings ${i} message)
+    string(JSON line GET "${report}" files 0 warnings ${i} line)
+    string(JSON length GET "${report}" files 0 warnings ${i} length)
+    set(excused FALSE)
+    if(message STREQUAL "Unqualified access" AND line GREATER 0)
+      math(EXPR index "${line} - 1")
+      list(GET lines ${index} source)
+      foreach(id IN LISTS allowed)
+        string(LENGTH "${id}" id_length)
+        if(id_length EQUAL length AND source MATCHES "(^|[^A-Za-z0-9_.])${id}([^A-Za-z0-9_]|$)")
+          set(excused TRUE)
+          break()
+        endif()
+      endforeach()
+    endif()
+    if(NOT excused)
+      message("${doc}:${line}: ${message}")
+      math(EXPR failures "${failures} + 1")
+    endif()
+  endforeach()
+endforeach()
+if(failures GREATER 0)
+  message(FATAL_ERROR "qmllint: ${failures} warning(s) in ${checked} documents")
+endif()
+message("qmllint: ${checked} documents clean")
