@@ -201,7 +201,7 @@ QSize parseSize(const QString &text)
     return size;
 }
 
-// register, register-code, login, home, titlebar, exit-confirm and restore at one window size.
+// register, register-code, login, home, live, titlebar, exit-confirm and restore at one window size.
 void shootSizes(const QString &baseUrl, const QString &outDir, const QSize &size)
 {
     {
@@ -238,6 +238,20 @@ void shootSizes(const QString &baseUrl, const QString &outDir, const QSize &size
             fail("signing in did not reach the home screen");
         run.settle(4000);
         run.save(QDir(outDir).filePath("home" + suffix));
+
+        // The live page with its chips, search and channel list (the video
+        // itself is a native window that a scene grab does not show).
+        run.click("navLive");
+        if (!waitFor([&] {
+                QQuickItem *count = run.item("liveCountText");
+                return count && count->property("text").toString().endsWith(QLatin1String(" kanal"));
+            }, 15000))
+            fail("the live page did not list channels");
+        run.settle();
+        run.save(QDir(outDir).filePath("live" + suffix));
+        run.click("headerBrand");
+        if (!waitFor([&] { return run.screen() == QLatin1String("home"); }, 5000))
+            fail("the logo did not lead home");
 
         // Full screen, pointer at the top edge: the hover title bar.
         QTest::keyClick(run.window(), Qt::Key_F11);
