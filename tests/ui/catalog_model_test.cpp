@@ -1,8 +1,8 @@
-// LiveChannelListModel against a client object that publishes its list the way
+// CatalogListModel against a client object that publishes its list the way
 // ApiClient does: a further page reaches views as inserted rows, a new listing
 // as a reset; rows are looked up by id.
 
-#include "app/LiveChannelListModel.h"
+#include "qmltypes/CatalogListModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -39,7 +39,7 @@ private:
     QVariantList m_list;
 };
 
-class LiveModelTest : public QObject
+class CatalogModelTest : public QObject
 {
     Q_OBJECT
 
@@ -47,7 +47,7 @@ private slots:
     void pagesAppendRowsAndListingsReset()
     {
         ListClient client;
-        LiveChannelListModel model;
+        CatalogListModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
@@ -82,28 +82,28 @@ private slots:
     void rowsAndLookups()
     {
         ListClient client;
-        LiveChannelListModel model;
+        CatalogListModel model;
         model.setClient(&client);
         client.replace(0, 3);
         client.append(3, 2);
         QCOMPARE(model.indexOfId(QStringLiteral("ch-4")), 4);
         QCOMPARE(model.indexOfId(QStringLiteral("nope")), -1);
-        QCOMPARE(model.channelById(QStringLiteral("ch-2")).value("title").toString(), QStringLiteral("Kanal 2"));
+        QCOMPARE(model.recordById(QStringLiteral("ch-2")).value("title").toString(), QStringLiteral("Kanal 2"));
         const QModelIndex third = model.index(2);
         const QHash<int, QByteArray> roles = model.roleNames();
-        QCOMPARE(model.data(third, roles.key("channelId")).toString(), QStringLiteral("ch-2"));
+        QCOMPARE(model.data(third, roles.key("itemId")).toString(), QStringLiteral("ch-2"));
         QCOMPARE(model.data(third, roles.key("title")).toString(), QStringLiteral("Kanal 2"));
-        QCOMPARE(model.data(third, roles.key("playbackAllowed")).toBool(), true);
-        QCOMPARE(model.data(model.index(1), roles.key("playbackAllowed")).toBool(), false);
-        QCOMPARE(model.data(third, roles.key("channel")).toMap().value("id").toString(), QStringLiteral("ch-2"));
+        QCOMPARE(model.data(third, roles.key("playable")).toBool(), true);
+        QCOMPARE(model.data(model.index(1), roles.key("playable")).toBool(), false);
+        QCOMPARE(model.data(third, roles.key("record")).toMap().value("id").toString(), QStringLiteral("ch-2"));
 
         // Duplicate ids in one listing: the first one is the one found.
-        LiveChannelListModel own;
+        CatalogListModel own;
         own.setRows({QVariantMap{{"id", "a"}, {"title", "first"}}, QVariantMap{{"id", "a"}, {"title", "second"}}});
         QCOMPARE(own.indexOfId(QStringLiteral("a")), 0);
     }
 };
 
-QTEST_MAIN(LiveModelTest)
+QTEST_MAIN(CatalogModelTest)
 
-#include "live_model_test.moc"
+#include "catalog_model_test.moc"
