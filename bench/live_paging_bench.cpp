@@ -1,6 +1,6 @@
 // Paging the live channel list at scale in the real QML view.
 //
-// The real LiveTvPage (its ListView on LiveChannelListModel) gets live pages of
+// The real LiveTvPage (its ListView on CatalogListModel) gets live pages of
 // 300 channels from ApiClient, which fetches them from the stub backend over
 // loopback as the application does. For one more page the benchmark measures,
 // on the GUI thread, from the client's change signal to the end of the view's
@@ -240,7 +240,7 @@ int main(int argc, char **argv)
         const double small = median(result.small), large = median(result.large);
         const double wholeSmall = median(result.wholeSmall), wholeLarge = median(result.wholeLarge);
         std::printf("%s\n", arrayModel ? "ListView bound to apiClient.liveChannels (for comparison)"
-                                       : "LiveTvPage on LiveChannelListModel (what the app uses)");
+                                       : "LiveTvPage on CatalogListModel (what the app uses)");
         std::printf("  whole page (request to laid-out view), 300 loaded   : %8.3f ms\n", wholeSmall);
         std::printf("  whole page (request to laid-out view), 30,000 loaded: %8.3f ms\n", wholeLarge);
         std::printf("  ratio 30,000 / 300                                   : %8.2f   (goal: at most 1.50)\n",

@@ -3,7 +3,7 @@ import QtQuick.Window
 import qml
 
 // The live page's channel list at scale, two ways: the real LiveTvPage on the
-// growing LiveChannelListModel, and a ListView bound straight to
+// growing CatalogListModel, and a ListView bound straight to
 // apiClient.liveChannels with the same rows, for comparison.
 Window {
     id: root
@@ -15,7 +15,7 @@ Window {
     readonly property Item channelList: arrayModel ? (arrayLoader.item ? arrayLoader.item : null)
                                                    : (pageLoader.item ? pageLoader.item.channelList : null)
 
-    LiveChannelListModel {
+    CatalogListModel {
         id: channelModel
         client: apiClient
     }

@@ -26,8 +26,3 @@ corvale_test(live_page_e2e_test
   ENV "CORVALE_DEVSERVER=$<TARGET_FILE:corvale-devserver>" "QSG_RENDER_LOOP=basic"
   LIBS corvale_app corvale_ui corvale_uiplugin corvale_quickdriver Qt6::Quick Qt6::Qml)
 add_dependencies(live_page_e2e_test corvale-devserver)
-
-corvale_test(live_model_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/live_model_test.cpp
-  LABELS ui
-  LIBS corvale_ui corvale_uiplugin Qt6::Qml)

@@ -3,11 +3,11 @@
 // through QTest on the X display.
 
 #include "api/ApiClient.h"
-#include "app/UiHelpers.h"
 #include "app/UiObjects.h"
 #include "media/NativeVideoSurface.h"
 #include "playback/LivePlaybackController.h"
 #include "platform/SecretProtection.h"
+#include "qmltypes/UiHelpers.h"
 #include "tests/support/QuickDriver.h"
 #include "tests/support/StubBackend.h"
 

@@ -1,4 +1,5 @@
-#include "app/LiveUiHelpers.h"
+// C++ type registered for QML: the live page's services (see the header).
+#include "qmltypes/LiveUiHelpers.h"
 
 #include <QCollator>
 #include <QLocale>

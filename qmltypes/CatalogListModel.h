@@ -1,15 +1,19 @@
 #pragma once
 
-// The live channel list as a list model that grows by rows.
+// C++ type registered for QML: a catalogue list (live channels, movies or
+// series) as a list model that grows by rows.
 //
-// ApiClient publishes the live channels as one list property that is replaced
-// on every page. A view bound to that list is reset on each page: it throws
-// every row away, builds the visible ones again and jumps back to the top. This
-// model follows the same property but tells the view only what changed: rows
-// appended when the new list extends the old one (a further page), a reset
-// otherwise (a new listing). The records themselves stay the client's: the
-// model keeps no copy of the list, so the client appends a page in place
-// instead of copying the whole list, and no old list is freed per page.
+// ApiClient publishes each catalogue as one list property that is replaced on
+// every page. A view bound to that list is reset on each page: it throws every
+// row away, builds the visible ones again and jumps back to the top. This
+// model follows one such property, chosen by name, and tells the view only
+// what changed: rows appended when the new list extends the old one (a further
+// page), a reset otherwise (a new listing). The records themselves stay the
+// client's: the model keeps no copy of the list, so the client appends a page
+// in place instead of copying the whole list, and no old list is freed per page.
+//
+// The roles are the same for every kind of record, so one delegate or one
+// filter serves all three lists; the kind shows in the record's own keys.
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -19,11 +23,12 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-class LiveChannelListModel : public QAbstractListModel
+class CatalogListModel : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    // The object that owns the list (apiClient) and the name of its list property.
+    // The object that owns the list (apiClient) and the name of its list
+    // property ("liveChannels", "movies", "series").
     Q_PROPERTY(QObject *client READ client WRITE setClient NOTIFY clientChanged)
     Q_PROPERTY(QString listProperty READ listProperty WRITE setListProperty NOTIFY listPropertyChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
@@ -35,16 +40,16 @@ class LiveChannelListModel : public QAbstractListModel
 
 public:
     enum Role {
-        ChannelRole = Qt::UserRole + 1,
-        ChannelIdRole,
+        RecordRole = Qt::UserRole + 1,
+        ItemIdRole,
         TitleRole,
-        GroupTitleRole,
-        LogoUrlRole,
-        PlaybackAllowedRole,
+        GroupRole,
+        ArtworkRole,
+        PlayableRole,
     };
     Q_ENUM(Role)
 
-    explicit LiveChannelListModel(QObject *parent = nullptr);
+    explicit CatalogListModel(QObject *parent = nullptr);
 
     QObject *client() const { return m_client; }
     void setClient(QObject *client);
@@ -63,7 +68,7 @@ public:
     // Row of the first record with this id, -1 when none is loaded.
     Q_INVOKABLE int indexOfId(const QString &id) const;
     // The record with this id, empty when none is loaded.
-    Q_INVOKABLE QVariantMap channelById(const QString &id) const;
+    Q_INVOKABLE QVariantMap recordById(const QString &id) const;
 
     // Reads the client's list now (it is also read on every change signal);
     // cheap when nothing changed.
@@ -71,6 +76,12 @@ public:
 
     // Without a client: takes a new version of the list (for the tests).
     void setRows(const QVariantList &rows);
+
+    // What the roles show of a record, whichever list it comes from.
+    static QString titleOf(const QVariantMap &record);
+    static QString groupOf(const QVariantMap &record);
+    static QString artworkOf(const QVariantMap &record);
+    static bool isPlayable(const QVariantMap &record);
 
 signals:
     void clientChanged();

@@ -1,5 +1,7 @@
 #pragma once
 
+// C++ type registered for QML (singleton UiHelpers).
+//
 // Small desktop services for the QML window that plain JavaScript cannot do
 // right: Turkish case mapping (the engine's locale functions ignore İ/ı),
 // the built-in support links (build settings) and opening a link in the

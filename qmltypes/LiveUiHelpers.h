@@ -1,5 +1,7 @@
 #pragma once
 
+// C++ type registered for QML (singleton LiveUiHelpers).
+//
 // Services of the live page that QML cannot do itself: ordering chips by
 // Turkish collation (Ç after C, ı before i, Ö after O), and shaping a player's
 // overlay window to its visible controls.

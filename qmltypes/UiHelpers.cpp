@@ -1,4 +1,5 @@
-#include "app/UiHelpers.h"
+// C++ type registered for QML: the window's desktop services (see the header).
+#include "qmltypes/UiHelpers.h"
 
 #include <QDesktopServices>
 #include <QLocale>
