@@ -20,41 +20,17 @@ Window {
         client: apiClient
     }
 
-    // What the page needs of the window.
-    QtObject {
-        id: stubShell
-        property bool videoFullscreen: false
-        property bool compactWindow: false
-        readonly property var liveChannelModel: channelModel
-        property string selectedLiveGroup: ""
-        property string liveSearchText: ""
-        property string selectedLiveId: ""
-        property string currentScreen: "live"
-        property var livePlayerShell: null
-        property color textPrimary: "#f7f8fb"
-        property color textMuted: "#b1bac9"
-        property color borderSoft: "#1affffff"
-        property int sectionSpacing: 20
-        property var liveController: null
-        property Component liveVideoSurfaceComponent: null
-        property bool liveInlinePlayerVisible: false
-        function liveCountryChips() { return []; }
-        function liveSubgroupChips() { return []; }
-        function liveGroupChips() { return []; }
-        function currentSelectedLiveCountryKey() { return ""; }
-        function selectedLiveItem() { return null; }
-        function playLive(channel, forceRestart) {}
-        function applyLiveFilters(search, group) {}
-        function scheduleLiveFilters() {}
-        function applyLiveSearchNow(text) {}
-        function toggleVideoFullscreen() {}
-    }
-
     Loader {
         id: pageLoader
         anchors.fill: parent
         active: !root.arrayModel
-        sourceComponent: LiveTvPage { shell: stubShell }
+        sourceComponent: LiveTvPage {
+            channelModel: channelModel
+            hasMore: apiClient.liveHasMore
+            loadingMore: apiClient.liveLoadingMore
+            artworkBaseUrl: apiClient.apiBaseUrl
+            onLoadMoreRequested: apiClient.loadMoreLive()
+        }
     }
 
     Loader {
