@@ -4,7 +4,7 @@ find_program(CORVALE_QMLLINT qmllint HINTS ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_B
 if(CORVALE_QMLLINT)
   add_test(NAME qmllint
     COMMAND ${CMAKE_COMMAND} -DQMLLINT=${CORVALE_QMLLINT} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}/qml
-      -DIMPORT_DIR=${CMAKE_BINARY_DIR} -P ${CMAKE_CURRENT_LIST_DIR}/qmllint/check.cmake)
+      -DIMPORT_DIR=${CMAKE_BINARY_DIR} -P ${CMAKE_SOURCE_DIR}/scripts/qmllint.cmake)
   set_tests_properties(qmllint PROPERTIES LABELS ui TIMEOUT 300)
 else()
   message(WARNING "qmllint not found: the QML documents are not linted")

@@ -9,7 +9,7 @@
 # NativeVideoSurfaceItem.qml is skipped: its type is registered from C++ when the
 # first player needs it, so no module on disk describes it.
 #
-#   cmake -DQMLLINT=... -DSOURCE_DIR=<qml/> -DIMPORT_DIR=<build dir> -P check.cmake
+#   cmake -DQMLLINT=... -DSOURCE_DIR=<qml/> -DIMPORT_DIR=<build dir> -P scripts/qmllint.cmake
 
 cmake_policy(VERSION 3.25)
 set(context_properties apiClient livePlaybackController moviePlaybackController
