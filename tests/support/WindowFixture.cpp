@@ -1,0 +1,188 @@
+#include "tests/support/WindowFixture.h"
+
+#include "api/ApiClient.h"
+#include "app/UiObjects.h"
+#include "media/NativeVideoSurface.h"
+#include "platform/SecretProtection.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace corvale::test {
+
+namespace {
+
+const QByteArray kMe = "{\"user\":{\"id\":\"u-1\",\"status\":\"active\",\"zizuzirizoCode\":\"K7Q2M9XA4TPR8VNC\"}}";
+
+} // namespace
+
+void answerBackend(StubBackend &stub)
+{
+    stub.setFallback(StubBackend::json(QByteArrayLiteral("{}")));
+    stub.on("GET", "/settings/public", StubBackend::json(QByteArray("{\"brand\":\"Corvale\"}")));
+    stub.on("GET", "/admin/packages/public", StubBackend::json(QByteArray("{\"items\":[]}")));
+    stub.on("GET", "/payment-methods/public", StubBackend::json(QByteArray("{\"items\":[]}")));
+    stub.on("GET", "/me", StubBackend::json(kMe));
+    stub.on("GET", "/me/payment-requests", StubBackend::json(QByteArray("{\"items\":[]}")));
+    stub.on("GET", "/me/catalog/live", StubBackend::json(QByteArray("{\"items\":[],\"groups\":[],\"total\":0}")));
+    stub.on("GET", "/me/catalog/movies", StubBackend::json(QByteArray("{\"items\":[],\"groups\":[],\"total\":0}")));
+    stub.on("GET", "/me/catalog/series", StubBackend::json(QByteArray("{\"items\":[]}")));
+    stub.on("GET", "/me/app-update/check", StubBackend::json(QByteArray("{\"updateAvailable\":false}")));
+    stub.on("POST", "/auth/login-by-code",
+            StubBackend::json(QByteArray("{\"accessToken\":\"acc-1\",\"refreshToken\":\"ref-1\"}")));
+}
+
+void storeToken(const QString &key, const QString &value)
+{
+    QSettings settings;
+    const auto protectedValue = corvale::platform::protectSecret(value.toStdString());
+    QVERIFY(protectedValue.has_value());
+    settings.setValue(key, QString::fromStdString(*protectedValue));
+    settings.sync();
+}
+
+WindowFixture::WindowFixture() = default;
+WindowFixture::~WindowFixture() = default;
+
+bool WindowFixture::startWindow()
+{
+    // The same context objects as the start-up sequence gives the window.
+    m_ui = corvale::UiObjects::start(m_stub->baseUrl(), QSize(1600, 900),
+                                     [this](const QString &warning) { m_warnings.append(warning); });
+    m_window = m_ui->rootWindow();
+    m_driver.setWindow(m_window);
+    if (!m_window)
+        return false;
+    m_window->requestActivate();
+    return QTest::qWaitForWindowExposed(m_window) && QTest::qWaitForWindowActive(m_window);
+}
+
+void WindowFixture::stopWindow()
+{
+    m_ui.reset();
+    m_window = nullptr;
+    m_driver.setWindow(nullptr);
+}
+
+ApiClient *WindowFixture::client() const
+{
+    return &m_ui->client();
+}
+
+LivePlaybackController *WindowFixture::livePlayback() const
+{
+    return m_ui->livePlayback();
+}
+
+QVariant WindowFixture::prop(const char *name) const
+{
+    return m_window->property(name);
+}
+
+QString WindowFixture::screen() const
+{
+    return prop("currentScreen").toString();
+}
+
+QQuickItem *WindowFixture::item(const QString &name) const
+{
+    return m_driver.item(name);
+}
+
+QString WindowFixture::text(const QString &name) const
+{
+    QQuickItem *it = item(name);
+    return it ? it->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
+}
+
+void WindowFixture::click(QQuickItem *it)
+{
+    QVERIFY(it);
+    QVERIFY2(shown(it), qPrintable(it->objectName() + " is not shown"));
+    m_driver.scrollIntoView(it, 20);
+    m_driver.clickCentre(it);
+    QTest::qWait(30);
+}
+
+void WindowFixture::click(const QString &name)
+{
+    QQuickItem *it = item(name);
+    QVERIFY2(it, qPrintable("no item " + name));
+    click(it);
+}
+
+void WindowFixture::typeText(const QString &text)
+{
+    m_driver.typeText(text);
+}
+
+QQuickItem *WindowFixture::codeField() const
+{
+    return item("authCodeField");
+}
+
+void WindowFixture::focusCodeField()
+{
+    click(codeField());
+    QTRY_VERIFY(codeField()->hasActiveFocus());
+}
+
+void WindowFixture::invoke(const char *method, const QVariant &a, const QVariant &b)
+{
+    if (b.isValid())
+        QVERIFY(QMetaObject::invokeMethod(m_window, method, Q_ARG(QVariant, a), Q_ARG(QVariant, b)));
+    else if (a.isValid())
+        QVERIFY(QMetaObject::invokeMethod(m_window, method, Q_ARG(QVariant, a)));
+    else
+        QVERIFY(QMetaObject::invokeMethod(m_window, method));
+}
+
+void WindowFixture::signIn()
+{
+    QVERIFY(startWindow());
+    QTRY_COMPARE(screen(), QStringLiteral("login"));
+    focusCodeField();
+    typeText("K7Q2M9XA4TPR8VNC");
+    click("loginButton");
+    QTRY_COMPARE(screen(), QStringLiteral("home"));
+    QTRY_VERIFY(shown(item("signedInShell")));
+}
+
+void WindowFixture::markRegisterPromptUsed()
+{
+    QSettings().setValue("startup/initialRegisterShown", true);
+}
+
+void WindowFixture::initTestCase()
+{
+    QCoreApplication::setOrganizationName("Corvale");
+    QCoreApplication::setApplicationName("Corvale Pro");
+    QStandardPaths::setTestModeEnabled(true);
+    registerNativeVideoSurface();
+}
+
+void WindowFixture::init()
+{
+    QSettings settings;
+    settings.clear();
+    settings.sync();
+    m_warnings.clear();
+    m_stub = new StubBackend(this);
+    QVERIFY(m_stub->start());
+    answerBackend(*m_stub);
+}
+
+void WindowFixture::cleanup()
+{
+    stopWindow();
+    delete m_stub;
+    m_stub = nullptr;
+    // Binding loops, type errors and missing context objects show up here.
+    QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join('\n')));
+}
+
+} // namespace corvale::test

@@ -1,0 +1,50 @@
+// The window's full-screen and screen changes as the live playback controller sees them, in the
+// real window against the stub backend.
+
+#include "playback/LivePlaybackController.h"
+#include "tests/support/WindowFixture.h"
+
+#include <QQuickWindow>
+#include <QtTest>
+
+class LiveWindowTest : public corvale::test::WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void liveFullScreenReachesTheLiveController()
+    {
+        markRegisterPromptUsed();
+        signIn();
+        QVERIFY(!livePlayback()->liveFullscreenActive());
+        const QString fillBefore = livePlayback()->videoFillMode();
+
+        // No live playback: the flag follows, the fill mode is left alone.
+        invoke("toggleVideoFullscreen");
+        QVERIFY(livePlayback()->liveFullscreenActive());
+        QCOMPARE(livePlayback()->videoFillMode(), fillBefore);
+        invoke("exitVideoFullscreen");
+        QVERIFY(!livePlayback()->liveFullscreenActive());
+
+        // The inline live player open: full screen fills, leaving it fits again.
+        m_window->setProperty("inlinePlaybackMode", "live");
+        invoke("toggleVideoFullscreen");
+        QCOMPARE(livePlayback()->videoFillMode(), QStringLiteral("fill"));
+        invoke("toggleVideoFullscreen");
+        QCOMPARE(livePlayback()->videoFillMode(), QStringLiteral("fit"));
+        QTRY_VERIFY(!prop("windowIsFullscreen").toBool());
+
+        // Opening another screen leaves the live full-screen mode and closes the live player.
+        m_window->setProperty("playerVisible", true);
+        invoke("toggleVideoFullscreen");
+        QVERIFY(prop("videoFullscreen").toBool());
+        invoke("openScreen", QStringLiteral("movies"));
+        QVERIFY(!prop("videoFullscreen").toBool());
+        QVERIFY(!prop("playerVisible").toBool());
+        QCOMPARE(prop("inlinePlaybackMode").toString(), QStringLiteral("none"));
+        QVERIFY(!livePlayback()->liveFullscreenActive());
+    }
+};
+
+QTEST_MAIN(LiveWindowTest)
+#include "tst_window_live.moc"

@@ -1,0 +1,8 @@
+# The window shell (keys, toasts, full screen, screens, support links), in the real window driven
+# like a user against the stub backend.
+corvale_test(tst_window_shell
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_window_shell.cpp
+  LABELS ui e2e
+  GUI
+  TIMEOUT 300
+  LIBS corvale_windowfixture)
