@@ -14,7 +14,8 @@ const QString kFeaturedEpisode = QStringLiteral("featuredEpisode");
 const QString kSeasons = QStringLiteral("seasons");
 const QString kEpisodes = QStringLiteral("episodes");
 // Where each kind keeps its picture, in order of preference: movies and series
-// their poster (older backends one of the other names), channels their logo.
+// their poster (records not made by our builders may use one of the other
+// names), channels their logo.
 const QString kArtworkKeys[] = {QStringLiteral("posterUrl"), QStringLiteral("artworkUrl"),
                                 QStringLiteral("streamImageUrl"), QStringLiteral("stream_icon"),
                                 QStringLiteral("logoUrl")};
