@@ -1,4 +1,4 @@
-# Live TV page: the list model, the player shell and overlay window in a real window, and the
+# Live TV page: the player shell and overlay window in a real window, and the
 # page end to end. Its filter library is tested with the other QML libraries (qml/qml.cmake).
 
 corvale_test(live_shell_test

@@ -55,6 +55,8 @@ private slots:
         connect(timer, SIGNAL(intervalChanged()), this, SLOT(recordInterval()));
         m_recordedIntervals = &intervals;
 
+        // The button stays disabled while the start-up requests are out.
+        QTRY_VERIFY(item("registerButton")->isEnabled());
         click("registerButton");
         QTRY_COMPARE(prop("issuedCode").toString(), QStringLiteral("ABCDEFGHJKMNPQ23"));
         QCOMPARE(text("signInTitle"), QStringLiteral("Hesabınız Oluşturuldu"));
@@ -108,6 +110,7 @@ private slots:
     {
         m_stub->on("POST", "/auth/register-anon", StubBackend::json(QByteArray("{\"zizuzirizoCode\":\"ab12cd\"}")));
         QVERIFY(startWindow());
+        QTRY_VERIFY(item("registerButton")->isEnabled());
         click("registerButton");
         QTRY_COMPARE_WITH_TIMEOUT(prop("revealedCount").toInt(), 6, 8000);
         QTRY_VERIFY(item("copyCodeButton")->isEnabled());

@@ -1,0 +1,226 @@
+import QtQuick
+import QtTest
+import qml
+
+// LiveTvPage alone: inputs set by the test, intents watched with SignalSpy.
+Item {
+    id: root
+    width: 1400
+    height: 800
+
+    QtObject {
+        id: fakeClient
+        property var liveChannels: []
+    }
+    CatalogListModel {
+        id: channelModel
+        client: fakeClient
+        listProperty: "liveChannels"
+    }
+    function channels(count) {
+        var list = [];
+        for (var i = 1; i <= count; ++i)
+            list.push({ id: "ch" + i, title: "Kanal " + i, groupTitle: i % 2 ? "TR: Spor" : "", logoUrl: "",
+                        playbackAllowed: i !== 3 });
+        return list;
+    }
+
+    Component {
+        id: pageComponent
+        LiveTvPage {
+            width: root.width
+            height: root.height
+            channelModel: channelModel
+        }
+    }
+
+    SignalSpy { id: filterSpy; signalName: "filterChosen" }
+    SignalSpy { id: editSpy; signalName: "searchEdited" }
+    SignalSpy { id: submitSpy; signalName: "searchSubmitted" }
+    SignalSpy { id: activateSpy; signalName: "channelActivated" }
+    SignalSpy { id: highlightSpy; signalName: "channelHighlighted" }
+    SignalSpy { id: moreSpy; signalName: "loadMoreRequested" }
+    SignalSpy { id: fullscreenSpy; signalName: "fullscreenToggleRequested" }
+
+    TestCase {
+        name: "LiveTvPage"
+        when: windowShown
+
+        property var page: null
+
+        function init() {
+            fakeClient.liveChannels = root.channels(8);
+            page = createTemporaryObject(pageComponent, root, {
+                countryChips: [{ type: "code", key: "TR", count: 5, filter: "country:TR", label: "Türkiye" }],
+                groupChips: [{ title: "VIP Sports", count: 2, kind: "live" }],
+                subgroupChips: [{ title: "TR: Spor", count: 4, kind: "live" }],
+                selectedGroup: "country:TR",
+                selectedCountryKey: "TR"
+            });
+            verify(page);
+            var spies = [filterSpy, editSpy, submitSpy, activateSpy, highlightSpy, moreSpy, fullscreenSpy];
+            for (var i = 0; i < spies.length; ++i) {
+                spies[i].target = page;
+                spies[i].clear();
+            }
+            page.selectedChannel = channelModel.get(0);
+            waitForRendering(page);
+        }
+
+        function item(name) {
+            var found = findChild(page, name);
+            verify(found, "no item " + name);
+            return found;
+        }
+        function row(index) {
+            var list = page.channelList;
+            list.positionViewAtIndex(index, ListView.Contain);
+            var r = list.itemAtIndex(index);
+            verify(r, "no row " + index);
+            return r;
+        }
+
+        function test_chipsReportTheFilterTheyStandFor_data() {
+            return [
+                { tag: "all channels", chip: "liveChip_all", group: "__all__" },
+                { tag: "country", chip: "liveCountryChip_TR", group: "country:TR" },
+                { tag: "other group", chip: "liveGroupChip_VIP Sports", group: "VIP Sports" },
+                { tag: "sub-group", chip: "liveSubgroupChip_TR: Spor", group: "TR: Spor" }
+            ];
+        }
+        function test_chipsReportTheFilterTheyStandFor(data) {
+            mouseClick(item(data.chip));
+            compare(filterSpy.count, 1);
+            compare(filterSpy.signalArguments[0][0], data.group);
+        }
+
+        function test_activeChipsFollowTheInputs() {
+            verify(item("liveCountryChip_TR").active);
+            verify(!item("liveChip_all").active);
+            page.selectedGroup = "";
+            page.selectedCountryKey = "";
+            verify(item("liveChip_all").active);
+            verify(!item("liveCountryChip_TR").active);
+            page.selectedGroup = "VIP Sports";
+            verify(item("liveGroupChip_VIP Sports").active);
+        }
+
+        function test_searchEditsAndSubmits() {
+            var field = item("liveSearchField");
+            verify(!item("liveClearButton").visible);
+            field.forceActiveFocus();
+            keyClick(Qt.Key_S);
+            keyClick(Qt.Key_P);
+            compare(editSpy.count, 2);
+            compare(editSpy.signalArguments[1][0], "sp");
+            compare(submitSpy.count, 0);
+            keyClick(Qt.Key_Return);
+            compare(submitSpy.count, 1);
+            compare(submitSpy.signalArguments[0][0], "sp");
+            mouseClick(item("liveSearchButton"));
+            compare(submitSpy.signalArguments[1][0], "sp");
+            verify(item("liveClearButton").visible);
+            mouseClick(item("liveClearButton"));
+            compare(submitSpy.signalArguments[2][0], "");
+        }
+
+        function test_searchTextInputIsShownAndReported() {
+            page.searchText = "Haber";
+            compare(item("liveSearchField").text, "Haber");
+            // A change from the window is reported like a typed one (the window restarts its debounce).
+            compare(editSpy.count, 1);
+            compare(editSpy.signalArguments[0][0], "Haber");
+        }
+
+        function test_rowsShowTheModelAndTheSelection() {
+            compare(item("liveCountText").text, "8 kanal");
+            verify(row(0).selected);
+            verify(!row(1).selected);
+            page.selectedChannel = channelModel.get(1);
+            verify(!row(0).selected);
+            verify(row(1).selected);
+            compare(row(1).title, "Kanal 2");
+            compare(row(2).group, "TR: Spor");
+        }
+
+        function test_clickOnARowActivatesItsChannel() {
+            mouseClick(row(4));
+            compare(activateSpy.count, 1);
+            compare(activateSpy.signalArguments[0][0].id, "ch5");
+        }
+
+        function test_keysZapThroughTheList() {
+            mouseClick(row(0));
+            activateSpy.clear();
+            keyClick(Qt.Key_Down);
+            compare(activateSpy.count, 1);
+            compare(activateSpy.signalArguments[0][0].id, "ch2");
+            page.selectedChannel = activateSpy.signalArguments[0][0];
+            keyClick(Qt.Key_Up);
+            compare(activateSpy.signalArguments[1][0].id, "ch1");
+            page.selectedChannel = activateSpy.signalArguments[1][0];
+            // At the top nothing moves.
+            keyClick(Qt.Key_Up);
+            compare(activateSpy.count, 2);
+        }
+
+        function test_heldKeysHighlightThenActivateWhereTheyRest() {
+            page.zap(1, true);
+            page.selectedChannel = highlightSpy.signalArguments[0][0];
+            page.zap(1, true);
+            compare(highlightSpy.count, 2);
+            compare(highlightSpy.signalArguments[1][0].id, "ch3");
+            page.selectedChannel = highlightSpy.signalArguments[1][0];
+            compare(activateSpy.count, 0);
+            activateSpy.wait(1000);
+            compare(activateSpy.count, 1);
+            compare(activateSpy.signalArguments[0][0].id, "ch3");
+        }
+
+        function test_pagingAsksForMoreOnlyWhenMoreCanCome() {
+            compare(moreSpy.count, 0);
+            page.hasMore = true;
+            page.channelList.contentY = page.channelList.contentY + 1;
+            page.channelList.contentY = page.channelList.contentY - 1;
+            verify(moreSpy.count > 0, "a short list with more to come asks for the next page");
+            moreSpy.clear();
+            page.loadingMore = true;
+            page.channelList.contentY = page.channelList.contentY + 1;
+            compare(moreSpy.count, 0);
+            verify(findChild(page, "livePagingPill").visible);
+        }
+
+        function test_fullScreenShowsOnlyThePlayer() {
+            page.fullscreen = true;
+            verify(!item("liveChannelCard").visible);
+            verify(!item("liveChipRow").visible);
+            compare(page.playerShell.width, page.width);
+        }
+
+        // Nothing sticks out of the page from the window's minimum size up.
+        function test_everythingFitsTheWidth_data() {
+            return [
+                { tag: "minimum window", width: 980, compact: true },
+                { tag: "1280x720", width: 1280, compact: false },
+                { tag: "1366x768", width: 1366, compact: false },
+                { tag: "1600x900", width: 1600, compact: false }
+            ];
+        }
+        function test_everythingFitsTheWidth(data) {
+            page.width = data.width;
+            page.compact = data.compact;
+            page.searchText = "uzun bir arama";
+            waitForRendering(page);
+            var names = ["liveChannelCard", "liveSearchField", "liveSearchButton", "liveClearButton", "livePlayerCard"];
+            for (var i = 0; i < names.length; ++i) {
+                var it = item(names[i]);
+                var p = it.mapToItem(page, 0, 0);
+                verify(p.x >= 0 && p.x + it.width <= page.width + 0.5,
+                       names[i] + " spans " + p.x + ".." + (p.x + it.width) + " of " + page.width);
+                verify(it.width > 0, names[i] + " has no width");
+            }
+            verify(item("liveSearchField").width >= 80);
+            verify(page.playerShell.width >= 500, "the player keeps room: " + page.playerShell.width);
+        }
+    }
+}
