@@ -25,6 +25,9 @@ void UiObjects::createControllers()
 QQmlApplicationEngine &UiObjects::createEngine()
 {
     m_engine = std::make_unique<QQmlApplicationEngine>();
+    // The documents of the module "qml" are served from qrc:/qml/; documents in
+    // its feature folders reach the others through `import qml`.
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
     return *m_engine;
 }
 

@@ -27,6 +27,14 @@ QtObject {
         controlsVisible = true;
     }
 
+    // Reacts itself: the shell's own handler of the same change may run before
+    // this object's binding has taken the new value.
+    onVideoShownChanged: {
+        if (videoShown)
+            show();
+        else
+            reset();
+    }
     onPinnedChanged: {
         if (pinned) {
             hideTimer.stop();

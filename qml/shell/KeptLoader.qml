@@ -4,12 +4,18 @@ import QtQuick
 // and panels the user has not reached cost nothing at start-up, and one that
 // was shown keeps its state (scroll position, fields) when it comes back.
 Loader {
-    property bool when: false
-    property bool built: false
+    id: loader
 
-    active: built || when
-    onActiveChanged: {
-        if (active)
-            built = true;
+    property bool when: false
+
+    // Set once, not bound: the item must survive `when` turning false again.
+    active: false
+    onWhenChanged: {
+        if (loader.when)
+            loader.active = true;
+    }
+    Component.onCompleted: {
+        if (loader.when)
+            loader.active = true;
     }
 }

@@ -13,7 +13,7 @@ Item {
         property var liveChannels: []
     }
     CatalogListModel {
-        id: channelModel
+        id: testModel
         client: fakeClient
         listProperty: "liveChannels"
     }
@@ -30,7 +30,7 @@ Item {
         LiveTvPage {
             width: root.width
             height: root.height
-            channelModel: channelModel
+            channelModel: testModel
         }
     }
 
@@ -63,7 +63,7 @@ Item {
                 spies[i].target = page;
                 spies[i].clear();
             }
-            page.selectedChannel = channelModel.get(0);
+            page.selectedChannel = testModel.get(0);
             waitForRendering(page);
         }
 
@@ -136,7 +136,7 @@ Item {
             compare(item("liveCountText").text, "8 kanal");
             verify(row(0).selected);
             verify(!row(1).selected);
-            page.selectedChannel = channelModel.get(1);
+            page.selectedChannel = testModel.get(1);
             verify(!row(0).selected);
             verify(row(1).selected);
             compare(row(1).title, "Kanal 2");
@@ -178,23 +178,25 @@ Item {
         }
 
         function test_pagingAsksForMoreOnlyWhenMoreCanCome() {
-            compare(moreSpy.count, 0);
+            page.channelList.positionViewAtEnd();
+            compare(moreSpy.count, 0, "nothing more to come");
+            page.channelList.positionViewAtBeginning();
             page.hasMore = true;
-            page.channelList.contentY = page.channelList.contentY + 1;
-            page.channelList.contentY = page.channelList.contentY - 1;
-            verify(moreSpy.count > 0, "a short list with more to come asks for the next page");
-            moreSpy.clear();
             page.loadingMore = true;
-            page.channelList.contentY = page.channelList.contentY + 1;
-            compare(moreSpy.count, 0);
+            page.channelList.positionViewAtEnd();
+            compare(moreSpy.count, 0, "a page is already on its way");
             verify(findChild(page, "livePagingPill").visible);
+            page.channelList.positionViewAtBeginning();
+            page.loadingMore = false;
+            page.channelList.positionViewAtEnd();
+            verify(moreSpy.count > 0, "the end of the list asks for the next page");
         }
 
         function test_fullScreenShowsOnlyThePlayer() {
             page.fullscreen = true;
             verify(!item("liveChannelCard").visible);
             verify(!item("liveChipRow").visible);
-            compare(page.playerShell.width, page.width);
+            tryCompare(page.playerShell, "width", page.width);
         }
 
         // Nothing sticks out of the page from the window's minimum size up.
