@@ -100,6 +100,8 @@ Window {
     property string dismissedUpdateVersion: ""
     property bool lastKnownHasActiveSubscription: false
     property bool exitConfirmOpen: false
+    // The live page, once it has been built.
+    property LiveTvPage livePage: null
 
     // ---- sign-in state ------------------------------------------------------------------
     property string authCode: ""
@@ -167,7 +169,7 @@ Window {
         return !!item && fieldText(item, "id").length > 0;
     }
     // The live page's player shell, once the page has been opened.
-    function livePlayerShell() { return livePageLoader.item ? (livePageLoader.item as LiveTvPage).playerShell : null; }
+    function livePlayerShell() { return livePage ? livePage.playerShell : null; }
 
     function liveCountryChips() {
         return LiveFilters.liveCountryChips(apiClient.liveGroups, selectedLiveGroup, LiveUiHelpers.compareText);
@@ -777,98 +779,104 @@ Window {
         }
     }
 
-    Item {
-        id: signedInShell
-        objectName: "signedInShell"
+    // The signed-in shell: header, update banner and the pages; built on the
+    // first sign-in, so a signed-out start does not pay for it.
+    KeptLoader {
         anchors.fill: parent
-        visible: apiClient.authenticated && !window.shouldShowBlocked()
+        when: apiClient.authenticated
+        sourceComponent: Item {
+            id: signedInShell
+            objectName: "signedInShell"
+            visible: apiClient.authenticated && !window.shouldShowBlocked()
 
-        AppHeader {
-            id: header
-            objectName: "header"
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.top: parent.top
-            height: window.anyPlayerFullscreen ? 0 : (window.compactWindow ? 92 : 104)
-            visible: height > 0
-            currentScreen: window.currentScreen
-            compact: window.compactWindow
-            accountLabel: window.accountCodeLabel
-            fontScale: window.fontScale
-            onNavigationRequested: function (screen) { window.openScreen(screen); }
-            onLogoutRequested: apiClient.logout()
-        }
-
-        // The update banner goes here (height 0 while there is nothing to announce).
-        Item {
-            id: updateBannerSlot
-            objectName: "updateBannerSlot"
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.top: header.bottom
-            height: 0
-        }
-
-        // One loader per screen, in stack order: a page is built when it is
-        // first shown and kept from then on.
-        StackLayout {
-            id: pageStack
-            objectName: "pageStack"
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.top: updateBannerSlot.bottom
-            anchors.bottom: parent.bottom
-            currentIndex: Shell.screenStackIndex(window.currentScreen)
-
-            Item { objectName: "homePageSlot" }            // HomePage
-
-            KeptLoader {
-                id: livePageLoader
-                objectName: "livePageLoader"
-                when: window.currentScreen === "live"
-                sourceComponent: LiveTvPage {
-                    objectName: "livePage"
-                    channelModel: liveChannelModel
-                    countryChips: window.liveCountryChips()
-                    subgroupChips: window.liveSubgroupChips()
-                    groupChips: window.liveGroupChips()
-                    selectedGroup: window.selectedLiveGroup
-                    selectedCountryKey: window.currentSelectedLiveCountryKey()
-                    searchText: window.liveSearchText
-                    selectedChannel: window.selectedLiveItem()
-                    controller: window.liveController
-                    videoSurfaceComponent: window.liveVideoSurfaceComponent
-                    playerActive: window.liveInlinePlayerVisible
-                    fullscreen: window.videoFullscreen
-                    compact: window.compactWindow
-                    hasMore: apiClient.liveHasMore
-                    loadingMore: apiClient.liveLoadingMore
-                    sectionSpacing: window.sectionSpacing
-                    artworkBaseUrl: apiClient.apiBaseUrl
-                    onFilterChosen: function (group) { window.applyLiveFilters(window.liveSearchText, group); }
-                    onSearchEdited: function (text) {
-                        window.liveSearchText = text;
-                        window.scheduleLiveFilters();
-                    }
-                    onSearchSubmitted: function (text) { window.applyLiveSearchNow(text); }
-                    onChannelActivated: function (channel) {
-                        if (window.currentScreen === "live")
-                            window.playLive(channel, false);
-                    }
-                    onChannelHighlighted: function (channel) { window.selectedLiveId = LiveFilters.channelId(channel); }
-                    onLoadMoreRequested: apiClient.loadMoreLive()
-                    onFullscreenToggleRequested: window.toggleVideoFullscreen()
-                }
+            AppHeader {
+                id: header
+                objectName: "header"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                height: window.anyPlayerFullscreen ? 0 : (window.compactWindow ? 92 : 104)
+                visible: height > 0
+                currentScreen: window.currentScreen
+                compact: window.compactWindow
+                accountLabel: window.accountCodeLabel
+                fontScale: window.fontScale
+                onNavigationRequested: function (screen) { window.openScreen(screen); }
+                onLogoutRequested: apiClient.logout()
             }
 
-            Item { objectName: "moviesPageSlot" }          // MoviesPage
-            Item { objectName: "seriesPageSlot" }          // SeriesCatalogPage
-            Item { objectName: "seriesDetailPageSlot" }    // SeriesDetailPage
-            Item { objectName: "profilePageSlot" }
-            Item { objectName: "packagesPageSlot" }
-            Item { objectName: "paymentsPageSlot" }
-            Item { objectName: "settingsPageSlot" }
-            Item { objectName: "contactPageSlot" }
+            // The update banner goes here (height 0 while there is nothing to announce).
+            Item {
+                id: updateBannerSlot
+                objectName: "updateBannerSlot"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: header.bottom
+                height: 0
+            }
+
+            // One loader per screen, in stack order: a page is built when it is
+            // first shown and kept from then on.
+            StackLayout {
+                id: pageStack
+                objectName: "pageStack"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: updateBannerSlot.bottom
+                anchors.bottom: parent.bottom
+                currentIndex: Shell.screenStackIndex(window.currentScreen)
+
+                Item { objectName: "homePageSlot" }            // HomePage
+
+                KeptLoader {
+                    id: livePageLoader
+                    objectName: "livePageLoader"
+                    when: window.currentScreen === "live"
+                    onLoaded: window.livePage = livePageLoader.item as LiveTvPage
+                    sourceComponent: LiveTvPage {
+                        objectName: "livePage"
+                        channelModel: liveChannelModel
+                        countryChips: window.liveCountryChips()
+                        subgroupChips: window.liveSubgroupChips()
+                        groupChips: window.liveGroupChips()
+                        selectedGroup: window.selectedLiveGroup
+                        selectedCountryKey: window.currentSelectedLiveCountryKey()
+                        searchText: window.liveSearchText
+                        selectedChannel: window.selectedLiveItem()
+                        controller: window.liveController
+                        videoSurfaceComponent: window.liveVideoSurfaceComponent
+                        playerActive: window.liveInlinePlayerVisible
+                        fullscreen: window.videoFullscreen
+                        compact: window.compactWindow
+                        hasMore: apiClient.liveHasMore
+                        loadingMore: apiClient.liveLoadingMore
+                        sectionSpacing: window.sectionSpacing
+                        artworkBaseUrl: apiClient.apiBaseUrl
+                        onFilterChosen: function (group) { window.applyLiveFilters(window.liveSearchText, group); }
+                        onSearchEdited: function (text) {
+                            window.liveSearchText = text;
+                            window.scheduleLiveFilters();
+                        }
+                        onSearchSubmitted: function (text) { window.applyLiveSearchNow(text); }
+                        onChannelActivated: function (channel) {
+                            if (window.currentScreen === "live")
+                                window.playLive(channel, false);
+                        }
+                        onChannelHighlighted: function (channel) { window.selectedLiveId = LiveFilters.channelId(channel); }
+                        onLoadMoreRequested: apiClient.loadMoreLive()
+                        onFullscreenToggleRequested: window.toggleVideoFullscreen()
+                    }
+                }
+
+                Item { objectName: "moviesPageSlot" }          // MoviesPage
+                Item { objectName: "seriesPageSlot" }          // SeriesCatalogPage
+                Item { objectName: "seriesDetailPageSlot" }    // SeriesDetailPage
+                Item { objectName: "profilePageSlot" }
+                Item { objectName: "packagesPageSlot" }
+                Item { objectName: "paymentsPageSlot" }
+                Item { objectName: "settingsPageSlot" }
+                Item { objectName: "contactPageSlot" }
+            }
         }
     }
 
