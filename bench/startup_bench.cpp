@@ -3,8 +3,10 @@
 // over in its environment; the program reads the same clock when its window's first frame has been
 // swapped and prints the difference, then quits. Runs alternate client / minimal / client / ...
 //
-// Each run starts like a first start: a throw-away home (no settings, no session, so the sign-in
-// screen) and the API on a closed loopback port, so no network is tried.
+// Each run starts with a throw-away home (no settings, no session, so the sign-in screen) and the
+// API on a closed loopback port, so no network is tried. Two series: a first start (no caches at
+// all) and a later start, where each program keeps its cache folder from run to run as it would on
+// a user's machine (Qt's compiled shader programs live there).
 //
 // Run under X: xvfb-run -a -s "-screen 0 1920x1080x24" build/bin/startup_bench [pairs]
 
@@ -34,7 +36,8 @@ struct Run
     QString error;
 };
 
-Run launch(const QString &program, const QStringList &arguments)
+// cacheDir: the program's cache folder, empty for a fresh one inside the throw-away home.
+Run launch(const QString &program, const QStringList &arguments, const QString &cacheDir = {})
 {
     Run run;
     QTemporaryDir home;
@@ -45,6 +48,7 @@ Run launch(const QString &program, const QStringList &arguments)
     corvale::bench::useThrowawayHome(home);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), cacheDir.isEmpty() ? home.path() + QStringLiteral("/.cache") : cacheDir);
     env.insert(QStringLiteral("CORVALE_API_BASE_URL"), QStringLiteral("http://127.0.0.1:9"));
     env.insert(QString::fromLatin1(kProbeVariable), QStringLiteral("1"));
 
@@ -118,35 +122,56 @@ int main(int argc, char **argv)
     const QString backend = qEnvironmentVariableIsEmpty("CORVALE_GRAPHICS_BACKEND")
                                 ? QStringLiteral("default")
                                 : qEnvironmentVariable("CORVALE_GRAPHICS_BACKEND");
-    out << "process start -> first frame of the window, " << pairs << " alternating pairs, xcb, graphics backend "
+    out << "process start -> first frame of the window, " << pairs << " alternating pairs per series, xcb, graphics backend "
         << backend << ", first frame " << sizeText(clientWarmUp.size) << '\n';
-    out << "pair   client ms   minimal ms\n";
-    out.flush();
-    std::vector<double> clientMs;
-    std::vector<double> minimalMs;
-    for (int i = 0; i < pairs; ++i) {
-        const Run c = launch(client, {});
-        const Run m = launch(minimal, minimalArguments);
-        if (c.ms < 0 || m.ms < 0) {
-            out << "pair " << i + 1 << " failed: " << (c.ms < 0 ? "client: " + c.error : "minimal: " + m.error) << '\n';
-            return 1;
-        }
-        if (c.size != clientWarmUp.size)
-            out << "(the client's first frame was " << sizeText(c.size) << " this time)\n";
-        out << QString::asprintf("%4d   %9.1f   %10.1f\n", i + 1, c.ms, m.ms);
-        out.flush();
-        clientMs.push_back(c.ms);
-        minimalMs.push_back(m.ms);
+    QTemporaryDir clientCache;
+    QTemporaryDir minimalCache;
+    if (!clientCache.isValid() || !minimalCache.isValid()) {
+        out << "no temporary folder\n";
+        return 1;
     }
-    const auto [clientMin, clientMax] = std::minmax_element(clientMs.begin(), clientMs.end());
-    const auto [minimalMin, minimalMax] = std::minmax_element(minimalMs.begin(), minimalMs.end());
-    const double mc = median(clientMs);
-    const double mm = median(minimalMs);
-    out << QString::asprintf("median %9.1f   %10.1f\n", mc, mm);
-    out << QString::asprintf("min    %9.1f   %10.1f\n", *clientMin, *minimalMin);
-    out << QString::asprintf("max    %9.1f   %10.1f\n", *clientMax, *minimalMax);
-    out << QString::asprintf("ratio client / minimal (medians): %.2f over %d pairs\n", mm > 0 ? mc / mm : 0.0, pairs);
-    // Other work on a shared machine only ever adds time: the minimums are the least disturbed pair.
-    out << QString::asprintf("ratio client / minimal (minimums): %.2f\n", *minimalMin > 0 ? *clientMin / *minimalMin : 0.0);
+    // Fill the kept caches once.
+    launch(client, {}, clientCache.path());
+    launch(minimal, minimalArguments, minimalCache.path());
+
+    struct Series
+    {
+        const char *name;
+        QString clientCache;
+        QString minimalCache;
+    };
+    const Series series[] = {{"first start (no caches)", {}, {}},
+                             {"later start (each program's cache folder kept)", clientCache.path(), minimalCache.path()}};
+    for (const Series &serie : series) {
+        out << '\n' << serie.name << '\n' << "pair   client ms   minimal ms\n";
+        out.flush();
+        std::vector<double> clientMs;
+        std::vector<double> minimalMs;
+        for (int i = 0; i < pairs; ++i) {
+            const Run c = launch(client, {}, serie.clientCache);
+            const Run m = launch(minimal, minimalArguments, serie.minimalCache);
+            if (c.ms < 0 || m.ms < 0) {
+                out << "pair " << i + 1 << " failed: " << (c.ms < 0 ? "client: " + c.error : "minimal: " + m.error) << '\n';
+                return 1;
+            }
+            if (c.size != clientWarmUp.size)
+                out << "(the client's first frame was " << sizeText(c.size) << " this time)\n";
+            out << QString::asprintf("%4d   %9.1f   %10.1f\n", i + 1, c.ms, m.ms);
+            out.flush();
+            clientMs.push_back(c.ms);
+            minimalMs.push_back(m.ms);
+        }
+        const auto [clientMin, clientMax] = std::minmax_element(clientMs.begin(), clientMs.end());
+        const auto [minimalMin, minimalMax] = std::minmax_element(minimalMs.begin(), minimalMs.end());
+        const double mc = median(clientMs);
+        const double mm = median(minimalMs);
+        out << QString::asprintf("median %9.1f   %10.1f\n", mc, mm);
+        out << QString::asprintf("min    %9.1f   %10.1f\n", *clientMin, *minimalMin);
+        out << QString::asprintf("max    %9.1f   %10.1f\n", *clientMax, *minimalMax);
+        out << QString::asprintf("ratio client / minimal (medians): %.2f over %d pairs\n", mm > 0 ? mc / mm : 0.0, pairs);
+        // Other work on a shared machine only ever adds time: the minimums are the least disturbed pair.
+        out << QString::asprintf("ratio client / minimal (minimums): %.2f\n",
+                                 *minimalMin > 0 ? *clientMin / *minimalMin : 0.0);
+    }
     return 0;
 }
