@@ -4,8 +4,11 @@
 #include "playback/LivePlaybackController.h"
 #include "tests/support/WindowFixture.h"
 
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
+
+using corvale::test::shown;
 
 class LiveWindowTest : public corvale::test::WindowFixture
 {
@@ -43,6 +46,31 @@ private slots:
         QVERIFY(!prop("playerVisible").toBool());
         QCOMPARE(prop("inlinePlaybackMode").toString(), QStringLiteral("none"));
         QVERIFY(!livePlayback()->liveFullscreenActive());
+    }
+
+    // Screens are built when first shown and kept: nothing of the live page exists at
+    // start-up, and coming back finds the same page (its list, search and scroll intact).
+    void livePageIsBuiltOnFirstVisitAndKept()
+    {
+        markRegisterPromptUsed();
+        QVERIFY(startWindow());
+        QTRY_COMPARE(screen(), QStringLiteral("login"));
+        QVERIFY(!item("signedInShell"));
+        focusCodeField();
+        typeText("K7Q2M9XA4TPR8VNC");
+        click("loginButton");
+        QTRY_VERIFY(shown(item("signedInShell")));
+        QVERIFY(!item("livePage"));
+
+        click("navLive");
+        QQuickItem *page = item("livePage");
+        QVERIFY(shown(page));
+        QCOMPARE(prop("livePage").value<QObject *>(), page);
+        invoke("openScreen", QStringLiteral("home"));
+        QVERIFY(!page->isVisible());
+        invoke("openScreen", QStringLiteral("live"));
+        QCOMPARE(item("livePage"), page);
+        QVERIFY(shown(page));
     }
 };
 
