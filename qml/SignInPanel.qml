@@ -66,7 +66,10 @@ Flickable {
                 source: "qrc:/branding/logo.png"
                 fillMode: Image.PreserveAspectFit
                 smooth: true
-                mipmap: true
+                // Decoded at the size shown (no mipmaps: generating them costs a software
+                // renderer more than the whole rest of a frame).
+                sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
+                sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
             }
 
             Column {

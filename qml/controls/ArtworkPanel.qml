@@ -42,7 +42,10 @@ Item {
         clip: root.mode === "poster"
         visible: root.imageShown
         smooth: true
-        mipmap: true
+        // Decoded at the size shown (no mipmaps: generating them costs a software
+        // renderer more than the whole rest of a frame).
+        sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
+        sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
     }
 
     Rectangle {

@@ -30,6 +30,8 @@ Row {
                 height: 16
                 sourceSize.width: 32
                 sourceSize.height: 32
+                // Decoded off the GUI thread: the SVG renderer is not needed for the first frame.
+                asynchronous: true
                 source: link.icon
             }
             Text {

@@ -33,7 +33,10 @@ Rectangle {
         fillMode: Image.PreserveAspectFit
         horizontalAlignment: Image.AlignLeft
         smooth: true
-        mipmap: true
+        // Decoded at the size shown (no mipmaps: generating them costs a software
+        // renderer more than the whole rest of a frame).
+        sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
+        sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
 
         MouseArea {
             anchors.fill: parent
