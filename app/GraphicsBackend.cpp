@@ -24,6 +24,14 @@ QString applyGraphicsBackendEnvironment()
     if (backend == QLatin1String("software"))
         qputenv("QT_OPENGL", "software");
     qputenv("CORVALE_GRAPHICS_BACKEND_EFFECTIVE", backend.toLatin1());
+    // The scene graph's texture atlas only takes small images here (logos, icons, channel
+    // tiles decoded at the size shown). Qt's default of 2048 x 1024 is allocated and
+    // cleared before the first frame, which a software renderer pays for visibly; larger
+    // images get textures of their own anyway. A value the user set wins.
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH"))
+        qputenv("QSG_ATLAS_WIDTH", "512");
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT"))
+        qputenv("QSG_ATLAS_HEIGHT", "512");
     return backend;
 }
 

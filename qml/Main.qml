@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Window
-import QtQuick.Layouts
 import qml
 import "logic/AuthCode.js" as AuthCode
 import "logic/Items.js" as Items
@@ -817,7 +816,7 @@ Window {
 
             // One loader per screen, in stack order: a page is built when it is
             // first shown and kept from then on.
-            StackLayout {
+            ScreenStack {
                 id: pageStack
                 objectName: "pageStack"
                 anchors.left: parent.left
