@@ -159,6 +159,10 @@ void WindowFixture::markRegisterPromptUsed()
 
 void WindowFixture::initTestCase()
 {
+    m_home = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_home->isValid());
+    for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(variable, m_home->path().toUtf8());
     QCoreApplication::setOrganizationName("Corvale");
     QCoreApplication::setApplicationName("Corvale Pro");
     QStandardPaths::setTestModeEnabled(true);

@@ -30,6 +30,7 @@
 #include <QList>
 #include <QObject>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QVariant>
 
@@ -119,6 +120,9 @@ private:
     std::unique_ptr<corvale::UiObjects> m_ui;
     QuickDriver m_driver;
     QStringList m_warnings;
+    // A home of this process's own: tests of other programs that run beside it (ctest -j)
+    // keep their sessions in the same test-mode settings file otherwise.
+    std::unique_ptr<QTemporaryDir> m_home;
 };
 
 } // namespace corvale::test
