@@ -101,6 +101,7 @@ Item {
         spacing: page.fullscreen ? 0 : Theme.pageSpacing
 
         Text {
+            textFormat: Text.PlainText
             objectName: "liveTitle"
             visible: !page.fullscreen
             text: "Canlı TV"
@@ -271,6 +272,7 @@ Item {
                         spacing: 10
 
                         Text {
+                            textFormat: Text.PlainText
                             text: "Kanallar"
                             color: Theme.textPrimary
                             font.family: Theme.displayFont
@@ -278,6 +280,7 @@ Item {
                             font.bold: true
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "liveCountText"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignRight

@@ -98,14 +98,13 @@ Rectangle {
         else
             showControls();
     }
+    // The controls' own show and hide follow videoShown in ControlsAutoHide.
     onVideoShownChanged: {
         if (!videoShown) {
             stopTimers();
-            autoHide.reset();
             audioMenuOpen = false;
             hideOverlayWindow();
         } else {
-            showControls();
             scheduleOverlaySync();
         }
     }
@@ -207,6 +206,7 @@ Rectangle {
             visible: root.emptyState
 
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: "Filtreye uyan kanal bulunamadi"
                 color: Theme.textPrimary
@@ -217,6 +217,7 @@ Rectangle {
                 wrapMode: Text.Wrap
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: "Aramayı temizleyin veya başka bir kategori seçin."
                 color: Theme.textMuted
@@ -234,6 +235,7 @@ Rectangle {
             visible: root.lockedState && !root.emptyState
 
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: "Bu kanalı açmak için aktif paket gerekiyor"
                 color: Theme.textPrimary
@@ -244,6 +246,7 @@ Rectangle {
                 wrapMode: Text.Wrap
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: "Sağ listeden başka kanal seçin ya da paket durumunuzu güncelleyin."
                 color: Theme.textMuted

@@ -34,6 +34,7 @@ Item {
                 sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: "Oturum geri yükleniyor"
@@ -43,6 +44,7 @@ Item {
                 font.bold: true
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: "Kayıtlı cihaz oturumu doğrulanıyor."

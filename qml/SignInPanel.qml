@@ -77,6 +77,7 @@ Flickable {
                 spacing: 8
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "signInTitle"
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
@@ -90,6 +91,7 @@ Flickable {
                     font.bold: true
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "signInSubtitle"
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter

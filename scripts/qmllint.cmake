@@ -6,6 +6,9 @@
 #    which needs Qt 6.5);
 #  - in Main.qml only, the context properties the start-up sequence gives the
 #    window (the client, the controllers, the desktop size).
+# Besides qmllint: every Text element states `textFormat: Text.PlainText`, since
+# the default (AutoText) renders a backend string that looks like HTML as markup.
+#
 # NativeVideoSurfaceItem.qml is skipped: its type is registered from C++ when the
 # first player needs it, so no module on disk describes it.
 #
@@ -34,6 +37,14 @@ foreach(doc IN LISTS docs)
     continue()
   endif()
   file(READ ${doc} text)
+  string(REGEX MATCHALL "(^|[ \t:])Text {" text_items "${text}")
+  string(REGEX MATCHALL "textFormat: Text.PlainText" plain_items "${text}")
+  list(LENGTH text_items text_count)
+  list(LENGTH plain_items plain_count)
+  if(NOT text_count EQUAL plain_count)
+    message("${doc}: ${text_count} Text elements, ${plain_count} of them plain text")
+    math(EXPR failures "${failures} + 1")
+  endif()
   # One list element per line, empty lines kept (file(STRINGS) drops them);
   # the characters that CMake lists treat specially are replaced first.
   string(REGEX REPLACE "[][;\\]" "_" lines "${text}")

@@ -9,7 +9,7 @@ Button {
 
     property bool secondary: false
 
-    implicitHeight: 56
+    implicitHeight: Theme.buttonHeight
     leftPadding: 28
     rightPadding: 28
     topPadding: 0
@@ -27,6 +27,7 @@ Button {
     }
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: control.text
         font: control.font
         color: control.secondary ? Theme.textSoft : Theme.textBright
@@ -37,8 +38,8 @@ Button {
     }
 
     background: Rectangle {
-        implicitHeight: 56
-        radius: 8
+        implicitHeight: Theme.buttonHeight
+        radius: Theme.controlRadius
         border.width: 1
         border.color: control.secondary ? (control.down ? "#4a5568" : "#2d3748")
                                         : (control.down ? "#ff1a25" : Theme.accent)

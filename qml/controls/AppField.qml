@@ -9,7 +9,7 @@ TextField {
     property color textPrimary: Theme.textPrimary
     property color borderSoft: Theme.borderSoft
 
-    implicitHeight: 54
+    implicitHeight: Theme.fieldHeight
     color: textPrimary
     placeholderTextColor: Theme.placeholder
     selectionColor: "#55e50914"

@@ -72,6 +72,7 @@ Item {
         border.color: "#2affffff"
 
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: Items.artworkMonogram(root.title, "CV", UiHelpers.toUpper)
             color: root.textPrimary

@@ -8,7 +8,7 @@ Button {
 
     property bool active: false
 
-    implicitHeight: 42
+    implicitHeight: Theme.chipHeight
     leftPadding: 18
     rightPadding: 18
     topPadding: 0
@@ -24,6 +24,7 @@ Button {
     }
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: control.text
         font: control.font
         color: control.active ? Theme.textBright : "#e2e8f0"
@@ -33,8 +34,8 @@ Button {
     }
 
     background: Rectangle {
-        implicitHeight: 42
-        radius: 8
+        implicitHeight: Theme.chipHeight
+        radius: Theme.controlRadius
         border.width: 1
         border.color: control.active ? (control.down ? "#ff4757" : Theme.accent)
                                      : (control.down ? "#5a708b" : "#3d4d63")

@@ -3,7 +3,7 @@ import qml
 
 // Translucent panel; users override fill and radius.
 Rectangle {
-    radius: 28
+    radius: Theme.cardRadius
     color: Theme.panel
     border.width: 1
     border.color: Theme.borderSoft

@@ -35,6 +35,7 @@ Row {
                 source: link.icon
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: link.label
                 color: root.textMuted

@@ -30,6 +30,7 @@ Rectangle {
         spacing: 14
 
         Text {
+            textFormat: Text.PlainText
             text: row.index + 1
             color: row.selected ? Theme.textBright : Theme.rowNumber
             font.pixelSize: 15
@@ -56,6 +57,8 @@ Rectangle {
             spacing: 4
 
             Text {
+                textFormat: Text.PlainText
+                objectName: "channelTitle"
                 Layout.fillWidth: true
                 text: row.title
                 color: Theme.textBright
@@ -64,6 +67,7 @@ Rectangle {
                 elide: Text.ElideRight
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: row.group.length > 0 ? row.group : "Canlı TV"
                 color: row.selected ? Theme.rowSelectedText : Theme.textMuted

@@ -22,6 +22,7 @@ Item {
         border.color: Theme.pillBorder
 
         Text {
+            textFormat: Text.PlainText
             id: pillText
             anchors.centerIn: parent
             text: footer.loading ? "Kanallar yükleniyor" : "Daha fazla kanal için kaydırın"

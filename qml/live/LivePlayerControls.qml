@@ -202,6 +202,7 @@ Item {
                     border.color: selected ? Theme.info : Theme.borderSoft
 
                     Text {
+                        textFormat: Text.PlainText
                         anchors.fill: parent
                         anchors.leftMargin: 14
                         anchors.rightMargin: 14

@@ -35,6 +35,7 @@ Item {
                  && root.message.length === 0
 
         Text {
+            textFormat: Text.PlainText
             id: pillText
             anchors.centerIn: parent
             text: root.stateText
@@ -60,6 +61,7 @@ Item {
         visible: root.hasChannel && root.message.length > 0
 
         Text {
+            textFormat: Text.PlainText
             id: stripText
             anchors.centerIn: parent
             width: Math.max(0, Math.min(implicitWidth, root.width - 40 - 32))

@@ -19,6 +19,7 @@ Button {
     focusPolicy: Qt.NoFocus
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: control.text
         font.pixelSize: control.symbolSize
         color: control.secondary || control.enabled ? Theme.textBright : "#bbd0d8"

@@ -16,6 +16,7 @@ Rectangle {
     opacity: 0.92
 
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: pill.percent + "%"
         color: Theme.textBright

@@ -54,6 +54,7 @@ Rectangle {
             spacing: 14
 
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 // One line: a wide substitute font shrinks the title instead of wrapping it.
@@ -66,6 +67,7 @@ Rectangle {
                 font.bold: true
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

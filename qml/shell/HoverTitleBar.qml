@@ -89,6 +89,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: root.title
             color: root.textPrimary
@@ -142,6 +143,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: button.glyph
             color: root.textPrimary

@@ -24,6 +24,7 @@ Button {
             spacing: 6
 
             Text {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: control.text
                 font: control.font

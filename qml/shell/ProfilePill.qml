@@ -49,6 +49,7 @@ Rectangle {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "profilePillLabel"
         anchors.left: tile.right
         anchors.leftMargin: 12

@@ -76,6 +76,7 @@ Item {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "segmentText"
         anchors.centerIn: parent
         width: root.width - 12

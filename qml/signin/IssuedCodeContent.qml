@@ -47,6 +47,7 @@ Column {
                 height: 32
 
                 Text {
+                    textFormat: Text.PlainText
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Erişim Kodunuz"
@@ -66,6 +67,7 @@ Column {
                     border.color: root.complete ? "#2b688c" : Theme.chromeBorder
 
                     Text {
+                        textFormat: Text.PlainText
                         id: statusText
                         anchors.centerIn: parent
                         text: root.complete ? "Hazır" : "Anahtar Çözülüyor"
@@ -98,6 +100,7 @@ Column {
             }
 
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: root.complete ? "Kod hazır. Kopyalayın veya kaydedin." : "16 hane tek tek doğrulanıyor..."
@@ -127,6 +130,7 @@ Column {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "revealCounter"
                 width: parent.width
                 horizontalAlignment: Text.AlignRight
@@ -160,6 +164,7 @@ Column {
                 border.width: 1
                 border.color: "#20ffffff"
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: "!"
                     color: "#ffd7da"
@@ -172,6 +177,7 @@ Column {
                 width: parent.width - 56
                 spacing: 4
                 Text {
+                    textFormat: Text.PlainText
                     text: "Önemli"
                     color: Theme.textPrimary
                     font.family: Theme.displayFont
@@ -179,6 +185,7 @@ Column {
                     font.bold: true
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: "Bu kodu kaybetmeyin. Kodunuzu saklamadan ilerlemeyin."
                     color: Theme.textMuted
@@ -233,6 +240,7 @@ Column {
                 radius: 12
                 color: root.acknowledged ? Theme.success : Theme.pillBorder
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: root.acknowledged ? "OK" : ""
                     color: "#04140d"
@@ -241,6 +249,7 @@ Column {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Hesap numaramı kaydettiğimi onaylıyorum"
                 color: Theme.textPrimary

@@ -66,6 +66,7 @@ Column {
     spacing: 14
 
     Text {
+        textFormat: Text.PlainText
         text: "Erişim Kodu"
         color: Theme.textPrimary
         font.pixelSize: 16
@@ -161,6 +162,7 @@ Column {
             }
 
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: root.showCode ? "Gizle" : "Göster"
                 color: "#eef3fb"
@@ -200,6 +202,7 @@ Column {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "authCodeCounter"
         width: parent.width
         horizontalAlignment: Text.AlignRight
@@ -210,6 +213,7 @@ Column {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "authError"
         width: parent.width
         visible: text.length > 0
@@ -233,11 +237,13 @@ Column {
         spacing: 6
 
         Text {
+            textFormat: Text.PlainText
             text: "Hesabınız yok mu?"
             color: Theme.textMuted
             font.pixelSize: 15
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "createAccountLink"
             text: "Hesap Oluştur"
             color: Theme.accentStrong

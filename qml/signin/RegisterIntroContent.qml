@@ -46,6 +46,7 @@ Column {
                     border.width: 1
                     border.color: "#30e50914"
                     Text {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: "✓"
                         color: "#ff4d5e"
@@ -54,6 +55,7 @@ Column {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: "%100 Anonim & Şifreli Kayıt"
                     color: Theme.textBright
@@ -64,6 +66,7 @@ Column {
             }
 
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -89,11 +92,13 @@ Column {
         spacing: 6
 
         Text {
+            textFormat: Text.PlainText
             text: "Zaten hesabınız var mı?"
             color: Theme.textMuted
             font.pixelSize: 15
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "registerLoginLink"
             text: "Giriş Yap"
             color: Theme.accentStrong

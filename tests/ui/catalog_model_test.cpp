@@ -91,6 +91,22 @@ QStringList shownIds(const CatalogFilterModel &filter)
     return ids;
 }
 
+// A client's channel list of `count` channels, its model and a filter over it,
+// checked by Qt's model tester for the whole test.
+struct FilteredChannels
+{
+    explicit FilteredChannels(int count)
+    {
+        client.replace(0, count);
+        list.setClient(&client);
+        filter.setSourceModel(&list);
+    }
+    ListClient client;
+    CatalogListModel list;
+    CatalogFilterModel filter;
+    QAbstractItemModelTester tester{&filter, QAbstractItemModelTester::FailureReportingMode::QtTest};
+};
+
 } // namespace
 
 class CatalogModelTest : public QObject
@@ -323,13 +339,8 @@ private slots:
 
     void searchChangesMoveRowsWithoutReset()
     {
-        ListClient client;
-        client.replace(0, 200);
-        CatalogListModel list;
-        list.setClient(&client);
-        CatalogFilterModel filter;
-        filter.setSourceModel(&list);
-        QAbstractItemModelTester tester(&filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        FilteredChannels channels(200);
+        CatalogFilterModel &filter = channels.filter;
         QSignalSpy reset(&filter, &QAbstractItemModel::modelReset);
         QSignalSpy removed(&filter, &QAbstractItemModel::rowsRemoved);
         QSignalSpy inserted(&filter, &QAbstractItemModel::rowsInserted);
@@ -354,13 +365,9 @@ private slots:
 
     void appendedPagesArriveAsInsertedRows()
     {
-        ListClient client;
-        client.replace(0, 100);
-        CatalogListModel list;
-        list.setClient(&client);
-        CatalogFilterModel filter;
-        filter.setSourceModel(&list);
-        QAbstractItemModelTester tester(&filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        FilteredChannels channels(100);
+        ListClient &client = channels.client;
+        CatalogFilterModel &filter = channels.filter;
         filter.setSearchText(QStringLiteral("kanal 2"));
         QCOMPARE(filter.count(), 19); // every number below 100 with a 2
         QSignalSpy reset(&filter, &QAbstractItemModel::modelReset);

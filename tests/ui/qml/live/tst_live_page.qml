@@ -143,6 +143,20 @@ Item {
             compare(row(2).group, "TR: Spor");
         }
 
+        // A title from the backend that looks like markup is shown as it is, tags and all.
+        function test_titlesAreShownAsPlainText() {
+            var list = root.channels(2);
+            list[0].title = "Kanal";
+            list[1].title = "<b>Kanal</b>";
+            fakeClient.liveChannels = list;
+            var plain = findChild(row(0), "channelTitle");
+            var markup = findChild(row(1), "channelTitle");
+            verify(plain && markup);
+            compare(markup.text, "<b>Kanal</b>");
+            verify(markup.implicitWidth > plain.implicitWidth + 20,
+                   "drawn as markup: " + markup.implicitWidth + " vs " + plain.implicitWidth);
+        }
+
         function test_clickOnARowActivatesItsChannel() {
             mouseClick(row(4));
             compare(activateSpy.count, 1);
