@@ -2,15 +2,24 @@ import QtQuick
 import QtQuick.Controls.Basic
 import qml
 
-// A 46 × 46 round button of the player's control bar: slate ("secondary") or
-// red (the full-screen button), with a symbol for a label.
+// A 46 × 46 round button of a player's control bar: slate ("secondary") or
+// red (the live full-screen button, the movie play button), labelled with a
+// symbol or with one of our drawn icons. The two players colour them apart.
 Button {
     id: control
 
     property bool secondary: true
-    // Lit while what it opens is open (the audio menu).
+    // Lit while what it opens is open (a track list).
     property bool activeLook: false
     property int symbolSize: 20
+    // A PlayerIcon name; when set it replaces the text symbol.
+    property string iconName: ""
+    property int iconSize: 20
+    // "live" or "movie": the fills of the player the button sits in.
+    property string scheme: "live"
+
+    readonly property bool movie: scheme === "movie"
+    readonly property color labelColor: control.secondary || control.enabled ? Theme.textBright : "#bbd0d8"
 
     implicitWidth: 46
     implicitHeight: 46
@@ -18,37 +27,65 @@ Button {
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
 
-    contentItem: Text {
-        textFormat: Text.PlainText
-        text: control.text
-        font.pixelSize: control.symbolSize
-        color: control.secondary || control.enabled ? Theme.textBright : "#bbd0d8"
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
+    contentItem: Item {
+        Text {
+            textFormat: Text.PlainText
+            anchors.fill: parent
+            visible: control.iconName.length === 0
+            text: control.text
+            font.pixelSize: control.symbolSize
+            color: control.labelColor
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        Loader {
+            anchors.centerIn: parent
+            active: control.iconName.length > 0
+            sourceComponent: PlayerIcon {
+                width: control.iconSize
+                height: control.iconSize
+                name: control.iconName
+                color: control.labelColor
+            }
+        }
     }
 
     background: Rectangle {
         implicitWidth: 46
         implicitHeight: 46
         radius: width / 2
-        color: {
-            if (control.secondary) {
-                if (!control.enabled) return "#42091019";
-                if (control.down) return "#96182231";
-                if (control.hovered) return "#7d141d29";
-                return control.activeLook ? "#7d111925" : "#640c121a";
-            }
-            if (!control.enabled) return "#7a4a1318";
-            if (control.down) return "#f0c40711";
-            if (control.hovered) return "#ebf21c28";
-            return "#dce50914";
-        }
+        color: control.movie ? control.movieFill() : control.liveFill()
         border.width: control.secondary ? 1 : 0
         border.color: {
-            if (!control.enabled) return "#12ffffff";
-            if (control.activeLook) return "#7affffff";
-            if (control.hovered) return "#54ffffff";
-            return "#2effffff";
+            if (!control.enabled) return control.movie ? "#16ffffff" : "#12ffffff";
+            if (control.activeLook) return control.movie ? "#8dffffff" : "#7affffff";
+            if (control.hovered) return control.movie ? "#52ffffff" : "#54ffffff";
+            return control.movie ? "#26ffffff" : "#2effffff";
         }
+    }
+
+    function liveFill() {
+        if (secondary) {
+            if (!enabled) return "#42091019";
+            if (down) return "#96182231";
+            if (hovered) return "#7d141d29";
+            return activeLook ? "#7d111925" : "#640c121a";
+        }
+        if (!enabled) return "#7a4a1318";
+        if (down) return "#f0c40711";
+        if (hovered) return "#ebf21c28";
+        return "#dce50914";
+    }
+    function movieFill() {
+        if (secondary) {
+            if (!enabled) return "#3610161f";
+            if (down) return activeLook ? "#8be50914" : "#7a1b2634";
+            if (hovered) return activeLook ? "#b2e50914" : "#96212e40";
+            return activeLook ? "#8fe50914" : "#6b131c28";
+        }
+        if (!enabled) return "#7a481316";
+        if (down) return "#cbcf0914";
+        if (hovered) return "#e7ff2432";
+        return "#dce50914";
     }
 }

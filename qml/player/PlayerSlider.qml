@@ -8,6 +8,7 @@ Slider {
     id: control
 
     property color fillColor: Theme.accent
+    property color trackColor: "#2cffffff"
 
     height: 46
     focusPolicy: Qt.NoFocus
@@ -18,7 +19,7 @@ Slider {
         width: control.availableWidth
         height: 6
         radius: 3
-        color: "#2cffffff"
+        color: control.trackColor
 
         Rectangle {
             objectName: "sliderFill"
