@@ -1,0 +1,363 @@
+import QtQuick
+import QtQuick.Window
+import qml
+import "logic/Items.js" as Items
+import "logic/Player.js" as Player
+
+// The movie and episode player: the video surface while the controller plays
+// this kind, the artwork as a poster until playback starts, and the controls
+// (close, timeline, play/pause, volume, subtitles, audio, full screen) drawn in
+// an overlay window over the video (the native video window covers anything
+// drawn beneath it). Answers the player keys; the controls hide 3 seconds after
+// the last activity while the picture runs.
+Rectangle {
+    id: root
+
+    // Inputs.
+    property var controller: null
+    property Component videoSurfaceComponent: null
+    property string contentKind: "movie"
+    property string artworkUrl: ""
+    property string artworkBaseUrl: ""
+    property color textPrimary: Theme.textPrimary
+    property color textMuted: Theme.textMuted
+    property bool compactWindow: false
+    property bool windowIsFullscreen: false
+
+    // Own state.
+    property alias controlsVisible: autoHide.controlsVisible
+    property real seekPreviewSeconds: 0
+    property bool useOverlayWindow: Qt.platform.os !== "android"
+    property bool timelineHeld: false
+    property bool volumeSliderHeld: false
+    property bool subtitleListOpen: false
+    property bool audioListOpen: false
+    // How long the controls stay after the last activity.
+    property alias hideDelay: autoHide.hideDelay
+
+    signal closeRequested()
+    signal toggleWindowFullscreenRequested()
+
+    readonly property bool hasController: controller !== null && controller !== undefined
+    readonly property string playerState: hasController ? String(controller.state || "") : ""
+    readonly property bool controllerPaused: hasController && controller.paused === true
+    readonly property string label: Player.contentLabel(contentKind)
+    readonly property bool surfaceActive: hasController && contentKind.length > 0
+                                          && String(controller.activeContentKind || "") === contentKind
+    readonly property bool playbackStarted: hasController
+                                            && Player.playbackStarted(playerState, controller.positionSeconds,
+                                                                      controller.durationSeconds)
+    readonly property string posterSource: Items.normalizeArtworkUrl(artworkUrl, artworkBaseUrl)
+    readonly property bool posterShown: poster.status === Image.Ready && artworkUrl.length > 0 && !playbackStarted
+    readonly property bool statusShown: Player.statusShown(playerState)
+    readonly property bool statusCardShown: statusShown && !playbackStarted
+    readonly property var subtitleTracks: hasController && controller.subtitleTracks ? controller.subtitleTracks : []
+    readonly property bool hasSubtitles: subtitleTracks.length > 0
+    readonly property var subtitleEntries: Player.subtitleEntries(subtitleTracks)
+    readonly property var audioTracks: hasController && controller.audioTracks ? controller.audioTracks : []
+    readonly property bool offersAudioChoice: Player.offersAudioChoice(audioTracks)
+    readonly property var audioEntries: Player.audioEntries(audioTracks)
+    readonly property bool controlsPinned: timelineHeld || volumeSliderHeld || subtitleListOpen || audioListOpen
+    readonly property bool autoHideAllowed: Player.autoHideAllowed(playbackStarted, controllerPaused, statusShown,
+                                                                   controlsPinned)
+    readonly property bool chromeShown: Player.chromeShown(controlsVisible, controlsPinned, playbackStarted, playerState)
+    readonly property bool pausedLook: Player.pausedLook(hasController, controllerPaused, playerState)
+    readonly property int volumePercent: Player.volumePercent(hasController, hasController && controller.muted,
+                                                              hasController ? controller.volume : 1)
+    readonly property var hostWindow: Window.window
+    readonly property bool hostWindowActive: hostWindow !== null && hostWindow.visible && Window.active
+    readonly property bool applicationActive: Application.state === Qt.ApplicationActive
+    readonly property bool overlayActive: visible && videoRect.visible && videoRect.width > 1 && videoRect.height > 1
+                                          && hostWindowActive && applicationActive
+    readonly property Item surfaceHost: surfaceLoader.item as Item
+    readonly property var overlayWindow: overlayLoader.item
+    readonly property bool overlayShown: overlayWindow !== null && overlayWindow.shown
+    readonly property alias videoArea: videoRect
+
+    color: Theme.windowColor
+    focus: true
+
+    function showControls() {
+        autoHide.show();
+        scheduleOverlaySync();
+    }
+    function togglePlayback() {
+        if (!hasController)
+            return;
+        if (pausedLook)
+            controller.resume();
+        else
+            controller.pause();
+        showControls();
+    }
+    function formatClock(seconds) {
+        return Player.formatClock(seconds);
+    }
+    function scheduleOverlaySync() {
+        if (overlayWindow)
+            overlayWindow.scheduleSync();
+    }
+    function syncOverlayWindowGeometry() {
+        if (overlayWindow)
+            overlayWindow.syncGeometry();
+    }
+    function hideOverlayWindow() {
+        if (overlayWindow)
+            overlayWindow.hideOverlay();
+    }
+    function stopTimers() {
+        autoHide.stop();
+        if (overlayWindow)
+            overlayWindow.stopSync();
+    }
+    // Controls up and staying up: the picture stopped, paused or failed.
+    function holdControls() {
+        autoHide.controlsVisible = true;
+        autoHide.stop();
+        scheduleOverlaySync();
+    }
+    function closeTrackLists() {
+        subtitleListOpen = false;
+        audioListOpen = false;
+    }
+    function chooseSubtitle(trackId) {
+        if (hasController)
+            controller.selectSubtitleTrack(trackId);
+        subtitleListOpen = false;
+        showControls();
+    }
+    function chooseAudio(trackId) {
+        if (hasController)
+            controller.selectAudioTrack(trackId);
+        audioListOpen = false;
+        showControls();
+    }
+    // Player keys; modified keys are left to the window's shortcuts.
+    function handleKey(key, modifiers) {
+        if (!hasController || (modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)))
+            return false;
+        switch (key) {
+        case Qt.Key_Space:
+            controller.togglePause();
+            break;
+        case Qt.Key_Left:
+            controller.seekBy(-10);
+            break;
+        case Qt.Key_Right:
+            controller.seekBy(10);
+            break;
+        case Qt.Key_Up:
+            controller.setVolume(Player.steppedVolume(controller.volume, 0.05));
+            break;
+        case Qt.Key_Down:
+            controller.setVolume(Player.steppedVolume(controller.volume, -0.05));
+            break;
+        case Qt.Key_M:
+            controller.toggleMuted();
+            break;
+        case Qt.Key_F:
+        case Qt.Key_Return:
+        case Qt.Key_Enter:
+            toggleWindowFullscreenRequested();
+            break;
+        default:
+            return false;
+        }
+        showControls();
+        return true;
+    }
+
+    Keys.onPressed: (event) => {
+        if (root.handleKey(event.key, event.modifiers))
+            event.accepted = true;
+    }
+
+    Component.onCompleted: {
+        forceActiveFocus();
+        showControls();
+    }
+    Component.onDestruction: {
+        autoHide.stop();
+        hideOverlayWindow();
+    }
+    onVisibleChanged: {
+        if (visible) {
+            forceActiveFocus();
+            showControls();
+            return;
+        }
+        stopTimers();
+        hideOverlayWindow();
+        if (hasController && String(controller.activeContentKind || "") === contentKind && playerState !== "idle")
+            controller.stop();
+    }
+    onOverlayActiveChanged: {
+        if (overlayActive) {
+            scheduleOverlaySync();
+        } else {
+            stopTimers();
+            hideOverlayWindow();
+        }
+    }
+    onHostWindowActiveChanged: {
+        if (hostWindowActive) {
+            scheduleOverlaySync();
+        } else {
+            stopTimers();
+            hideOverlayWindow();
+        }
+    }
+    onWindowIsFullscreenChanged: {
+        showControls();
+        if (hasController && typeof controller.refreshVideoLayout === "function")
+            controller.refreshVideoLayout();
+    }
+    // ControlsAutoHide stops the timer and shows the controls when they become pinned.
+    onControlsPinnedChanged: {
+        if (!controlsPinned)
+            showControls();
+    }
+    onPlaybackStartedChanged: showControls()
+    onControlsVisibleChanged: scheduleOverlaySync()
+    onSubtitleListOpenChanged: {
+        if (subtitleListOpen && !hasSubtitles) {
+            subtitleListOpen = false;
+        } else if (subtitleListOpen) {
+            audioListOpen = false;
+            showControls();
+        } else {
+            scheduleOverlaySync();
+        }
+    }
+    onAudioListOpenChanged: {
+        if (audioListOpen && !offersAudioChoice) {
+            audioListOpen = false;
+        } else if (audioListOpen) {
+            subtitleListOpen = false;
+            showControls();
+        } else {
+            scheduleOverlaySync();
+        }
+    }
+    onHasSubtitlesChanged: {
+        if (!hasSubtitles)
+            subtitleListOpen = false;
+    }
+    onOffersAudioChoiceChanged: {
+        if (!offersAudioChoice)
+            audioListOpen = false;
+    }
+
+    Connections {
+        target: root.controller
+        ignoreUnknownSignals: true
+        // showControls() already stops the timer while paused and restarts it otherwise.
+        function onPausedChanged() { root.showControls(); }
+        function onStateChanged() {
+            var state = root.playerState;
+            if (state === "playing")
+                root.showControls();
+            else if (state === "paused" || state === "stopped" || state === "ended" || state === "error")
+                root.holdControls();
+        }
+    }
+
+    // The hide rule without the pinning, which ControlsAutoHide adds itself.
+    ControlsAutoHide {
+        id: autoHide
+        videoShown: Player.autoHideAllowedUnpinned(root.playbackStarted, root.controllerPaused, root.statusShown)
+        pinned: root.controlsPinned
+    }
+
+    Rectangle {
+        id: videoRect
+        objectName: "videoArea"
+        anchors.fill: parent
+        anchors.margins: root.windowIsFullscreen ? 0 : (root.compactWindow ? 18 : 26)
+        color: Theme.video
+        radius: root.windowIsFullscreen ? 0 : 30
+        border.width: root.windowIsFullscreen ? 0 : 1
+        border.color: "#1cffffff"
+        clip: true
+
+        Loader {
+            id: surfaceLoader
+            objectName: "surfaceLoader"
+            anchors.fill: parent
+            active: root.surfaceActive && root.videoSurfaceComponent !== null
+            sourceComponent: root.videoSurfaceComponent
+            onLoaded: {
+                item.controller = root.controller;
+                item.slotIndex = 0;
+                item.syncSurfaceBinding();
+            }
+        }
+
+        MouseArea {
+            objectName: "videoPointerArea"
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.LeftButton
+            onEntered: root.showControls()
+            onPositionChanged: root.showControls()
+            // The lists live in the overlay window, which never sees this press.
+            onPressed: {
+                root.closeTrackLists();
+                root.showControls();
+            }
+            onDoubleClicked: {
+                root.toggleWindowFullscreenRequested();
+                root.showControls();
+            }
+        }
+
+        Image {
+            id: poster
+            objectName: "poster"
+            anchors.fill: parent
+            source: root.posterSource
+            fillMode: Image.PreserveAspectFit
+            asynchronous: true
+            cache: true
+            sourceSize.width: Math.max(1, Math.round(videoRect.width))
+            sourceSize.height: Math.max(1, Math.round(videoRect.height))
+            visible: root.posterShown
+        }
+
+        // Without an overlay window the chrome is drawn here, above the video.
+        Loader {
+            objectName: "sceneChromeLoader"
+            anchors.fill: parent
+            active: !root.useOverlayWindow
+            sourceComponent: MoviePlayerControls {
+                objectName: "sceneChrome"
+                shell: root
+            }
+        }
+    }
+
+    Loader {
+        id: overlayLoader
+        active: root.useOverlayWindow
+        sourceComponent: PlayerOverlayWindow {
+            id: overlay
+            objectName: "movieOverlayWindow"
+            videoArea: videoRect
+            overlayActive: root.overlayActive
+            maskItems: chromeItem.visibleParts
+            // A list left open in a hidden window would pin the controls unseen.
+            onShownChanged: {
+                if (!shown)
+                    root.closeTrackLists();
+            }
+
+            MoviePlayerControls {
+                id: chromeItem
+                objectName: "movieOverlayChrome"
+                anchors.fill: parent
+                shell: root
+                onShapeChanged: overlay.scheduleMaskUpdate()
+            }
+        }
+    }
+}

@@ -1,0 +1,409 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import qml
+import "../logic/Player.js" as Player
+
+// The movie and episode player's chrome: a pointer area over the whole video,
+// the status card, the close button, the two-row control bar and the subtitle
+// and audio lists. Drawn in the overlay window over the video, or inside the
+// shell where there is no overlay window.
+Item {
+    id: chrome
+
+    // The MoviePlayerShell this chrome belongs to.
+    property var shell: null
+
+    readonly property var controller: chrome.shell ? chrome.shell.controller : null
+    readonly property bool fullscreen: chrome.shell ? chrome.shell.windowIsFullscreen : false
+    readonly property bool compact: chrome.shell ? chrome.shell.compactWindow : false
+    readonly property bool chromeShown: chrome.shell ? chrome.shell.chromeShown : true
+    readonly property color textPrimary: chrome.shell ? chrome.shell.textPrimary : Theme.textPrimary
+    readonly property color textMuted: chrome.shell ? chrome.shell.textMuted : Theme.textMuted
+    readonly property real durationSeconds: chrome.controller ? Number(chrome.controller.durationSeconds) || 0 : 0
+    readonly property real shownPosition: !chrome.shell ? 0
+                                          : chrome.shell.timelineHeld ? chrome.shell.seekPreviewSeconds
+                                          : (chrome.controller ? Number(chrome.controller.positionSeconds) || 0 : 0)
+    readonly property alias statusCard: statusCard
+    readonly property alias closeFrame: closeFrame
+    readonly property alias controlBar: controlBar
+    readonly property alias subtitleList: subtitleList
+    readonly property alias audioList: audioList
+    // The parts that are drawn; the overlay window is shaped to them.
+    readonly property var visibleParts: [statusCard, closeFrame, controlBar, subtitleList.panel, audioList.panel]
+
+    // A drawn part appeared, moved, resized or faded.
+    signal shapeChanged()
+
+    MouseArea {
+        objectName: "chromePointerArea"
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.LeftButton
+        onEntered: chrome.shell.showControls()
+        onPositionChanged: chrome.shell.showControls()
+        onPressed: chrome.shell.showControls()
+        onDoubleClicked: {
+            chrome.shell.toggleWindowFullscreenRequested();
+            chrome.shell.showControls();
+        }
+    }
+
+    Rectangle {
+        id: statusCard
+        objectName: "statusCard"
+        readonly property bool failed: chrome.controller !== null && chrome.controller.state === "error"
+        anchors.centerIn: parent
+        width: Math.max(0, Math.min(chrome.width - 64, chrome.compact ? 360 : 460))
+        height: chrome.compact ? 170 : 186
+        radius: 24
+        color: "#d0121720"
+        border.width: 1
+        border.color: failed ? "#34ff7d86" : "#2effffff"
+        visible: chrome.shell !== null && chrome.shell.statusCardShown
+
+        Column {
+            anchors.fill: parent
+            anchors.margins: 22
+            spacing: 12
+
+            BusyIndicator {
+                objectName: "statusBusy"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 36
+                height: 36
+                running: statusCard.visible && !statusCard.failed
+            }
+            Text {
+                textFormat: Text.PlainText
+                objectName: "statusTitle"
+                width: parent.width
+                text: Player.statusTitle(chrome.shell ? chrome.shell.contentKind : "", statusCard.failed)
+                color: chrome.textPrimary
+                font.family: Theme.displayFont
+                font.pixelSize: 24
+                font.bold: true
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+            }
+            Text {
+                textFormat: Text.PlainText
+                objectName: "statusMessage"
+                width: parent.width
+                text: Player.statusMessage(chrome.shell ? chrome.shell.contentKind : "",
+                                           chrome.controller ? chrome.controller.lastError : "")
+                color: statusCard.failed ? "#ffd2d7" : chrome.textMuted
+                font.pixelSize: 13
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
+                elide: Text.ElideRight
+            }
+        }
+    }
+
+    Rectangle {
+        id: closeFrame
+        objectName: "closeFrame"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: chrome.fullscreen ? 18 : 14
+        width: 56
+        height: 56
+        radius: 28
+        color: chrome.fullscreen ? "#82101822" : "#a1101822"
+        border.width: 1
+        border.color: "#26ffffff"
+        opacity: chrome.chromeShown ? 1 : 0
+        visible: opacity > 0
+
+        Behavior on opacity {
+            NumberAnimation { duration: 180; easing.type: Easing.OutCubic }
+        }
+
+        Button {
+            id: closeButton
+            objectName: "closeButton"
+            anchors.fill: parent
+            anchors.margins: 5
+            padding: 0
+            hoverEnabled: true
+            focusPolicy: Qt.NoFocus
+            contentItem: Item {
+                PlayerIcon {
+                    anchors.centerIn: parent
+                    name: "close"
+                    color: Theme.textBright
+                }
+            }
+            background: Rectangle {
+                radius: width / 2
+                color: closeButton.down ? "#44ff2432" : (closeButton.hovered ? "#2fff2432" : "transparent")
+            }
+            onClicked: chrome.shell.closeRequested()
+        }
+    }
+
+    Rectangle {
+        id: controlBar
+        objectName: "controlBar"
+        readonly property int margin: chrome.fullscreen ? 18 : 14
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: margin
+        anchors.rightMargin: margin
+        anchors.bottomMargin: margin
+        height: 94
+        radius: 26
+        color: chrome.fullscreen ? "#82101822" : "#a1101822"
+        border.width: 1
+        border.color: "#26ffffff"
+        opacity: chrome.chromeShown ? 1 : 0
+        visible: opacity > 0
+
+        Behavior on opacity {
+            NumberAnimation { duration: 180; easing.type: Easing.OutCubic }
+        }
+
+        // Timeline: position, slider, duration.
+        Item {
+            id: timelineRow
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
+            anchors.topMargin: 10
+            height: 18
+
+            Text {
+                textFormat: Text.PlainText
+                id: positionText
+                objectName: "positionText"
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                text: Player.formatClock(chrome.shownPosition)
+                color: chrome.textPrimary
+                font.pixelSize: 13
+                font.bold: true
+            }
+            PlayerSlider {
+                id: timeline
+                objectName: "timeline"
+                anchors.left: positionText.right
+                anchors.right: durationText.left
+                anchors.leftMargin: 10
+                anchors.rightMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                // Taller than the row for an easier grip; only the track and handle are drawn.
+                height: 26
+                topPadding: 4
+                bottomPadding: 4
+                from: 0
+                to: Math.max(1, chrome.durationSeconds)
+                enabled: chrome.durationSeconds > 0
+                fillColor: Theme.accentStrong
+                trackColor: "#2bffffff"
+                value: chrome.shownPosition
+                onPressedChanged: {
+                    if (pressed) {
+                        chrome.shell.seekPreviewSeconds = chrome.controller
+                                ? Number(chrome.controller.positionSeconds) || 0 : 0;
+                        chrome.shell.timelineHeld = true;
+                    } else {
+                        chrome.shell.timelineHeld = false;
+                        if (chrome.controller)
+                            chrome.controller.seekTo(chrome.shell.seekPreviewSeconds);
+                    }
+                    chrome.shell.showControls();
+                }
+                onMoved: {
+                    chrome.shell.seekPreviewSeconds = value;
+                    chrome.shell.showControls();
+                }
+            }
+            Text {
+                textFormat: Text.PlainText
+                id: durationText
+                objectName: "durationText"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: Player.formatClock(chrome.durationSeconds)
+                color: chrome.textPrimary
+                font.pixelSize: 13
+                font.bold: true
+            }
+        }
+
+        // Buttons: play/pause, mute, volume, percentage, subtitles, audio; full screen on the right.
+        Item {
+            id: buttonRow
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: timelineRow.bottom
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
+            anchors.topMargin: 10
+            height: 46
+
+            Row {
+                id: leftButtons
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 10
+
+                PlayerRoundButton {
+                    objectName: "playPauseButton"
+                    scheme: "movie"
+                    secondary: false
+                    iconName: chrome.shell && chrome.shell.pausedLook ? "play" : "pause"
+                    enabled: chrome.controller !== null && chrome.controller.state !== "idle"
+                             && chrome.controller.state !== "opening"
+                    onClicked: chrome.shell.togglePlayback()
+                }
+
+                PlayerRoundButton {
+                    objectName: "muteButton"
+                    scheme: "movie"
+                    iconName: Player.muteIconName(chrome.controller !== null,
+                                                  chrome.controller ? chrome.controller.muted : false,
+                                                  chrome.controller ? chrome.controller.volume : 1)
+                    onClicked: {
+                        if (chrome.controller)
+                            chrome.controller.toggleMuted();
+                        chrome.shell.showControls();
+                    }
+                }
+
+                PlayerSlider {
+                    objectName: "volumeSlider"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: chrome.fullscreen ? 190 : 160
+                    from: 0
+                    to: 1
+                    fillColor: Theme.accentStrong
+                    trackColor: "#2bffffff"
+                    value: chrome.controller ? (chrome.controller.muted ? 0 : chrome.controller.volume) : 1
+                    onMoved: {
+                        if (chrome.controller)
+                            chrome.controller.setVolume(value);
+                        chrome.shell.showControls();
+                    }
+                    onPressedChanged: {
+                        chrome.shell.volumeSliderHeld = pressed;
+                        chrome.shell.showControls();
+                    }
+                }
+
+                VolumePill {
+                    objectName: "volumePercent"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 64
+                    color: "#72111a25"
+                    opacity: 1
+                    percent: chrome.shell ? chrome.shell.volumePercent : 100
+                }
+
+                PlayerRoundButton {
+                    id: subtitleButton
+                    objectName: "subtitleButton"
+                    scheme: "movie"
+                    iconName: "subtitle"
+                    visible: chrome.shell !== null && chrome.shell.hasSubtitles
+                    activeLook: chrome.shell !== null && chrome.shell.subtitleListOpen
+                    onClicked: {
+                        chrome.shell.subtitleListOpen = !chrome.shell.subtitleListOpen;
+                        chrome.shell.showControls();
+                    }
+
+                    TrackListPopup {
+                        id: subtitleList
+                        objectName: "subtitleList"
+                        entryPrefix: "subtitleEntry_"
+                        entries: chrome.shell ? chrome.shell.subtitleEntries : []
+                        selectedId: chrome.controller ? String(chrome.controller.selectedSubtitleTrackId || "") : ""
+                        bottomY: -(buttonRow.y + subtitleButton.y) - 10
+                        minimumX: 14 - (controlBar.x + buttonRow.x + leftButtons.x + subtitleButton.x)
+                        visible: chrome.shell !== null && chrome.shell.subtitleListOpen && chrome.shell.hasSubtitles
+                        onClosed: chrome.shell.subtitleListOpen = false
+                        onChosen: (trackId) => chrome.shell.chooseSubtitle(trackId)
+                    }
+                }
+
+                PlayerRoundButton {
+                    id: audioButton
+                    objectName: "audioButton"
+                    scheme: "movie"
+                    iconName: "audio"
+                    visible: chrome.shell !== null && chrome.shell.offersAudioChoice
+                    activeLook: chrome.shell !== null && chrome.shell.audioListOpen
+                    onClicked: {
+                        chrome.shell.audioListOpen = !chrome.shell.audioListOpen;
+                        chrome.shell.showControls();
+                    }
+
+                    TrackListPopup {
+                        id: audioList
+                        objectName: "audioList"
+                        entryPrefix: "audioEntry_"
+                        entries: chrome.shell ? chrome.shell.audioEntries : []
+                        selectedId: chrome.controller ? String(chrome.controller.selectedAudioTrackId || "") : ""
+                        bottomY: -(buttonRow.y + audioButton.y) - 10
+                        minimumX: 14 - (controlBar.x + buttonRow.x + leftButtons.x + audioButton.x)
+                        visible: chrome.shell !== null && chrome.shell.audioListOpen && chrome.shell.offersAudioChoice
+                        onClosed: chrome.shell.audioListOpen = false
+                        onChosen: (trackId) => chrome.shell.chooseAudio(trackId)
+                    }
+                }
+            }
+
+            PlayerRoundButton {
+                objectName: "fullscreenButton"
+                scheme: "movie"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                iconName: chrome.fullscreen ? "fullscreen-exit" : "fullscreen"
+                onClicked: {
+                    chrome.shell.toggleWindowFullscreenRequested();
+                    chrome.shell.showControls();
+                }
+            }
+        }
+    }
+
+    // Every change of a drawn part's place, size or visibility reshapes the overlay.
+    Connections {
+        target: statusCard
+        function onVisibleChanged() { chrome.shapeChanged(); }
+        function onWidthChanged() { chrome.shapeChanged(); }
+        function onHeightChanged() { chrome.shapeChanged(); }
+        function onXChanged() { chrome.shapeChanged(); }
+        function onYChanged() { chrome.shapeChanged(); }
+    }
+    Connections {
+        target: closeFrame
+        function onVisibleChanged() { chrome.shapeChanged(); }
+        function onXChanged() { chrome.shapeChanged(); }
+        function onYChanged() { chrome.shapeChanged(); }
+    }
+    Connections {
+        target: controlBar
+        function onVisibleChanged() { chrome.shapeChanged(); }
+        function onWidthChanged() { chrome.shapeChanged(); }
+        function onYChanged() { chrome.shapeChanged(); }
+    }
+    Connections {
+        target: subtitleList
+        function onVisibleChanged() { chrome.shapeChanged(); }
+        function onXChanged() { chrome.shapeChanged(); }
+        function onYChanged() { chrome.shapeChanged(); }
+        function onHeightChanged() { chrome.shapeChanged(); }
+    }
+    Connections {
+        target: audioList
+        function onVisibleChanged() { chrome.shapeChanged(); }
+        function onXChanged() { chrome.shapeChanged(); }
+        function onYChanged() { chrome.shapeChanged(); }
+        function onHeightChanged() { chrome.shapeChanged(); }
+    }
+}

@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import qml
+
+// One row of a TrackListPopup: a track's title, lit when it is the chosen one.
+Button {
+    id: entry
+
+    // { id, title, boldWhenSelected }
+    required property var modelData
+    property string selectedId: ""
+    property string namePrefix: "trackEntry_"
+
+    readonly property string trackId: entry.modelData && entry.modelData.id !== undefined
+                                      ? String(entry.modelData.id) : ""
+    readonly property bool selected: entry.trackId === entry.selectedId
+
+    objectName: entry.namePrefix + entry.trackId
+    height: 42
+    leftPadding: 14
+    rightPadding: 14
+    hoverEnabled: true
+    focusPolicy: Qt.NoFocus
+    text: entry.modelData && entry.modelData.title !== undefined ? String(entry.modelData.title) : ""
+
+    contentItem: Text {
+        textFormat: Text.PlainText
+        text: entry.text
+        color: Theme.textBright
+        font.pixelSize: 13
+        font.bold: entry.selected && entry.modelData && entry.modelData.boldWhenSelected === true
+        elide: Text.ElideRight
+        verticalAlignment: Text.AlignVCenter
+    }
+    background: Rectangle {
+        radius: 14
+        color: entry.selected ? "#dce50914" : "#6b131c28"
+        border.width: 1
+        border.color: entry.selected ? "#8dffffff" : "#26ffffff"
+    }
+}

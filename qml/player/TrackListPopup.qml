@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import qml
+
+// A player's list of tracks (subtitles, audio), opened above the button that
+// toggles it. Non-modal: the video and the other controls stay usable. It is
+// parented to its button, so pressing that button does not close it first and
+// open it again on the click.
+Popup {
+    id: popup
+
+    // Rows: { id, title, boldWhenSelected }.
+    property var entries: []
+    property string selectedId: ""
+    // Entries are named prefix + id, for tests and tools.
+    property string entryPrefix: "trackEntry_"
+    // Where the list's bottom edge and its left limit lie, in the parent's coordinates.
+    property real bottomY: 0
+    property real minimumX: -Infinity
+    // The drawn frame (an overlay window is shaped to it).
+    readonly property Item panel: popup.background
+    readonly property real rowHeight: 42
+    readonly property real rowSpacing: 8
+    readonly property real listHeight: entries && entries.length > 0
+                                       ? entries.length * rowHeight + (entries.length - 1) * rowSpacing : 0
+
+    signal chosen(string trackId)
+
+    modal: false
+    focus: false
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+    padding: 10
+    width: 240
+    height: Math.min(260, listHeight + topPadding + bottomPadding)
+    // Right-aligned with the parent button, kept clear of the left edge.
+    x: Math.max(minimumX, (parent ? parent.width : 0) - width)
+    y: bottomY - height
+
+    background: Rectangle {
+        objectName: "trackListPanel"
+        radius: 20
+        color: "#dd101822"
+        border.width: 1
+        border.color: "#2effffff"
+    }
+
+    contentItem: ListView {
+        clip: true
+        spacing: popup.rowSpacing
+        boundsBehavior: Flickable.StopAtBounds
+        model: popup.entries
+
+        delegate: TrackListEntry {
+            width: ListView.view ? ListView.view.width : 0
+            height: popup.rowHeight
+            selectedId: popup.selectedId
+            namePrefix: popup.entryPrefix
+            onClicked: popup.chosen(trackId)
+        }
+    }
+}
