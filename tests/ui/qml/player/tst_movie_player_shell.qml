@@ -290,8 +290,13 @@ Item {
             ];
         }
         function test_artworkAddress(data) {
+            // Nothing listens there: the load fails at once, and the failure is reported.
+            if (data.source.length > 0)
+                ignoreWarning(new RegExp("Connection refused"));
             shell = createShell({ controller: controller, artworkUrl: data.url, artworkBaseUrl: data.base });
             compare(String(part("poster").source), data.source);
+            if (data.source.length > 0)
+                tryCompare(part("poster"), "status", Image.Error);
             verify(!part("poster").visible, "nothing loaded, nothing shown");
         }
 

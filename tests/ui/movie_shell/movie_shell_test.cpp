@@ -1,0 +1,336 @@
+// The movie player shell in a real window on the X display: the native surface
+// handed to the controller only while it plays the shell's kind, the overlay
+// window laid over the video area with the chrome drawn in it and hidden with
+// the window's activation, the subtitle list working inside that shaped
+// window, and the poster fetched over HTTP until playback starts.
+//
+// The controller is a recording double with the VOD controller's QML
+// interface; the surface, the windows, the timers and the image loading are
+// the real ones.
+
+#include "media/NativeVideoSurface.h"
+#include "tests/support/QuickDriver.h"
+#include "tests/support/StubBackend.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegion>
+#include <QStandardPaths>
+#include <QTest>
+#include <QVariantList>
+
+using corvale::test::StubBackend;
+
+class RecordingVodController : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString state MEMBER m_state NOTIFY stateChanged)
+    Q_PROPERTY(QString lastError MEMBER m_lastError NOTIFY lastErrorChanged)
+    Q_PROPERTY(bool paused MEMBER m_paused NOTIFY pausedChanged)
+    Q_PROPERTY(double volume MEMBER m_volume NOTIFY volumeChanged)
+    Q_PROPERTY(bool muted MEMBER m_muted NOTIFY mutedChanged)
+    Q_PROPERTY(double positionSeconds MEMBER m_positionSeconds NOTIFY positionSecondsChanged)
+    Q_PROPERTY(double durationSeconds MEMBER m_durationSeconds NOTIFY durationSecondsChanged)
+    Q_PROPERTY(QVariantList audioTracks MEMBER m_audioTracks NOTIFY audioTracksChanged)
+    Q_PROPERTY(QString selectedAudioTrackId MEMBER m_selectedAudioTrackId NOTIFY selectedAudioTrackIdChanged)
+    Q_PROPERTY(QVariantList subtitleTracks MEMBER m_subtitleTracks NOTIFY subtitleTracksChanged)
+    Q_PROPERTY(QString selectedSubtitleTrackId MEMBER m_selectedSubtitleTrackId NOTIFY selectedSubtitleTrackIdChanged)
+    Q_PROPERTY(QString activeContentKind MEMBER m_activeContentKind NOTIFY activeContentKindChanged)
+    Q_PROPERTY(int activeVideoSlot MEMBER m_activeVideoSlot NOTIFY activeVideoSlotChanged)
+
+public:
+    QString m_state = QStringLiteral("idle");
+    QString m_lastError;
+    bool m_paused = false;
+    double m_volume = 1.0;
+    bool m_muted = false;
+    double m_positionSeconds = 0;
+    double m_durationSeconds = 0;
+    QVariantList m_audioTracks;
+    QString m_selectedAudioTrackId;
+    QVariantList m_subtitleTracks;
+    QString m_selectedSubtitleTrackId = QStringLiteral("off");
+    QString m_activeContentKind;
+    int m_activeVideoSlot = 0;
+
+    QList<qulonglong> handles;
+    QList<QSize> sizes;
+    QStringList calls;
+
+    Q_INVOKABLE void setVideoSurfaceHandle(int slot, qulonglong handle)
+    {
+        QCOMPARE(slot, 0);
+        handles << handle;
+    }
+    Q_INVOKABLE void setVideoSurfaceGeometry(int slot, int width, int height)
+    {
+        QCOMPARE(slot, 0);
+        sizes << QSize(width, height);
+    }
+    Q_INVOKABLE void refreshVideoLayout() { calls << QStringLiteral("refreshVideoLayout"); }
+    Q_INVOKABLE void pause() { calls << QStringLiteral("pause"); }
+    Q_INVOKABLE void resume() { calls << QStringLiteral("resume"); }
+    Q_INVOKABLE void togglePause() { calls << QStringLiteral("togglePause"); }
+    Q_INVOKABLE void seekBy(double seconds) { calls << QStringLiteral("seekBy:%1").arg(seconds); }
+    Q_INVOKABLE void seekTo(double seconds) { calls << QStringLiteral("seekTo:%1").arg(seconds); }
+    Q_INVOKABLE void setVolume(double value) { calls << QStringLiteral("setVolume:%1").arg(value); }
+    Q_INVOKABLE void toggleMuted() { calls << QStringLiteral("toggleMuted"); }
+    Q_INVOKABLE void selectAudioTrack(const QString &id) { calls << QStringLiteral("selectAudioTrack:") + id; }
+    Q_INVOKABLE void selectSubtitleTrack(const QString &id)
+    {
+        calls << QStringLiteral("selectSubtitleTrack:") + id;
+        m_selectedSubtitleTrackId = id;
+        emit selectedSubtitleTrackIdChanged();
+    }
+    Q_INVOKABLE void stop() { calls << QStringLiteral("stop"); }
+
+    void set(const char *name, const QVariant &value) { QVERIFY(setProperty(name, value)); }
+
+signals:
+    void stateChanged();
+    void lastErrorChanged();
+    void pausedChanged();
+    void volumeChanged();
+    void mutedChanged();
+    void positionSecondsChanged();
+    void durationSecondsChanged();
+    void audioTracksChanged();
+    void selectedAudioTrackIdChanged();
+    void subtitleTracksChanged();
+    void selectedSubtitleTrackIdChanged();
+    void activeContentKindChanged();
+    void activeVideoSlotChanged();
+};
+
+class MovieShellTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    std::unique_ptr<RecordingVodController> controller;
+    QQuickWindow *window = nullptr;
+    QQuickItem *shell = nullptr;
+    QStringList warnings;
+
+    QQuickWindow *overlay() const { return qvariant_cast<QQuickWindow *>(shell->property("overlayWindow")); }
+    QQuickItem *videoArea() const { return shell->findChild<QQuickItem *>(QStringLiteral("videoArea")); }
+    QObject *host() const { return qvariant_cast<QObject *>(shell->property("surfaceHost")); }
+    QQuickItem *chrome(const char *name) const
+    {
+        QQuickWindow *w = overlay();
+        return w ? corvale::test::findItem(w->contentItem(), QString::fromLatin1(name)) : nullptr;
+    }
+    QRect videoAreaOnScreen() const
+    {
+        QQuickItem *area = videoArea();
+        const QPointF origin = area->mapToGlobal(QPointF(0, 0));
+        return QRect(qRound(origin.x()), qRound(origin.y()), qRound(area->width()), qRound(area->height()));
+    }
+    static QPoint centreIn(QQuickItem *item)
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+    void activate(QWindow *w)
+    {
+        w->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(w->isActive(), 5000);
+    }
+    void overlayPlaced()
+    {
+        QTRY_VERIFY(overlay());
+        QTRY_VERIFY_WITH_TIMEOUT(overlay()->isVisible(), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(overlay()->geometry(), videoAreaOnScreen(), 3000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        registerNativeVideoSurface();
+    }
+
+    void init()
+    {
+        warnings.clear();
+        controller = std::make_unique<RecordingVodController>();
+        engine = std::make_unique<QQmlApplicationEngine>();
+        connect(engine.get(), &QQmlEngine::warnings, this, [this](const QList<QQmlError> &list) {
+            for (const QQmlError &e : list)
+                warnings << e.toString();
+        });
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        engine->rootContext()->setContextProperty(QStringLiteral("testController"), controller.get());
+        engine->load(QUrl::fromLocalFile(QStringLiteral(MOVIE_SHELL_HARNESS)));
+        QCOMPARE(engine->rootObjects().size(), 1);
+        window = qobject_cast<QQuickWindow *>(engine->rootObjects().first());
+        QVERIFY(window);
+        shell = window->findChild<QQuickItem *>(QStringLiteral("shell"));
+        QVERIFY(shell);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        activate(window);
+    }
+
+    void cleanup()
+    {
+        engine.reset();
+        controller.reset();
+        window = nullptr;
+        shell = nullptr;
+        // Binding loops, type errors and undefined reads show up here.
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+    }
+
+    void surfaceExistsWhileTheControllerPlaysThisKind()
+    {
+        // Nothing of this kind plays: no surface, nothing handed over.
+        QTest::qWait(200);
+        QVERIFY(!host());
+        QVERIFY(controller->handles.isEmpty());
+
+        controller->set("activeContentKind", "movie");
+        QTRY_VERIFY(host());
+        QTRY_VERIFY(!controller->handles.isEmpty() && controller->handles.last() != 0);
+        const qulonglong first = controller->handles.last();
+        QQuickItem *area = videoArea();
+        QTRY_COMPARE(controller->sizes.last(), QSize(qRound(area->width()), qRound(area->height())));
+
+        // The surface follows the video area and reports its size again.
+        window->setWidth(1100);
+        QTRY_COMPARE(controller->sizes.last().width(), 1100 - 2 * 26);
+
+        // The controller turns to another kind: the surface goes and the
+        // controller no longer holds its window.
+        controller->set("activeContentKind", "episode");
+        QTRY_VERIFY(!host());
+        QCOMPARE(controller->handles.last(), qulonglong(0));
+
+        // Back to this kind: a fresh surface with a handle of its own.
+        const int before = int(controller->handles.size());
+        controller->set("activeContentKind", "movie");
+        QTRY_VERIFY(host());
+        QTRY_VERIFY(controller->handles.size() > before && controller->handles.last() != 0);
+        QVERIFY(controller->handles.last() != first);
+    }
+
+    void overlayCoversTheVideoAreaAndFollowsTheActivation()
+    {
+        controller->set("activeContentKind", "movie");
+        overlayPlaced();
+        QVERIFY(overlay()->flags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(overlay()->flags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(overlay()->transientParent(), window);
+
+        // The chrome is drawn in the overlay, not in the window's own scene.
+        QQuickItem *bar = chrome("controlBar");
+        QQuickItem *close = chrome("closeFrame");
+        QVERIFY(bar && close);
+        QCOMPARE(bar->window(), overlay());
+        QVERIFY(!corvale::test::findItem(window->contentItem(), QStringLiteral("controlBar")));
+        // Shaped to the drawn parts: the middle of the video stays uncovered.
+        QTRY_VERIFY(overlay()->mask().contains(centreIn(bar)));
+        QVERIFY(overlay()->mask().contains(centreIn(close)));
+        QVERIFY(!overlay()->mask().contains(QPoint(overlay()->width() / 2, overlay()->height() / 3)));
+
+        // The close button works through the overlay window.
+        QTest::mouseClick(overlay(), Qt::LeftButton, {}, centreIn(chrome("closeButton")));
+        QTRY_COMPARE(window->property("closeRequests").toInt(), 1);
+
+        // Full screen drops the inset: the overlay follows and the picture is laid out again.
+        window->setProperty("fullscreen", true);
+        QTRY_COMPARE_WITH_TIMEOUT(overlay()->geometry(), videoAreaOnScreen(), 2000);
+        QCOMPARE(videoArea()->width(), shell->width());
+        QVERIFY(controller->calls.contains(QStringLiteral("refreshVideoLayout")));
+
+        // Another window takes the activation: the overlay hides; back again: it shows.
+        QWindow other;
+        other.setGeometry(0, 0, 200, 200);
+        other.show();
+        activate(&other);
+        QTRY_VERIFY(!overlay()->isVisible());
+        activate(window);
+        QTRY_VERIFY(overlay()->isVisible());
+        QTRY_COMPARE(overlay()->geometry(), videoAreaOnScreen());
+
+        // The page is left: the overlay goes and the controller stops playing this kind.
+        controller->set("state", "playing");
+        window->setProperty("shellShown", false);
+        QTRY_VERIFY(!overlay()->isVisible());
+        QCOMPARE(controller->calls.count(QStringLiteral("stop")), 1);
+    }
+
+    void subtitleListWorksInTheShapedOverlay()
+    {
+        controller->set("activeContentKind", "movie");
+        controller->set("state", "playing");
+        controller->set("durationSeconds", 5400.0);
+        controller->set("subtitleTracks", QVariantList{QVariantMap{{"id", "s1"}, {"title", "Türkçe"}},
+                                                       QVariantMap{{"id", "s2"}, {"title", "English"}}});
+        overlayPlaced();
+        QQuickItem *button = chrome("subtitleButton");
+        QVERIFY(button);
+        QTRY_VERIFY(button->isVisible());
+        QTRY_VERIFY(overlay()->mask().contains(centreIn(button)));
+        QTest::mouseClick(overlay(), Qt::LeftButton, {}, centreIn(button));
+        QTRY_VERIFY(shell->property("subtitleListOpen").toBool());
+
+        // The open list is part of the overlay's shape, above the bar.
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY((entry = chrome("subtitleEntry_s2")) && entry->isVisible());
+        QTRY_VERIFY(overlay()->mask().contains(centreIn(entry)));
+        QVERIFY(centreIn(entry).y() < chrome("controlBar")->mapToScene(QPointF(0, 0)).y());
+
+        QTest::mouseClick(overlay(), Qt::LeftButton, {}, centreIn(entry));
+        QTRY_COMPARE(controller->calls.last(), QStringLiteral("selectSubtitleTrack:s2"));
+        QTRY_VERIFY(!shell->property("subtitleListOpen").toBool());
+        // Closed: its place is uncovered again.
+        QTRY_VERIFY(!overlay()->mask().contains(centreIn(entry)));
+    }
+
+    void posterShowsUntilPlaybackStarts()
+    {
+        QImage art(60, 90, QImage::Format_RGB32);
+        art.fill(QColor(200, 40, 40));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(art.save(&buffer, "PNG"));
+        StubBackend stub;
+        QVERIFY(stub.start());
+        stub.on("GET", QStringLiteral("/art/poster.png"), StubBackend::text(png, 200, "image/png"));
+
+        // A relative artwork path hangs off the base address.
+        window->setProperty("artworkBase", stub.baseUrl());
+        window->setProperty("artwork", QStringLiteral("art/poster.png"));
+        controller->set("activeContentKind", "movie");
+        controller->set("state", "opening");
+        QVERIFY(stub.waitForRequests("GET", QStringLiteral("/art/poster.png"), 1));
+        QQuickItem *poster = shell->findChild<QQuickItem *>(QStringLiteral("poster"));
+        QVERIFY(poster);
+        QTRY_VERIFY(poster->isVisible());
+        QVERIFY(shell->property("posterShown").toBool());
+        // Opening: the status card is up in the overlay over the poster.
+        overlayPlaced();
+        QTRY_VERIFY(chrome("statusCard")->isVisible());
+
+        // A duration is known: playback has started, the poster and the card go.
+        controller->set("durationSeconds", 5400.0);
+        QTRY_VERIFY(!poster->isVisible());
+        QTRY_VERIFY(!chrome("statusCard")->isVisible());
+
+        // Back to nothing known, then playing: still no poster once "playing".
+        controller->set("durationSeconds", 0.0);
+        QTRY_VERIFY(poster->isVisible());
+        controller->set("state", "playing");
+        QTRY_VERIFY(!poster->isVisible());
+    }
+};
+
+QTEST_MAIN(MovieShellTest)
+
+#include "movie_shell_test.moc"
