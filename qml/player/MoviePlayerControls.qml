@@ -322,7 +322,7 @@ Item {
                         entryPrefix: "subtitleEntry_"
                         entries: chrome.shell ? chrome.shell.subtitleEntries : []
                         selectedId: chrome.controller ? String(chrome.controller.selectedSubtitleTrackId || "") : ""
-                        bottomY: -(buttonRow.y + subtitleButton.y) - 10
+                        bottomY: -(buttonRow.y + leftButtons.y + subtitleButton.y) - 10
                         minimumX: 14 - (controlBar.x + buttonRow.x + leftButtons.x + subtitleButton.x)
                         visible: chrome.shell !== null && chrome.shell.subtitleListOpen && chrome.shell.hasSubtitles
                         onClosed: chrome.shell.subtitleListOpen = false
@@ -348,7 +348,7 @@ Item {
                         entryPrefix: "audioEntry_"
                         entries: chrome.shell ? chrome.shell.audioEntries : []
                         selectedId: chrome.controller ? String(chrome.controller.selectedAudioTrackId || "") : ""
-                        bottomY: -(buttonRow.y + audioButton.y) - 10
+                        bottomY: -(buttonRow.y + leftButtons.y + audioButton.y) - 10
                         minimumX: 14 - (controlBar.x + buttonRow.x + leftButtons.x + audioButton.x)
                         visible: chrome.shell !== null && chrome.shell.audioListOpen && chrome.shell.offersAudioChoice
                         onClosed: chrome.shell.audioListOpen = false
