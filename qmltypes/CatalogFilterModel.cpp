@@ -119,9 +119,17 @@ void CatalogFilterModel::foldRows(int first, int last)
     last = int(std::min<qsizetype>(last, m_titles.size() - 1));
     for (int row = std::max(first, 0); row <= last; ++row) {
         const QModelIndex index = m_source->index(row, 0);
-        m_titles[row] = fold(index.data(m_titleRole).toString().trimmed());
         m_groups[row] = m_groupRole >= 0 ? foldedGroup(index.data(m_groupRole).toString()) : QString();
+        m_titles[row] = searchable(index.data(m_titleRole).toString(), m_groups[row]);
     }
+}
+
+// What a search looks in: the title and the group, so "komedi" finds the
+// comedies whatever their titles.
+QString CatalogFilterModel::searchable(const QString &title, const QString &foldedGroup)
+{
+    const QString folded = fold(title.trimmed());
+    return foldedGroup.isEmpty() ? folded : folded + QLatin1Char(' ') + foldedGroup;
 }
 
 QString CatalogFilterModel::foldedGroup(const QString &group)
@@ -176,7 +184,10 @@ bool CatalogFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sour
     }
     if (m_words.isEmpty())
         return true;
-    const QString title = cached ? m_titles.at(sourceRow) : fold(index().data(m_titleRole).toString().trimmed());
+    const QString title = cached ? m_titles.at(sourceRow)
+                                 : searchable(index().data(m_titleRole).toString(),
+                                              m_groupRole >= 0 ? fold(index().data(m_groupRole).toString().trimmed())
+                                                               : QString());
     for (const QString &word : m_words) {
         if (!title.contains(word))
             return false;

@@ -7,7 +7,7 @@
 // Matching folds case by Turkish rules ("istanbul" finds "İSTANBUL", "ılık"
 // finds "ILIK"), which the QML engine's own locale functions get wrong. A
 // record matches when every word of the trimmed search text occurs in its
-// title and, with a group chosen, its group is that group.
+// title or group and, with a group chosen, its group is that group.
 //
 // Folding is the expensive part, so the folded title and group of each source
 // row are kept as the rows arrive (dropped on a reset): a keystroke compares
@@ -71,6 +71,7 @@ private:
     void foldAll();
     void foldRows(int first, int last);
     QString foldedGroup(const QString &group);
+    static QString searchable(const QString &title, const QString &foldedGroup);
     void refilter();
     void updateCount();
 

@@ -292,7 +292,7 @@ private slots:
         QTEST(filter.count() == 1, "matches");
     }
 
-    void everyWordMustOccurInTheTitle()
+    void everyWordMustOccurInTheTitleOrGroup()
     {
         CatalogListModel list;
         list.setRows({record("1", "Uzun Bir Yolculuk"), record("2", "Yolculuk"), record("3", "Bir Uzun Gece"),
@@ -328,13 +328,17 @@ private slots:
 
         filter.setGroup(QStringLiteral("tr | spor")); // folded and trimmed like the records' groups
         QCOMPARE(shownIds(filter), (QStringList{"1", "3"}));
-        filter.setSearchText(QStringLiteral("spor"));
+        filter.setSearchText(QStringLiteral("haber"));
         QCOMPARE(shownIds(filter), QStringList{"1"});
         filter.setGroup(QString());
-        QCOMPARE(shownIds(filter), (QStringList{"1", "2"}));
+        QCOMPARE(shownIds(filter), (QStringList{"1", "4"}));
+        filter.setSearchText(QStringLiteral("spor"));
+        QCOMPARE(shownIds(filter), (QStringList{"1", "2", "3"})); // "3" by its group
+        filter.setSearchText(QStringLiteral("özet spor")); // words from the title and the group
+        QCOMPARE(shownIds(filter), QStringList{"3"});
         filter.setGroup(QStringLiteral("Radyo"));
         QCOMPARE(filter.count(), 0);
-        QCOMPARE(counts, (QList<int>{2, 1, 2, 0})); // once per change, though rows go in several runs
+        QCOMPARE(counts, (QList<int>{2, 1, 2, 3, 1, 0})); // once per change, though rows go in several runs
     }
 
     void searchChangesMoveRowsWithoutReset()
