@@ -6,6 +6,7 @@ import "logic/Items.js" as Items
 import "logic/LiveFilters.js" as LiveFilters
 import "logic/Metrics.js" as Metrics
 import "logic/Shell.js" as Shell
+import "logic/Vod.js" as Vod
 
 // The main window: window-level state, named functions and the wiring of the
 // layers and pages. Pages are plain views: they receive state as properties and
@@ -374,8 +375,110 @@ Window {
 
     // Page behaviour that the page documents bring with them; until a page is
     // in place its hooks have nothing to do.
-    function applyMovieFilters(search, group) {}
     function refreshHomePreviewContent() {}
+
+    // ---- movies and series (pages MoviesPage, SeriesCatalogPage, SeriesDetailPage; rules in Vod.js) ----------
+    // The grids filter through movieFilterModel and seriesFilterModel as the
+    // user types; these list forms are for callers that want an array.
+    function filterItems(items, search, group) { return Vod.filterItems(items, search, group, turkishLower); }
+    function filteredMovies() { return filterItems(apiClient.movies, moviesSearchText, selectedMovieGroup); }
+    function filteredSeries() { return filterItems(apiClient.series, seriesSearchText, selectedSeriesGroup); }
+    function movieGroupOptions() { return Vod.movieGroupOptions(apiClient.movieGroups); }
+    function uniqueGroups(items) { return Vod.uniqueGroups(items); }
+    function seriesLeadEpisode(series) { return Vod.leadEpisode(series); }
+    function selectedMovie() {
+        var movie = selectedMovieId === "" ? null : apiClient.movieById(selectedMovieId);
+        return movie && fieldText(movie, "id").length > 0 ? movie : null;
+    }
+    function selectedSeries() {
+        var list = apiClient.series;   // read first: bindings follow a new listing
+        var series = selectedSeriesId === "" ? null : apiClient.seriesById(selectedSeriesId);
+        if (series && fieldText(series, "id").length > 0)
+            return series;
+        return list && list.length > 0 ? list[0] : null;
+    }
+
+    function applyMovieFilters(search, group) {
+        movieSearchDebounceTimer.stop();
+        moviesSearchText = Shell.trimmed(search);
+        selectedMovieGroup = Shell.trimmed(group);
+        apiClient.fetchMovieCatalog(1, 120, moviesSearchText, selectedMovieGroup);
+    }
+    // The search field's text changed: the grid filters at once, the service
+    // is asked 280 ms after the last change.
+    function editMovieSearch(text) {
+        moviesSearchText = text;
+        movieSearchDebounceTimer.restart();
+    }
+
+    function playMovie(movie) {
+        var id = fieldText(movie, "id");
+        if (id.length === 0)
+            return;
+        if (playerVisible && !(inlinePlaybackMode === "movie" && currentScreen === "movies"))
+            closeActivePlayer();
+        if (currentScreen !== "movies")
+            currentScreen = "movies";
+        selectedMovieId = id;
+        playerVisible = true;
+        inlinePlaybackMode = "movie";
+        if (movieController)
+            movieController.playVod("movie", id, fieldText(movie, "title"));
+    }
+    function openSeriesDetail(seriesId) {
+        var id = Shell.trimmed(seriesId);
+        if (currentScreen === "series-detail" && playerVisible && selectedSeriesId !== id)
+            closeVodPlayer();
+        selectedSeriesId = id;
+        currentScreen = "series-detail";
+    }
+    function playEpisode(episode, series) {
+        var id = fieldText(episode, "id");
+        if (id.length === 0)
+            return;
+        if (playerVisible && !(inlinePlaybackMode === "episode" && currentScreen === "series-detail"))
+            closeActivePlayer();
+        var seriesId = fieldText(series, "id");
+        if (seriesId.length > 0)
+            selectedSeriesId = seriesId;
+        if (currentScreen !== "series-detail")
+            currentScreen = "series-detail";
+        playerVisible = true;
+        inlinePlaybackMode = "episode";
+        if (seriesController)
+            seriesController.playVod("episode", id, Vod.episodePlayTitle(episode, series));
+    }
+    function exitSeriesDetail() {
+        closeVodPlayer();
+        currentScreen = "series";
+    }
+
+    // The movies and series as list models that grow by rows as pages come in,
+    // filtered locally by the search text and group.
+    CatalogListModel {
+        id: movieModel
+        client: apiClient
+        listProperty: "movies"
+    }
+    CatalogFilterModel {
+        id: movieFilterModel
+        sourceModel: movieModel
+        searchText: window.moviesSearchText
+        group: window.selectedMovieGroup
+    }
+    CatalogListModel {
+        id: seriesModel
+        client: apiClient
+        listProperty: "series"
+    }
+    CatalogFilterModel {
+        id: seriesFilterModel
+        sourceModel: seriesModel
+        searchText: window.seriesSearchText
+        group: window.selectedSeriesGroup
+    }
+    readonly property alias movieFilterModel: movieFilterModel
+    readonly property alias seriesFilterModel: seriesFilterModel
 
     // ---- live TV (the page is LiveTvPage; the rules are in LiveFilters.js) ----------------------------------
     function applyLiveFilters(search, group) {
@@ -867,9 +970,109 @@ Window {
                     }
                 }
 
-                Item { objectName: "moviesPageSlot" }          // MoviesPage
-                Item { objectName: "seriesPageSlot" }          // SeriesCatalogPage
-                Item { objectName: "seriesDetailPageSlot" }    // SeriesDetailPage
+                KeptLoader {
+                    objectName: "moviesPageLoader"
+                    when: window.currentScreen === "movies"
+                    sourceComponent: MoviesPage {
+                        objectName: "moviesPage"
+                        items: movieFilterModel
+                        groups: window.movieGroupOptions()
+                        currentMovie: window.selectedMovieId !== "" ? window.selectedMovie() : null
+                        controller: window.movieController
+                        videoSurfaceComponent: window.vodVideoSurfaceComponent
+                        selectedId: window.selectedMovieId
+                        selectedGroup: window.selectedMovieGroup
+                        searchText: window.moviesSearchText
+                        playerVisible: window.movieInlinePlayerVisible
+                        windowFullscreen: window.movieFullscreen
+                        loadingMore: apiClient.movieLoadingMore
+                        hasMore: apiClient.movieHasMore
+                        compact: window.compactWindow
+                        panelStrong: window.panelStrong
+                        panelSoft: window.panelSoft
+                        textPrimary: window.textPrimary
+                        textMuted: window.textMuted
+                        accent: window.accentStrong
+                        shellPadding: window.shellPadding
+                        sectionSpacing: window.sectionSpacing
+                        cardGap: window.cardGap
+                        posterCardWidth: window.posterCardWidth
+                        artworkBaseUrl: apiClient.apiBaseUrl
+                        onSearchEdited: function (text) { window.editMovieSearch(text); }
+                        onRefreshRequested: apiClient.fetchMovieCatalog(1, 120, window.moviesSearchText, window.selectedMovieGroup)
+                        onClearFiltersRequested: window.applyMovieFilters("", "")
+                        onGroupSelected: function (group) { window.applyMovieFilters(window.moviesSearchText, group); }
+                        onMovieSelected: function (movie) { window.playMovie(movie); }
+                        onLoadMoreRequested: apiClient.loadMoreMovies()
+                        onClosePlayerRequested: window.closeMoviePlayer()
+                        onToggleWindowFullscreenRequested: window.toggleMovieFullscreen()
+                    }
+                }
+
+                KeptLoader {
+                    objectName: "seriesPageLoader"
+                    when: window.currentScreen === "series"
+                    sourceComponent: SeriesCatalogPage {
+                        objectName: "seriesPage"
+                        items: seriesFilterModel
+                        groups: [""].concat(window.uniqueGroups(apiClient.series))
+                        selectedId: window.selectedSeriesId
+                        selectedGroup: window.selectedSeriesGroup
+                        searchText: window.seriesSearchText
+                        compact: window.compactWindow
+                        textPrimary: window.textPrimary
+                        textMuted: window.textMuted
+                        accent: window.accent
+                        shellPadding: window.shellPadding
+                        sectionSpacing: window.sectionSpacing
+                        cardGap: window.cardGap
+                        posterCardWidth: window.posterCardWidth
+                        artworkBaseUrl: apiClient.apiBaseUrl
+                        onSearchEdited: function (text) { window.seriesSearchText = text; }
+                        onRefreshRequested: apiClient.fetchSeriesCatalog(1, 200, window.seriesSearchText)
+                        onClearFiltersRequested: {
+                            window.seriesSearchText = "";
+                            window.selectedSeriesGroup = "";
+                        }
+                        onGroupSelected: function (group) { window.selectedSeriesGroup = group; }
+                        onSeriesSelected: function (series) {
+                            var id = window.fieldText(series, "id");
+                            if (id.length > 0)
+                                window.openSeriesDetail(id);
+                        }
+                    }
+                }
+
+                KeptLoader {
+                    objectName: "seriesDetailPageLoader"
+                    when: window.currentScreen === "series-detail"
+                    sourceComponent: SeriesDetailPage {
+                        objectName: "seriesDetailPage"
+                        series: window.selectedSeries()
+                        episode: window.seriesLeadEpisode(window.selectedSeries())
+                        controller: window.seriesController
+                        videoSurfaceComponent: window.vodVideoSurfaceComponent
+                        playerVisible: window.episodeInlinePlayerVisible
+                        windowFullscreen: window.seriesFullscreen
+                        compact: window.compactWindow
+                        panelStrong: window.panelStrong
+                        panelSoft: window.panelSoft
+                        textPrimary: window.textPrimary
+                        textMuted: window.textMuted
+                        accent: window.accentStrong
+                        shellPadding: window.shellPadding
+                        sectionSpacing: window.sectionSpacing
+                        artworkBaseUrl: apiClient.apiBaseUrl
+                        onPlayEpisodeRequested: function (episode, series) { window.playEpisode(episode, series); }
+                        onExitDetailRequested: window.exitSeriesDetail()
+                        onClosePlayerRequested: window.closeVodPlayer()
+                        onToggleWindowFullscreenRequested: window.toggleSeriesFullscreen()
+                        onRetryPlaybackRequested: {
+                            if (window.seriesController)
+                                window.seriesController.retryCurrent();
+                        }
+                    }
+                }
                 Item { objectName: "profilePageSlot" }
                 Item { objectName: "packagesPageSlot" }
                 Item { objectName: "paymentsPageSlot" }

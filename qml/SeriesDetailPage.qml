@@ -1,0 +1,408 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import qml
+import "logic/Items.js" as Items
+import "logic/Vod.js" as Vod
+
+// The "series-detail" screen: one series with its poster, seasons and episode
+// buttons, the playback error card, and the episode player over the page.
+// A plain view: the window hands it the state and acts on the intents.
+Item {
+    id: page
+
+    // ---- inputs ------------------------------------------------------------------
+    property var series: null
+    // The window's lead episode of the series.
+    property var episode: null
+    property var controller: null
+    property Component videoSurfaceComponent: null
+    property bool playerVisible: false
+    property bool windowFullscreen: false
+    property bool compact: false
+    property color panelStrong: Theme.panelStrong
+    property color panelSoft: Theme.panelSoft
+    property color textPrimary: Theme.textPrimary
+    property color textMuted: Theme.textMuted
+    property color accent: Theme.accentStrong
+    property int shellPadding: 24
+    property int sectionSpacing: 20
+    property string artworkBaseUrl: ""
+
+    // ---- intents -----------------------------------------------------------------
+    signal playEpisodeRequested(var episode, var series)
+    signal exitDetailRequested()
+    signal closePlayerRequested()
+    signal toggleWindowFullscreenRequested()
+    signal retryPlaybackRequested()
+
+    // ---- own state ---------------------------------------------------------------
+    property int selectedSeasonIndex: 0
+    // Follows the lead episode until the user picks one.
+    property var activeEpisode: episode
+    // The episode the keyboard is on, -1 before the keys are used.
+    property int focusedEpisodeIndex: -1
+
+    readonly property bool hasSeries: !!series
+    readonly property string seriesId: Items.fieldText(series, "id")
+    readonly property var seasons: hasSeries ? Items.fieldList(series, "seasons") : []
+    readonly property var selectedSeason: seasons.length > 0
+                                          ? seasons[Vod.clampIndex(selectedSeasonIndex, seasons.length)] : null
+    readonly property var episodes: selectedSeason ? Items.fieldList(selectedSeason, "episodes") : []
+    readonly property string errorText: controller ? Items.safeText(controller.lastError) : ""
+    readonly property alias playerCover: cover
+    readonly property alias episodeFlow: episodeFlow
+
+    function syncSeason() {
+        selectedSeasonIndex = Vod.syncedSeasonIndex(seasons, activeEpisode, selectedSeasonIndex);
+    }
+    function chooseEpisode(item) {
+        if (!item || !Vod.isEpisodePlayable(item))
+            return;
+        activeEpisode = item;
+        playEpisodeRequested(item, series);
+    }
+    function moveEpisodeFocus(key) {
+        var next = Vod.gridStep(focusedEpisodeIndex, episodes.length, episodeFlow.columns, key);
+        if (next >= 0)
+            focusedEpisodeIndex = next;
+    }
+
+    // Another series starts again from its own lead episode.
+    onSeriesIdChanged: {
+        activeEpisode = Qt.binding(function () { return page.episode; });
+        focusedEpisodeIndex = -1;
+        syncSeason();
+    }
+    onActiveEpisodeChanged: syncSeason()
+    onSeasonsChanged: syncSeason()
+    onSelectedSeasonIndexChanged: focusedEpisodeIndex = -1
+    Component.onCompleted: syncSeason()
+
+    Flickable {
+        id: scroller
+        objectName: "detailScroller"
+        anchors.fill: parent
+        visible: !page.playerVisible
+        enabled: !page.playerVisible
+        contentWidth: width
+        contentHeight: column.y + column.height + (page.compact ? 28 : 34)
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: column
+            x: page.shellPadding
+            y: page.compact ? 18 : 22
+            width: Math.max(320, scroller.width - 2 * page.shellPadding)
+            spacing: page.sectionSpacing
+
+            // Poster, title, close button and season pills.
+            Rectangle {
+                objectName: "seriesHeaderCard"
+                visible: page.hasSeries
+                width: parent.width
+                height: page.compact ? 320 : 340
+                radius: 30
+                color: page.panelStrong
+                border.width: 1
+                border.color: "#16ffffff"
+
+                PosterArt {
+                    id: headerPoster
+                    x: 22
+                    y: 22
+                    width: page.compact ? 180 : 220
+                    height: parent.height - 44
+                    radius: 24
+                    title: Items.fieldText(page.series, "title")
+                    sourceUrl: Vod.artworkOf(page.series, Vod.detailArtworkKeys)
+                    baseUrl: page.artworkBaseUrl
+                    monogramFallback: "DZ"
+                    tileSize: 92
+                    tileRadius: 28
+                    monogramSize: 30
+                    textPrimary: page.textPrimary
+                }
+
+                Text {
+                    textFormat: Text.PlainText
+                    id: seriesTitle
+                    objectName: "seriesTitle"
+                    anchors.left: headerPoster.right
+                    anchors.leftMargin: 22
+                    anchors.right: closeButton.left
+                    anchors.rightMargin: 16
+                    y: 22
+                    text: Items.fieldText(page.series, "title") || "Dizi seçin"
+                    color: page.textPrimary
+                    font.family: Theme.displayFont
+                    font.pixelSize: page.compact ? 32 : 42
+                    font.bold: true
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 3
+                    elide: Text.ElideRight
+                }
+
+                Button {
+                    id: closeButton
+                    objectName: "detailCloseButton"
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.margins: 22
+                    width: 52
+                    height: 52
+                    hoverEnabled: false
+                    focusPolicy: Qt.NoFocus
+                    onClicked: page.exitDetailRequested()
+                    contentItem: Text {
+                        textFormat: Text.PlainText
+                        text: "X"
+                        color: Theme.textBright
+                        font.pixelSize: 22
+                        font.bold: true
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                    background: Rectangle {
+                        radius: 26
+                        color: closeButton.down ? "#1affffff" : "#10ffffff"
+                        border.width: 1
+                        border.color: "#2effffff"
+                    }
+                }
+
+                Flow {
+                    objectName: "seasonPills"
+                    anchors.left: seriesTitle.left
+                    anchors.right: parent.right
+                    anchors.rightMargin: 22
+                    anchors.top: seriesTitle.bottom
+                    anchors.topMargin: 28
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: 22
+                    spacing: 12
+                    clip: true
+
+                    Repeater {
+                        model: page.seasons
+                        delegate: DetailPill {
+                            id: seasonPill
+                            required property var modelData
+                            required property int index
+                            objectName: "seasonPill"
+                            compact: true
+                            text: Vod.seasonLabel(seasonPill.modelData, seasonPill.index)
+                            selected: seasonPill.index === Vod.clampIndex(page.selectedSeasonIndex, page.seasons.length)
+                                      && !!page.activeEpisode
+                            accent: page.accent
+                            surface: page.panelSoft
+                            onClicked: page.selectedSeasonIndex = seasonPill.index
+                        }
+                    }
+                }
+            }
+
+            // The last playback error, once the player is closed.
+            Rectangle {
+                objectName: "playbackErrorCard"
+                visible: page.errorText.length > 0
+                width: parent.width
+                height: 82
+                radius: 24
+                color: page.panelStrong
+                border.width: 1
+                border.color: "#16ffffff"
+
+                Rectangle {
+                    id: errorBadge
+                    x: 18
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 44
+                    height: 44
+                    radius: 22
+                    color: "#26e50914"
+
+                    Text {
+                        textFormat: Text.PlainText
+                        anchors.centerIn: parent
+                        text: "!"
+                        color: Theme.textBright
+                        font.pixelSize: 22
+                        font.bold: true
+                    }
+                }
+                Text {
+                    textFormat: Text.PlainText
+                    objectName: "playbackErrorText"
+                    anchors.left: errorBadge.right
+                    anchors.leftMargin: 14
+                    anchors.right: retryButton.left
+                    anchors.rightMargin: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: page.errorText
+                    color: "#ffb2b8"
+                    font.pixelSize: 14
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 3
+                    elide: Text.ElideRight
+                }
+                DetailPill {
+                    id: retryButton
+                    objectName: "retryPlaybackButton"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 18
+                    anchors.verticalCenter: parent.verticalCenter
+                    compact: true
+                    text: "Tekrar Dene"
+                    accent: page.accent
+                    surface: page.panelSoft
+                    onClicked: page.retryPlaybackRequested()
+                }
+            }
+
+            // The selected season's episodes.
+            Rectangle {
+                objectName: "episodesCard"
+                visible: page.hasSeries
+                width: parent.width
+                height: episodesColumn.height + 36
+                radius: 26
+                color: page.panelStrong
+                border.width: 1
+                border.color: "#14ffffff"
+
+                Column {
+                    id: episodesColumn
+                    x: 18
+                    y: 18
+                    width: parent.width - 36
+                    spacing: 14
+
+                    Text {
+                        textFormat: Text.PlainText
+                        objectName: "episodesHeading"
+                        width: parent.width
+                        text: page.selectedSeason ? Vod.seasonLabel(page.selectedSeason,
+                                                                    Vod.clampIndex(page.selectedSeasonIndex, page.seasons.length))
+                                                  : "Bölümler"
+                        color: page.textPrimary
+                        font.family: Theme.displayFont
+                        font.pixelSize: 24
+                        font.bold: true
+                    }
+
+                    // Every pill as wide as the widest label, so the keys move in a grid.
+                    Flow {
+                        id: episodeFlow
+                        objectName: "episodeFlow"
+                        readonly property int pillWidth: Math.ceil(pillMetrics.advanceWidth("Bölüm 000")) + 36
+                        readonly property int columns: Math.max(1, Math.floor((width + spacing) / (pillWidth + spacing)))
+                        width: parent.width
+                        spacing: 12
+                        visible: page.episodes.length > 0
+                        activeFocusOnTab: true
+
+                        Keys.onLeftPressed: page.moveEpisodeFocus("left")
+                        Keys.onRightPressed: page.moveEpisodeFocus("right")
+                        Keys.onUpPressed: page.moveEpisodeFocus("up")
+                        Keys.onDownPressed: page.moveEpisodeFocus("down")
+                        Keys.onReturnPressed: page.chooseEpisode(page.episodes[page.focusedEpisodeIndex])
+                        Keys.onEnterPressed: page.chooseEpisode(page.episodes[page.focusedEpisodeIndex])
+
+                        FontMetrics {
+                            id: pillMetrics
+                            font.pixelSize: 14
+                            font.bold: true
+                        }
+
+                        Repeater {
+                            model: page.episodes
+                            delegate: DetailPill {
+                                id: episodePill
+                                required property var modelData
+                                required property int index
+                                objectName: "episodePill"
+                                width: episodeFlow.pillWidth
+                                text: Vod.episodeLabel(episodePill.modelData, episodePill.index)
+                                enabled: Vod.isEpisodePlayable(episodePill.modelData)
+                                selected: Vod.sameEpisode(episodePill.modelData, page.activeEpisode)
+                                keyboardFocus: episodeFlow.activeFocus && page.focusedEpisodeIndex === episodePill.index
+                                accent: page.accent
+                                surface: page.panelSoft
+                                onClicked: {
+                                    page.focusedEpisodeIndex = episodePill.index;
+                                    page.chooseEpisode(episodePill.modelData);
+                                }
+                            }
+                        }
+                    }
+
+                    Text {
+                        textFormat: Text.PlainText
+                        visible: page.episodes.length === 0
+                        width: parent.width
+                        text: "Bu sezon için gösterilecek bölüm bulunamadı."
+                        color: page.textMuted
+                        font.pixelSize: 14
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
+
+            Rectangle {
+                objectName: "noSeriesCard"
+                visible: !page.hasSeries
+                width: parent.width
+                height: 180
+                radius: 28
+                color: page.panelStrong
+                border.width: 1
+                border.color: "#16ffffff"
+
+                Column {
+                    anchors.centerIn: parent
+                    width: parent.width - 48
+                    spacing: 10
+
+                    Text {
+                        textFormat: Text.PlainText
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: "Dizi seçin"
+                        color: page.textPrimary
+                        font.family: Theme.displayFont
+                        font.pixelSize: 28
+                        font.bold: true
+                    }
+                    Text {
+                        textFormat: Text.PlainText
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: "Bir dizi seçildiğinde sezonlar ve bölümler burada listelenir."
+                        color: page.textMuted
+                        font.pixelSize: 14
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
+        }
+    }
+
+    PlayerCover {
+        id: cover
+        objectName: "episodePlayerCover"
+        anchors.fill: parent
+        open: page.playerVisible
+        controller: page.controller
+        videoSurfaceComponent: page.videoSurfaceComponent
+        contentKind: "episode"
+        artworkUrl: Vod.artworkOf(page.series, Vod.detailArtworkKeys)
+        artworkBaseUrl: page.artworkBaseUrl
+        textPrimary: page.textPrimary
+        textMuted: page.textMuted
+        compact: page.compact
+        windowIsFullscreen: page.windowFullscreen
+        onCloseRequested: page.closePlayerRequested()
+        onToggleWindowFullscreenRequested: page.toggleWindowFullscreenRequested()
+    }
+}

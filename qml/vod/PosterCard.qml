@@ -1,0 +1,121 @@
+import QtQuick
+import qml
+
+// A poster card of the movie and series grids: the poster (or its gradient
+// and monogram), a shade, the title and a subtitle; series carry a badge.
+Item {
+    id: card
+
+    property string title: ""
+    property string subtitle: ""
+    property string artworkUrl: ""
+    property string artworkBaseUrl: ""
+    property string badge: ""
+    property bool selected: false
+    // The keyboard's place in the grid.
+    property bool keyboardFocus: false
+    property color surface: Theme.panelSoft
+    property color accent: Theme.accent
+    property color textPrimary: Theme.textPrimary
+    property color textMuted: Theme.textMuted
+
+    signal activated()
+
+    readonly property int posterHeight: Math.round(width * 1.48)
+    readonly property alias hovered: pointer.containsMouse
+
+    implicitHeight: posterHeight + 82
+
+    Rectangle {
+        id: body
+        anchors.fill: parent
+        radius: 24
+        color: card.surface
+        border.width: card.keyboardFocus ? 2 : 1
+        border.color: card.selected || card.keyboardFocus ? card.accent
+                                                          : (pointer.containsMouse ? "#2effffff" : "#18ffffff")
+    }
+
+    PosterArt {
+        id: poster
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: card.posterHeight
+        radius: 24
+        title: card.title
+        sourceUrl: card.artworkUrl
+        baseUrl: card.artworkBaseUrl
+        textPrimary: card.textPrimary
+
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: Math.min(100, parent.height)
+            radius: 24
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: "#0005070b" }
+                GradientStop { position: 1.0; color: "#ea05070b" }
+            }
+        }
+
+        Rectangle {
+            objectName: "cardBadge"
+            visible: card.badge.length > 0
+            x: 16
+            y: 16
+            width: 64
+            height: 32
+            radius: 16
+            color: "#14ffffff"
+
+            Text {
+                textFormat: Text.PlainText
+                anchors.centerIn: parent
+                text: card.badge
+                color: card.textPrimary
+                font.pixelSize: 12
+                font.bold: true
+            }
+        }
+    }
+
+    Column {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 14
+        spacing: 4
+
+        Text {
+            textFormat: Text.PlainText
+            objectName: "cardTitle"
+            width: parent.width
+            text: card.title
+            color: card.textPrimary
+            font.pixelSize: 16
+            font.bold: true
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+        Text {
+            textFormat: Text.PlainText
+            objectName: "cardSubtitle"
+            width: parent.width
+            text: card.subtitle
+            color: card.textMuted
+            font.pixelSize: 12
+            elide: Text.ElideRight
+        }
+    }
+
+    MouseArea {
+        id: pointer
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: card.activated()
+    }
+}

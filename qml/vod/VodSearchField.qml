@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import qml
+
+// The catalogue pages' search field with a drawn magnifier. Only the user's
+// own edits are reported (`edited`), not text set by the page.
+TextField {
+    id: control
+
+    signal edited(string text)
+
+    implicitHeight: 56
+    leftPadding: 52
+    rightPadding: 18
+    color: Theme.textPrimary
+    placeholderTextColor: Theme.placeholder
+    selectionColor: "#55e50914"
+    selectedTextColor: Theme.textPrimary
+    font.pixelSize: 15
+    verticalAlignment: TextInput.AlignVCenter
+    hoverEnabled: false
+
+    onTextEdited: edited(text)
+
+    background: Rectangle {
+        radius: 18
+        color: "#0f141d"
+        border.width: 1
+        border.color: control.activeFocus ? "#4a5f7d" : "#243141"
+
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 1
+            height: Math.round(parent.height * 0.42)
+            radius: 17
+            color: "#12ffffff"
+        }
+
+        Canvas {
+            x: 18
+            anchors.verticalCenter: parent.verticalCenter
+            width: 18
+            height: 18
+            onPaint: {
+                var ctx = getContext("2d");
+                var s = width;
+                ctx.reset();
+                ctx.strokeStyle = Theme.placeholder;
+                ctx.lineWidth = 2;
+                ctx.lineCap = "round";
+                ctx.beginPath();
+                ctx.arc(0.42 * s, 0.42 * s, 0.28 * s, 0, 2 * Math.PI);
+                ctx.stroke();
+                ctx.beginPath();
+                ctx.moveTo(0.66 * s, 0.66 * s);
+                ctx.lineTo(0.9 * s, 0.9 * s);
+                ctx.stroke();
+            }
+        }
+    }
+}
