@@ -14,6 +14,8 @@
 #include "media/NativeVideoSurface.h"
 #include "tests/support/QuickDriver.h"
 
+using corvale::test::shown;
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
@@ -33,6 +35,7 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -141,12 +144,31 @@ public:
         QQuickItem *it = item(name);
         if (!it || !it->isVisible() || !it->isEnabled())
             fail(QStringLiteral("cannot click %1").arg(name));
+        clickItem(it);
+    }
+    void clickItem(QQuickItem *it)
+    {
+        if (!it)
+            fail("nothing to click");
         m_driver.scrollIntoView(it, 30);
         m_driver.clickCentre(it);
         QTest::qWait(50);
     }
 
     void type(const QString &text) { m_driver.typeText(text); }
+
+    // Whether every poster image in the window has finished loading.
+    bool postersLoaded() const
+    {
+        // Delegates have no QObject parent to be found by: walk the item tree.
+        const std::function<bool(QQuickItem *)> loaded = [&](QQuickItem *it) {
+            if (it->objectName() == QLatin1String("posterImage") && it->property("status").toInt() == 2 /* Loading */)
+                return false;
+            const QList<QQuickItem *> children = it->childItems();
+            return std::all_of(children.cbegin(), children.cend(), loaded);
+        };
+        return loaded(m_window->contentItem());
+    }
 
     // Until the client is idle, the toast has gone and animations have ended.
     void settle(int toastTimeoutMs = 5000)
@@ -249,6 +271,29 @@ void shootSizes(const QString &baseUrl, const QString &outDir, const QSize &size
             fail("the live page did not list channels");
         run.settle();
         run.save(QDir(outDir).filePath("live" + suffix));
+
+        // The movie grid, the series grid and a series' detail page, with
+        // their posters loaded.
+        const auto firstCard = [&](const QString &page) {
+            QQuickItem *root = run.item(page);
+            return root ? corvale::test::findItem(root, QStringLiteral("posterCard")) : nullptr;
+        };
+        const auto showCatalog = [&](const QString &nav, const QString &page, const QString &name) {
+            run.click(nav);
+            if (!waitFor([&] { return shown(firstCard(page)); }, 15000))
+                fail(QStringLiteral("the %1 page showed no poster").arg(name));
+            run.settle();
+            waitFor([&] { return run.postersLoaded(); }, 5000);
+            run.save(QDir(outDir).filePath(name + suffix));
+        };
+        showCatalog("navMovies", "moviesPage", "movies");
+        showCatalog("navSeries", "seriesPage", "series");
+        run.clickItem(firstCard("seriesPage"));
+        if (!waitFor([&] { return run.screen() == QLatin1String("series-detail") && shown(run.item("episodePill")); },
+                     10000))
+            fail("a series card did not open its detail page");
+        run.settle();
+        run.save(QDir(outDir).filePath("series-detail" + suffix));
         run.click("headerBrand");
         if (!waitFor([&] { return run.screen() == QLatin1String("home"); }, 5000))
             fail("the logo did not lead home");
