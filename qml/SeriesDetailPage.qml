@@ -184,6 +184,7 @@ Item {
                     clip: true
 
                     Repeater {
+                        objectName: "seasonRepeater"
                         model: page.seasons
                         delegate: DetailPill {
                             id: seasonPill
@@ -316,6 +317,7 @@ Item {
                         }
 
                         Repeater {
+                            objectName: "episodeRepeater"
                             model: page.episodes
                             delegate: DetailPill {
                                 id: episodePill
