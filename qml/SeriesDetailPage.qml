@@ -76,7 +76,17 @@ Item {
     onActiveEpisodeChanged: syncSeason()
     onSeasonsChanged: syncSeason()
     onSelectedSeasonIndexChanged: focusedEpisodeIndex = -1
-    Component.onCompleted: syncSeason()
+    Component.onCompleted: {
+        syncSeason();
+        focusEpisodes();
+    }
+    // The arrow keys move among the episodes as soon as the page shows.
+    function focusEpisodes() {
+        if (visible && !playerVisible)
+            episodeFlow.forceActiveFocus();
+    }
+    onVisibleChanged: focusEpisodes()
+    onPlayerVisibleChanged: focusEpisodes()
 
     Flickable {
         id: scroller

@@ -44,6 +44,16 @@ Item {
     readonly property alias grid: grid
     readonly property alias searchField: searchField
 
+    // The arrow keys work in the grid as soon as the page shows (a click in
+    // the search field takes them for typing).
+    function focusGrid() {
+        if (visible && enabled && !searchField.activeFocus)
+            grid.forceActiveFocus();
+    }
+    onVisibleChanged: focusGrid()
+    onEnabledChanged: focusGrid()
+    Component.onCompleted: focusGrid()
+
     function checkLoadMore() {
         if (!movies)
             return;

@@ -108,7 +108,7 @@ Item {
             compare(selectedSpy.count, 1);
             compare(selectedSpy.signalArguments[0][0].id, "m2");
 
-            grid.forceActiveFocus();
+            verify(grid.activeFocus); // the page hands the keys to its grid
             grid.currentIndex = 0;
             keyClick(Qt.Key_Right);
             compare(grid.currentIndex, 1);

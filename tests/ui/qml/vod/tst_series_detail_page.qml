@@ -143,7 +143,7 @@ Item {
 
         function test_keysMoveAndPlay() {
             var flow = page.episodeFlow;
-            flow.forceActiveFocus();
+            verify(flow.activeFocus); // the page hands the keys to its episodes
             keyClick(Qt.Key_Right);   // the first key lands on the first episode
             verify(pills("episodePill")[0].keyboardFocus);
             keyClick(Qt.Key_Right);
