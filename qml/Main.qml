@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import qml
 import "logic/AuthCode.js" as AuthCode
+import "logic/Home.js" as Home
 import "logic/Items.js" as Items
 import "logic/LiveFilters.js" as LiveFilters
 import "logic/Metrics.js" as Metrics
@@ -293,10 +294,8 @@ Window {
                 liveSearchText = "";
                 selectedLiveGroup = LiveFilters.defaultLiveGroup;
             }
-            if (apiClient.authenticated) {
-                refreshHomePreviewContent();
+            if (apiClient.authenticated)
                 apiClient.fetchAllCatalogs();
-            }
         } else if (screenName === "live") {
             applyLiveFilters(liveSearchText, selectedLiveGroup);
             syncSelectedLiveSelection();
@@ -313,6 +312,8 @@ Window {
 
     // Guards for every change of the screen, also by direct assignment.
     onCurrentScreenChanged: {
+        if (currentScreen === "home" && apiClient.authenticated)
+            refreshHomePreviewContent();
         if (currentScreen !== "movies" && movieInvolved())
             closeMoviePlayer();
         if (currentScreen !== "series-detail" && episodePlaying())
@@ -373,9 +374,46 @@ Window {
             stopController(seriesController);
     }
 
-    // Page behaviour that the page documents bring with them; until a page is
-    // in place its hooks have nothing to do.
-    function refreshHomePreviewContent() {}
+    // ---- home (the page is HomePage; the rules are in Home.js) --------------------------------------------
+    // The random source of the previews (tests put a fixed one here).
+    property var homeRandom: Math.random
+    // How many rows each list had when its carousel was last built.
+    property var homeRowsAtBuild: ({ movie: 0, series: 0, live: 0 })
+
+    function shuffledItems(items) { return Home.shuffledItems(items, homeRandom); }
+    function buildRandomMoviePreview(limit) { return Home.buildMoviePreview(movieModel, limit, homeRandom); }
+    function buildRandomSeriesPreview(limit) { return Home.buildSeriesPreview(seriesModel, limit, homeRandom); }
+    function buildRandomLivePreview(limit) { return Home.buildLivePreview(liveChannelModel, limit, homeRandom); }
+    function isTurkishLivePreviewItem(item) { return Home.isTurkishLivePreviewItem(item); }
+
+    // All three carousels drawn anew: on entering home and on signing in.
+    function refreshHomePreviewContent() {
+        movieModel.sync();
+        seriesModel.sync();
+        liveChannelModel.sync();
+        homeMoviePreviewCache = buildRandomMoviePreview(Home.previewLimit);
+        homeSeriesPreviewCache = buildRandomSeriesPreview(Home.previewLimit);
+        homeLivePreviewCache = buildRandomLivePreview(Home.previewLimit);
+        homeRowsAtBuild = { movie: movieModel.count, series: seriesModel.count, live: liveChannelModel.count };
+    }
+    // A list grew while home shows: a short carousel gets more cards after
+    // the ones the user sees; a full one stays as it is.
+    function topUpHomePreview(kind) {
+        var model = kind === "movie" ? movieModel : (kind === "series" ? seriesModel : liveChannelModel);
+        var cacheName = kind === "movie" ? "homeMoviePreviewCache"
+                                         : (kind === "series" ? "homeSeriesPreviewCache" : "homeLivePreviewCache");
+        model.sync();
+        var before = homeRowsAtBuild[kind];
+        var homeShown = apiClient.authenticated && currentScreen === "home";
+        if (model.count < before)
+            homeRowsAtBuild[kind] = model.count;   // a new, shorter listing: count growth from here
+        if (!Home.shouldTopUp(homeShown, window[cacheName].length, model.count, before))
+            return;
+        var build = kind === "movie" ? Home.buildMoviePreview : (kind === "series" ? Home.buildSeriesPreview
+                                                                                    : Home.buildLivePreview);
+        window[cacheName] = Home.toppedUp(window[cacheName], build(model, Home.previewLimit, homeRandom, before));
+        homeRowsAtBuild[kind] = model.count;
+    }
 
     // ---- movies and series (pages MoviesPage, SeriesCatalogPage, SeriesDetailPage; rules in Vod.js) ----------
     // The grids filter through movieFilterModel and seriesFilterModel as the
@@ -767,6 +805,7 @@ Window {
 
         function onAuthenticatedChanged() {
             if (apiClient.authenticated) {
+                window.refreshHomePreviewContent();
                 if (Shell.isSignedOutScreen(window.currentScreen))
                     window.currentScreen = "home";
                 return;
@@ -782,16 +821,16 @@ Window {
             window.authCode = "";
         }
         function onMoviesChanged() {
-            window.refreshHomePreviewContent();
+            window.topUpHomePreview("movie");
         }
         function onSeriesChanged() {
-            window.refreshHomePreviewContent();
+            window.topUpHomePreview("series");
             var list = apiClient.series;
             if (window.selectedSeriesId === "" && list && list.length > 0)
                 window.selectedSeriesId = window.fieldText(list[0], "id");
         }
         function onLiveChannelsChanged() {
-            window.refreshHomePreviewContent();
+            window.topUpHomePreview("live");
             window.syncSelectedLiveSelection();
             if (window.currentScreen === "live")
                 liveAutoplayTimer.restart();
@@ -928,7 +967,36 @@ Window {
                 anchors.bottom: parent.bottom
                 currentIndex: Shell.screenStackIndex(window.currentScreen)
 
-                Item { objectName: "homePageSlot" }            // HomePage
+                KeptLoader {
+                    objectName: "homePageLoader"
+                    when: window.currentScreen === "home"
+                    sourceComponent: HomePage {
+                        objectName: "homePage"
+                        movieItems: window.homeMoviePreviewCache
+                        seriesItems: window.homeSeriesPreviewCache
+                        liveItems: window.homeLivePreviewCache
+                        compactWindow: window.compactWindow
+                        panelColor: window.panelStrong
+                        surfaceColor: window.panelSoft
+                        textPrimary: window.textPrimary
+                        textMuted: window.textMuted
+                        accentColor: window.accent
+                        shellPadding: window.shellPadding
+                        sectionSpacing: window.sectionSpacing
+                        cardGap: window.cardGap
+                        artworkBaseUrl: apiClient.apiBaseUrl
+                        onMovieSelected: function (movie) { window.playMovie(movie); }
+                        onSeriesSelected: function (series) {
+                            var id = window.fieldText(series, "id");
+                            if (id.length > 0)
+                                window.openSeriesDetail(id);
+                        }
+                        onLiveSelected: function (live) { window.playLive(live, false); }
+                        onOpenMoviesRequested: window.openScreen("movies")
+                        onOpenSeriesRequested: window.openScreen("series")
+                        onOpenLiveRequested: window.openScreen("live")
+                    }
+                }
 
                 KeptLoader {
                     id: livePageLoader

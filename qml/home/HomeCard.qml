@@ -1,0 +1,140 @@
+import QtQuick
+import qml
+import "../logic/Home.js" as Home
+import "../logic/Items.js" as Items
+
+// A carousel card: the artwork (a channel's logo fitted, posters cropped) or
+// a gradient with the monogram, a shade, the title and a subtitle.
+Item {
+    id: card
+
+    property var record: null
+    property string kind: "movie"
+    property string artworkBaseUrl: ""
+    // The keyboard's place on the home page.
+    property bool keyboardFocus: false
+    property color surface: Theme.panelSoft
+    property color accent: Theme.accent
+    property color textPrimary: Theme.textPrimary
+    property color textMuted: Theme.textMuted
+
+    signal activated()
+
+    readonly property string title: Home.cardTitle(kind, record)
+    readonly property string subtitle: Home.cardSubtitle(kind, record)
+    readonly property string artworkSource: Items.normalizeArtworkUrl(Home.cardArtwork(kind, record), artworkBaseUrl)
+    readonly property bool imageShown: artworkSource.length > 0 && image.status === Image.Ready
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 26
+        color: card.surface
+        border.width: card.keyboardFocus ? 2 : 1
+        border.color: card.keyboardFocus ? card.accent : "#18ffffff"
+    }
+
+    Rectangle {
+        id: art
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: parent.height - 74
+        radius: 26
+        color: "#090d15"
+        clip: true
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 26
+            visible: !card.imageShown
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: "#2ce50914" }
+                GradientStop { position: 0.45; color: "#163364c7" }
+                GradientStop { position: 1.0; color: "#f0080b11" }
+            }
+
+            Rectangle {
+                objectName: "homeMonogram"
+                anchors.centerIn: parent
+                width: 84
+                height: 84
+                radius: 24
+                color: "#16ffffff"
+                border.width: 1
+                border.color: "#24ffffff"
+
+                Text {
+                    textFormat: Text.PlainText
+                    anchors.centerIn: parent
+                    text: Items.artworkMonogram(card.title, "CV", UiHelpers.toUpper)
+                    color: card.textPrimary
+                    font.pixelSize: 28
+                    font.bold: true
+                }
+            }
+        }
+
+        Image {
+            id: image
+            objectName: "homeCardImage"
+            anchors.fill: parent
+            anchors.margins: card.kind === "live" ? 18 : 1
+            source: card.artworkSource
+            asynchronous: true
+            cache: true
+            fillMode: card.kind === "live" ? Image.PreserveAspectFit : Image.PreserveAspectCrop
+            visible: card.imageShown
+            smooth: true
+            sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
+            sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
+        }
+
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: Math.min(88, parent.height)
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: "#0005070b" }
+                GradientStop { position: 1.0; color: "#ea05070b" }
+            }
+        }
+    }
+
+    Column {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 14
+        spacing: 4
+
+        Text {
+            textFormat: Text.PlainText
+            objectName: "homeCardTitle"
+            width: parent.width
+            text: card.title
+            color: card.textPrimary
+            font.pixelSize: 16
+            font.bold: true
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+        Text {
+            textFormat: Text.PlainText
+            objectName: "homeCardSubtitle"
+            width: parent.width
+            visible: text.length > 0
+            text: card.subtitle
+            color: card.textMuted
+            font.pixelSize: 12
+            elide: Text.ElideRight
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: card.activated()
+    }
+}

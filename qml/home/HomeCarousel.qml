@@ -1,0 +1,175 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import qml
+import "../logic/Home.js" as Home
+
+// One carousel of the home page: the title, a count pill, "Sayfayı Ziyaret
+// Et", and a strip of cards with arrows that move a page at a time. Left and
+// Right move a visible focus along the strip while it has the keys.
+FocusScope {
+    id: section
+
+    property string title: ""
+    property string kind: "movie"
+    property var items: []
+    property int cardWidth: 236
+    property int cardHeight: 336
+    property int cardGap: 18
+    property string artworkBaseUrl: ""
+    property color surface: Theme.panelSoft
+    property color accent: Theme.accent
+    property color textPrimary: Theme.textPrimary
+    property color textMuted: Theme.textMuted
+
+    signal itemSelected(var record)
+    signal viewAllRequested()
+
+    readonly property int count: items ? items.length : 0
+    readonly property alias strip: strip
+    readonly property int pageStep: Home.pageStep(strip.width, cardWidth, cardGap)
+
+    function scrollBy(direction) {
+        var target = Home.arrowTarget(strip.contentX - strip.originX, cardWidth, cardGap, pageStep, count, direction);
+        strip.positionViewAtIndex(target, ListView.Beginning);
+    }
+    function activateCurrent() {
+        if (strip.currentIndex >= 0 && strip.currentIndex < count)
+            itemSelected(items[strip.currentIndex]);
+    }
+
+    height: 430
+    visible: count > 0
+
+    Column {
+        anchors.fill: parent
+        spacing: 16
+
+        Row {
+            spacing: 12
+            height: 42
+
+            Text {
+                textFormat: Text.PlainText
+                anchors.verticalCenter: parent.verticalCenter
+                text: section.title
+                color: section.textPrimary
+                font.family: Theme.displayFont
+                font.pixelSize: 28
+                font.bold: true
+            }
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                width: countText.implicitWidth + 24
+                height: 32
+                radius: 16
+                color: "#12ffffff"
+
+                Text {
+                    textFormat: Text.PlainText
+                    id: countText
+                    objectName: "homeCountText"
+                    anchors.centerIn: parent
+                    text: section.count + " içerik"
+                    color: section.textMuted
+                    font.pixelSize: 12
+                    font.bold: true
+                }
+            }
+            Button {
+                id: viewAll
+                objectName: "homeViewAllButton"
+                anchors.verticalCenter: parent.verticalCenter
+                height: 42
+                leftPadding: 18
+                rightPadding: 18
+                hoverEnabled: false
+                focusPolicy: Qt.NoFocus
+                text: "Sayfayı Ziyaret Et"
+                font.pixelSize: 13
+                font.bold: true
+                onClicked: section.viewAllRequested()
+                contentItem: Text {
+                    textFormat: Text.PlainText
+                    text: viewAll.text
+                    font: viewAll.font
+                    color: Theme.textBright
+                    verticalAlignment: Text.AlignVCenter
+                }
+                background: Rectangle {
+                    radius: 16
+                    color: viewAll.down ? "#253041" : "#131923"
+                    border.width: 1
+                    border.color: "#24ffffff"
+                }
+            }
+        }
+
+        Item {
+            width: parent.width
+            height: section.cardHeight
+
+            ListView {
+                id: strip
+                objectName: "homeStrip"
+                anchors.fill: parent
+                anchors.leftMargin: 52
+                anchors.rightMargin: 52
+                orientation: ListView.Horizontal
+                spacing: section.cardGap
+                clip: true
+                focus: true
+                boundsBehavior: Flickable.StopAtBounds
+                flickDeceleration: 2500
+                maximumFlickVelocity: 6000
+                highlightFollowsCurrentItem: false
+                keyNavigationEnabled: true
+                model: section.items
+
+                Keys.onReturnPressed: section.activateCurrent()
+                Keys.onEnterPressed: section.activateCurrent()
+                onCurrentIndexChanged: {
+                    if (activeFocus)
+                        positionViewAtIndex(currentIndex, ListView.Contain);
+                }
+
+                delegate: HomeCard {
+                    id: card
+                    required property var modelData
+                    required property int index
+                    objectName: "homeCard"
+                    width: section.cardWidth
+                    height: section.cardHeight
+                    record: card.modelData
+                    kind: section.kind
+                    artworkBaseUrl: section.artworkBaseUrl
+                    keyboardFocus: strip.activeFocus && strip.currentIndex === card.index
+                    surface: section.surface
+                    accent: section.accent
+                    textPrimary: section.textPrimary
+                    textMuted: section.textMuted
+                    onActivated: {
+                        strip.currentIndex = card.index;
+                        section.itemSelected(card.modelData);
+                    }
+                }
+            }
+
+            StripArrow {
+                objectName: "homeArrowLeft"
+                direction: -1
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                visible: strip.contentX - strip.originX > 2
+                onClicked: section.scrollBy(-1)
+            }
+            StripArrow {
+                objectName: "homeArrowRight"
+                direction: 1
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                visible: strip.contentWidth - (strip.contentX - strip.originX) - strip.width > 2
+                onClicked: section.scrollBy(1)
+            }
+        }
+    }
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import qml
+
+// A round arrow button on the edge of a carousel strip, with a drawn chevron.
+Button {
+    id: control
+
+    // -1 points left, +1 right.
+    property int direction: 1
+
+    width: 42
+    height: 42
+    hoverEnabled: false
+    focusPolicy: Qt.NoFocus
+    padding: 0
+
+    contentItem: Canvas {
+        onPaint: {
+            var ctx = getContext("2d");
+            var w = width;
+            var h = height;
+            ctx.reset();
+            ctx.strokeStyle = Theme.textBright;
+            ctx.lineWidth = 2.5;
+            ctx.lineCap = "round";
+            ctx.lineJoin = "round";
+            var x0 = control.direction < 0 ? 0.62 : 0.38;
+            var x1 = control.direction < 0 ? 0.38 : 0.62;
+            ctx.beginPath();
+            ctx.moveTo(x0 * w, 0.28 * h);
+            ctx.lineTo(x1 * w, 0.5 * h);
+            ctx.lineTo(x0 * w, 0.72 * h);
+            ctx.stroke();
+        }
+    }
+    background: Rectangle {
+        radius: 21
+        color: control.down ? "#2affffff" : "#10ffffff"
+        border.width: 1
+        border.color: "#24ffffff"
+    }
+}
