@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import qml
+import "logic/Account.js" as Account
 import "logic/AuthCode.js" as AuthCode
 import "logic/Home.js" as Home
 import "logic/Items.js" as Items
@@ -518,6 +519,34 @@ Window {
     readonly property alias movieFilterModel: movieFilterModel
     readonly property alias seriesFilterModel: seriesFilterModel
 
+    // ---- account screens and the update banner (rules in Account.js) ---------------------------------------
+    function subscriptionLabel() { return Account.subscriptionLabel(userData()); }
+    function parseVersionParts(version) { return Account.parseVersionParts(version); }
+    function isUpdateNewerThanCurrent(latestVersion) {
+        return Account.isUpdateNewerThanCurrent(apiClient.appVersion, latestVersion);
+    }
+    function appUpdatePayload() { return apiClient.appUpdate || ({}); }
+    function appUpdateVisible() {
+        return Account.appUpdateVisible(appUpdatePayload(), apiClient.appVersion, dismissedUpdateVersion);
+    }
+    function appUpdateBannerVisible() {
+        return appUpdateVisible() || apiClient.updateInProgress || Shell.trimmed(apiClient.updateError).length > 0;
+    }
+    function updateProgressPercent() { return Account.progressPercent(apiClient.updateProgress); }
+    function updatePrimaryActionLabel() { return Account.primaryActionLabel(isMacOS); }
+    function updateBannerProgressText() { return Account.progressText(isMacOS); }
+    function updateBannerIdleText() { return Account.idleText(isMacOS, appUpdatePayload()); }
+    // A blocked account hides the shell; nothing may go on playing behind the panel.
+    readonly property bool accountBlocked: shouldShowBlocked()
+    onAccountBlockedChanged: {
+        if (accountBlocked)
+            closeActivePlayer();
+    }
+    function dismissUpdate(version) {
+        dismissedUpdateVersion = version;
+        apiClient.dismissAppUpdate(version);
+    }
+
     // ---- live TV (the page is LiveTvPage; the rules are in LiveFilters.js) ----------------------------------
     function applyLiveFilters(search, group) {
         var request = LiveFilters.liveFilterRequest(search, group);
@@ -946,14 +975,21 @@ Window {
                 onLogoutRequested: apiClient.logout()
             }
 
-            // The update banner goes here (height 0 while there is nothing to announce).
-            Item {
+            // Height 0 while there is nothing to announce.
+            UpdateBanner {
                 id: updateBannerSlot
-                objectName: "updateBannerSlot"
+                objectName: "updateBanner"
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: header.bottom
-                height: 0
+                payload: window.appUpdatePayload()
+                offered: window.appUpdateVisible()
+                inProgress: apiClient.updateInProgress
+                progress: apiClient.updateProgress
+                errorText: Shell.trimmed(apiClient.updateError)
+                isMacOS: window.isMacOS
+                onInstallRequested: apiClient.installAppUpdate()
+                onDismissRequested: function (version) { window.dismissUpdate(version); }
             }
 
             // One loader per screen, in stack order: a page is built when it is
@@ -1141,21 +1177,64 @@ Window {
                         }
                     }
                 }
-                Item { objectName: "profilePageSlot" }
+                KeptLoader {
+                    objectName: "profilePageLoader"
+                    when: window.currentScreen === "profile"
+                    sourceComponent: ProfilePage {
+                        objectName: "profilePage"
+                        compact: window.compactWindow
+                        shellPadding: window.shellPadding
+                        sectionSpacing: window.sectionSpacing
+                        cardGap: window.cardGap
+                        onScreenRequested: function (screen) { window.openScreen(screen); }
+                    }
+                }
                 Item { objectName: "packagesPageSlot" }
                 Item { objectName: "paymentsPageSlot" }
-                Item { objectName: "settingsPageSlot" }
-                Item { objectName: "contactPageSlot" }
+                KeptLoader {
+                    objectName: "settingsPageLoader"
+                    when: window.currentScreen === "settings"
+                    sourceComponent: SettingsPage {
+                        objectName: "settingsPage"
+                        user: window.userData()
+                        compact: window.compactWindow
+                        shellPadding: window.shellPadding
+                        sectionSpacing: window.sectionSpacing
+                        cardGap: window.cardGap
+                        onScreenRequested: function (screen) { window.openScreen(screen); }
+                    }
+                }
+                KeptLoader {
+                    objectName: "contactPageLoader"
+                    when: window.currentScreen === "contact"
+                    sourceComponent: ContactPage {
+                        objectName: "contactPage"
+                        compact: window.compactWindow
+                        shellPadding: window.shellPadding
+                        sectionSpacing: window.sectionSpacing
+                        onScreenRequested: function (screen) { window.openScreen(screen); }
+                        onSupportLinkRequested: function (service) { window.openSupportLink(service); }
+                    }
+                }
             }
         }
     }
 
-    // Blocked account panel (level 5), premium popup (25) and payment modal (30) go here.
-    Item {
+    // Blocked account panel (level 5); the premium popup (25) and payment modal (30) follow it.
+    KeptLoader {
         id: blockedPanelSlot
         objectName: "blockedPanelSlot"
+        z: 5
         anchors.fill: parent
+        when: window.shouldShowBlocked()
         visible: window.shouldShowBlocked()
+        sourceComponent: BlockedPanel {
+            objectName: "blockedPanel"
+            panelWidth: window.blockedPanelWidth
+            shortWindow: window.shortWindow
+            onSupportLinkRequested: function (service) { window.openSupportLink(service); }
+            onLogoutRequested: apiClient.logout()
+        }
     }
 
     ToastBox {

@@ -1,0 +1,20 @@
+import QtQuick
+import qml
+
+// A card of the account screens: its content in a column with margins.
+GlassCard {
+    id: card
+
+    property int margins: 22
+    property int spacing: 12
+    default property alias content: inner.data
+
+    color: "#090c13"
+
+    Column {
+        id: inner
+        anchors.fill: parent
+        anchors.margins: card.margins
+        spacing: card.spacing
+    }
+}

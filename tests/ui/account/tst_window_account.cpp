@@ -1,0 +1,160 @@
+// The account screens in the real window, driven like a user against the stub
+// backend: the profile pill leads to the profile's cards and each card to its
+// screen; settings shows the account's facts; contact opens only web links; a
+// blocked account sees only its panel until the account refresh lifts it; an
+// offered update shows its banner until put off for that version.
+
+#include "api/ApiClient.h"
+#include "tests/support/WindowFixture.h"
+
+#include <QDesktopServices>
+#include <QQuickItem>
+#include <QScopeGuard>
+#include <QtTest>
+
+using corvale::test::LinkRecorder;
+using corvale::test::StubBackend;
+using corvale::test::WindowFixture;
+using corvale::test::findItem;
+
+namespace {
+
+QByteArray me(const char *status, bool subscribed)
+{
+    return QByteArray("{\"user\":{\"id\":\"u-1\",\"status\":\"") + status
+           + "\",\"zizuzirizoCode\":\"K7Q2M9XA4TPR8VNC\",\"hasAssignedLink\":true,\"hasActiveSubscription\":"
+           + (subscribed ? "true" : "false")
+           + ",\"activePackage\":{\"title\":\"12 Ay\",\"remainingDays\":200}},"
+             "\"contact\":{\"whatsapp\":\"https://wa.me/900000000002\",\"telegram\":\"file:///etc/passwd\"}}";
+}
+
+QByteArray offer(const char *version)
+{
+    return QByteArray("{\"updateAvailable\":true,\"latestVersion\":\"") + version
+           + "\",\"notes\":\"<b>Hata</b> düzeltmeleri\",\"downloadUrl\":\"https://example.invalid/setup.exe\"}";
+}
+
+} // namespace
+
+class AccountWindowTest : public WindowFixture
+{
+    Q_OBJECT
+
+    QString textIn(const QString &parent, const QString &name) const
+    {
+        QQuickItem *found = findItem(item(parent), name);
+        return found ? found->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
+    }
+
+private slots:
+    void profileLeadsToEveryAccountScreen()
+    {
+        m_stub->on("GET", "/me", StubBackend::json(me("active", true)));
+        markRegisterPromptUsed();
+        signIn();
+        click("profilePill");
+        QCOMPARE(screen(), QStringLiteral("profile"));
+        const QStringList targets{"settings", "packages", "payments", "contact"};
+        for (const QString &target : targets) {
+            click("profileButton_" + target);
+            QCOMPARE(screen(), target);
+            invoke("openScreen", QStringLiteral("profile"));
+        }
+
+        click("profileButton_settings");
+        QStringList values;
+        QQuickItem *page = item("settingsPage");
+        QTRY_VERIFY(findItem(page, QStringLiteral("settingsFactValue")));
+        const auto collect = [&](QQuickItem *it, const auto &self) -> void {
+            if (it->objectName() == QLatin1String("settingsFactValue"))
+                values << it->property("text").toString();
+            for (QQuickItem *child : it->childItems())
+                self(child, self);
+        };
+        collect(page, collect);
+        QCOMPARE(values, (QStringList{"K7Q2M9XA4TPR8VNC", "12 Ay", "Bagli", "12 Ay - 200 gün"}));
+        click(findItem(page, QStringLiteral("accountBackButton")));
+        QCOMPARE(screen(), QStringLiteral("profile"));
+    }
+
+    void contactOpensOnlyWebLinks()
+    {
+        LinkRecorder recorder;
+        const QStringList schemes{"https", "http", "file"};
+        for (const QString &scheme : schemes)
+            QDesktopServices::setUrlHandler(scheme, &recorder, "open");
+        const auto unset = qScopeGuard([&schemes] {
+            for (const QString &scheme : schemes)
+                QDesktopServices::unsetUrlHandler(scheme);
+        });
+        m_stub->on("GET", "/me", StubBackend::json(me("active", true)));
+        markRegisterPromptUsed();
+        signIn();
+        m_stub->clearRequests();
+        invoke("openScreen", QStringLiteral("contact"));
+        QVERIFY(m_stub->waitForRequests(1)); // opening contact refreshes the account
+        QCOMPARE(m_stub->requests().first().path, QStringLiteral("/me"));
+        click("contactWhatsappButton");
+        click("contactTelegramButton");
+        // The account's own links: the web one opens, the file one never.
+        QCOMPARE(recorder.opened, (QList<QUrl>{QUrl("https://wa.me/900000000002")}));
+    }
+
+    void blockedAccountSeesOnlyItsPanelUntilLifted()
+    {
+        m_stub->on("GET", "/me", StubBackend::json(me("active", true)));
+        markRegisterPromptUsed();
+        signIn();
+        QVERIFY(!item("blockedPanel"));
+        m_stub->on("GET", "/me", StubBackend::json(me("blocked", true)));
+        client()->fetchMe(); // as the 15-second account refresh does
+        QTRY_VERIFY(item("blockedPanel") && item("blockedPanel")->isVisible());
+        QVERIFY(!item("signedInShell")->isVisible());
+        QCOMPARE(textIn("blockedPanel", "blockedTitle"), QStringLiteral("Erişim Durdu"));
+
+        m_stub->on("GET", "/me", StubBackend::json(me("active", true)));
+        client()->fetchMe();
+        QTRY_VERIFY(!item("blockedPanelSlot")->isVisible());
+        QVERIFY(item("signedInShell")->isVisible());
+        QCOMPARE(screen(), QStringLiteral("home")); // the screen stays the same
+
+        m_stub->on("GET", "/me", StubBackend::json(me("blocked", true)));
+        client()->fetchMe();
+        QTRY_VERIFY(item("blockedPanelSlot")->isVisible());
+        click("blockedLogoutButton");
+        QTRY_COMPARE(screen(), QStringLiteral("login"));
+        QVERIFY(!item("blockedPanelSlot")->isVisible());
+    }
+
+    void offeredUpdateShowsUntilPutOff()
+    {
+        m_stub->on("GET", "/me/app-update/check", StubBackend::json(offer("99.0.0")));
+        markRegisterPromptUsed();
+        signIn();
+        client()->checkAppUpdate();
+        QQuickItem *banner = item("updateBanner");
+        QTRY_VERIFY(banner->isVisible());
+        QCOMPARE(banner->height(), 118.0);
+        QCOMPARE(textIn("updateBanner", "updateHeadline"), QStringLiteral("Yeni sürüm hazır: v99.0.0"));
+        QCOMPARE(textIn("updateBanner", "updateText"), QStringLiteral("<b>Hata</b> düzeltmeleri")); // as text
+        QCOMPARE(findItem(banner, QStringLiteral("updateText"))->property("textFormat").toInt(), int(Qt::PlainText));
+        QVERIFY(findItem(banner, QStringLiteral("updateInstallButton"))->isEnabled());
+
+        click(findItem(banner, QStringLiteral("updateDismissButton")));
+        QCOMPARE(prop("dismissedUpdateVersion").toString(), QStringLiteral("99.0.0"));
+        QTRY_VERIFY(!banner->isVisible());
+        QCOMPARE(banner->height(), 0.0);
+
+        // A later version is announced again; an older one never.
+        m_stub->on("GET", "/me/app-update/check", StubBackend::json(offer("99.0.1")));
+        client()->checkAppUpdate();
+        QTRY_VERIFY(banner->isVisible());
+        m_stub->on("GET", "/me/app-update/check", StubBackend::json(offer("0.0.1")));
+        client()->checkAppUpdate();
+        QTRY_VERIFY(!banner->isVisible());
+    }
+};
+
+QTEST_MAIN(AccountWindowTest)
+
+#include "tst_window_account.moc"
