@@ -285,6 +285,9 @@ Rectangle {
             objectName: "surfaceLoader"
             anchors.fill: parent
             active: root.surfaceActive && root.videoSurfaceComponent !== null
+            // The native window covers whatever Qt Quick draws beneath it: kept
+            // hidden (its handle stays with the controller) while the poster shows.
+            visible: !root.posterShown
             sourceComponent: root.videoSurfaceComponent
             onLoaded: {
                 item.controller = root.controller;

@@ -16,6 +16,7 @@
 #include "playback/LivePlaybackController.h"
 #include "tests/integration/devserver_fixture.h"
 #include "tests/support/QuickDriver.h"
+#include "tests/support/ScreenGrab.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,49 +27,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <memory>
 
 using corvale::test::QuickDriver;
+using corvale::test::colourVariety;
 using corvale::test::findItem;
-
-namespace {
-
-// The whole X screen, native windows included (grabWindow sees only Qt Quick).
-QImage grabScreen()
-{
-    Display *display = XOpenDisplay(nullptr);
-    if (!display)
-        return {};
-    const Window root = DefaultRootWindow(display);
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(display, root, &attributes);
-    XImage *image = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    QImage out;
-    if (image) {
-        out = QImage(attributes.width, attributes.height, QImage::Format_RGB32);
-        for (int y = 0; y < attributes.height; ++y)
-            for (int x = 0; x < attributes.width; ++x)
-                out.setPixel(x, y, XGetPixel(image, x, y) | 0xff000000u);
-        XDestroyImage(image);
-    }
-    XCloseDisplay(display);
-    return out;
-}
-
-// Distinct colours in a grid over the rectangle: a picture, not a plain fill.
-int colourVariety(const QImage &image, const QRect &rect)
-{
-    QSet<QRgb> colours;
-    for (int y = rect.top() + 4; y < rect.bottom() - 4; y += 7)
-        for (int x = rect.left() + 4; x < rect.right() - 4; x += 7)
-            colours.insert(image.pixel(x, y) & 0xf0f0f0);
-    return int(colours.size());
-}
-
-} // namespace
+using corvale::test::grabScreen;
 
 class LivePageE2ETest : public QObject
 {
