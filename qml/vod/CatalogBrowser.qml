@@ -87,14 +87,14 @@ Item {
             }
             VodPillButton {
                 objectName: "refreshButton"
-                width: 126
+                width: Math.max(126, implicitWidth)
                 text: "Yenile"
                 accent: browser.accent
                 onClicked: browser.refreshRequested()
             }
             VodPillButton {
                 objectName: "clearFiltersButton"
-                width: 170
+                width: Math.max(170, implicitWidth)   // the label never cut
                 text: "Filtreleri Temizle"
                 accent: browser.accent
                 onClicked: browser.clearFiltersRequested()
