@@ -4,7 +4,8 @@
 // backend (corvale-devserver) serving the catalogues, the artwork and the movie
 // with two audio tracks and a Turkish subtitle.
 //
-// The cases run in order as one user's session: sign in and open "Film", start a
+// The cases run in order as one user's session: sign in, home's carousels (a live
+// card tunes its channel, a movie card plays), open "Film", start a
 // movie (poster first, then moving video), switch its audio and subtitles
 // through the overlay, seek with the keys, close it; then open "Dizi", a
 // series, play an episode and leave the series. With VOD_SCREENSHOT_DIR set it
@@ -13,6 +14,7 @@
 #include "api/ApiClient.h"
 #include "app/UiObjects.h"
 #include "media/NativeVideoSurface.h"
+#include "playback/LivePlaybackController.h"
 #include "playback/VodPlaybackController.h"
 #include "tests/integration/devserver_fixture.h"
 #include "tests/support/QuickDriver.h"
@@ -213,7 +215,54 @@ private slots:
         m_driver.clickCentre(item(QStringLiteral("loginButton")));
         QTRY_VERIFY_WITH_TIMEOUT(m_ui->client().authenticated(), 10000);
         QTRY_COMPARE(screen(), QStringLiteral("home"));
+    }
 
+    void homeShowsItsCarouselsAndTheirCardsPlay()
+    {
+        QQuickItem *home = nullptr;
+        QTRY_VERIFY((home = item(QStringLiteral("homePage"))) && home->isVisible());
+        // Three carousels with artwork.
+        const QStringList sections{"homeMovies", "homeSeries", "homeLive"};
+        for (const QString &name : sections) {
+            QQuickItem *section = findItem(home, name);
+            QTRY_VERIFY_WITH_TIMEOUT(section && section->isVisible(), 10000);
+            QQuickItem *image = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((image = findItem(section, QStringLiteral("homeCardImage")))
+                                         && image->property("status").toInt() == kImageReady,
+                                     10000);
+        }
+        // A live card tunes that channel on the live page.
+        QQuickItem *liveCard = findItem(findItem(home, QStringLiteral("homeLive")), QStringLiteral("homeCard"));
+        const QString channel = liveCard->property("record").toMap().value("id").toString();
+        m_driver.scrollIntoView(findItem(home, QStringLiteral("homeLive")), 50); // the card's own flickable is its strip
+        m_driver.clickCentre(liveCard);
+        QCOMPARE(screen(), QStringLiteral("live"));
+        QCOMPARE(m_window->property("selectedLiveId").toString(), channel);
+        QTRY_COMPARE_WITH_TIMEOUT(m_ui->livePlayback()->state(), QStringLiteral("playing"), 20000);
+        QCOMPARE(m_ui->livePlayback()->activeChannelId(), channel);
+
+        // Back home: a movie card plays that movie; "Sayfayı Ziyaret Et" opens the page.
+        m_driver.clickCentre(item(QStringLiteral("headerBrand")));
+        QCOMPARE(screen(), QStringLiteral("home"));
+        QTRY_VERIFY(m_ui->livePlayback()->state() != QLatin1String("playing")); // leaving live stops it
+        QQuickItem *movieCard = findItem(findItem(home, QStringLiteral("homeMovies")), QStringLiteral("homeCard"));
+        const QString movie = movieCard->property("record").toMap().value("id").toString();
+        m_driver.scrollIntoView(findItem(home, QStringLiteral("homeMovies")), 50);
+        m_driver.clickCentre(movieCard);
+        QCOMPARE(screen(), QStringLiteral("movies"));
+        QCOMPARE(m_window->property("selectedMovieId").toString(), movie);
+        QTRY_COMPARE_WITH_TIMEOUT(movies()->activeContentId(), movie, 10000);
+        QMetaObject::invokeMethod(m_window, "closeMoviePlayer");
+        QTRY_VERIFY(movies()->state() == QLatin1String("idle") || movies()->state() == QLatin1String("stopped"));
+        m_driver.clickCentre(item(QStringLiteral("headerBrand")));
+        QQuickItem *seriesAll = findItem(findItem(home, QStringLiteral("homeSeries")), QStringLiteral("homeViewAllButton"));
+        m_driver.scrollIntoView(findItem(home, QStringLiteral("homeSeries")), 50);
+        m_driver.clickCentre(seriesAll);
+        QCOMPARE(screen(), QStringLiteral("series"));
+    }
+
+    void openMoviesShowsPosters()
+    {
         m_driver.clickCentre(item(QStringLiteral("navMovies")));
         QCOMPARE(screen(), QStringLiteral("movies"));
         QQuickItem *page = nullptr;
