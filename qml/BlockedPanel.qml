@@ -48,20 +48,20 @@ Item {
 
                 AppButton {
                     objectName: "blockedWhatsappButton"
-                    width: 144
+                    width: Math.max(144, implicitWidth)
                     text: "WhatsApp"
                     onClicked: panel.supportLinkRequested("whatsapp")
                 }
                 AppButton {
                     objectName: "blockedTelegramButton"
-                    width: 144
+                    width: Math.max(144, implicitWidth)
                     secondary: true
                     text: "Telegram"
                     onClicked: panel.supportLinkRequested("telegram")
                 }
                 AppButton {
                     objectName: "blockedLogoutButton"
-                    width: 120
+                    width: Math.max(120, implicitWidth)
                     secondary: true
                     text: "Çıkış"
                     onClicked: panel.logoutRequested()

@@ -40,13 +40,13 @@ AccountScreen {
 
             AppButton {
                 objectName: "contactWhatsappButton"
-                width: 140
+                width: Math.max(140, implicitWidth)
                 text: "WhatsApp"
                 onClicked: page.supportLinkRequested("whatsapp")
             }
             AppButton {
                 objectName: "contactTelegramButton"
-                width: 140
+                width: Math.max(140, implicitWidth)
                 secondary: true
                 text: "Telegram"
                 onClicked: page.supportLinkRequested("telegram")

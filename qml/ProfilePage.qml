@@ -56,7 +56,7 @@ AccountScreen {
                 }
                 AppButton {
                     objectName: "profileButton_" + card.modelData.target
-                    width: 160
+                    width: Math.max(160, implicitWidth)
                     text: card.modelData.button
                     secondary: card.modelData.target !== "packages"
                     onClicked: page.screenRequested(card.modelData.target)

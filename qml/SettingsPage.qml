@@ -64,7 +64,7 @@ AccountScreen {
 
         AppButton {
             objectName: "settingsPackagesButton"
-            width: 128
+            width: Math.max(128, implicitWidth)
             leftPadding: 12
             rightPadding: 12
             text: "Paketler"
@@ -72,7 +72,7 @@ AccountScreen {
         }
         AppButton {
             objectName: "settingsPaymentsButton"
-            width: 128
+            width: Math.max(128, implicitWidth)
             leftPadding: 12
             rightPadding: 12
             secondary: true
@@ -81,7 +81,7 @@ AccountScreen {
         }
         AppButton {
             objectName: "settingsContactButton"
-            width: 128
+            width: Math.max(128, implicitWidth)
             leftPadding: 12
             rightPadding: 12
             secondary: true

@@ -85,7 +85,7 @@ Rectangle {
             id: installButton
             objectName: "updateInstallButton"
             anchors.verticalCenter: parent.verticalCenter
-            width: 220
+            width: Math.max(220, implicitWidth)
             leftPadding: 12
             rightPadding: 12
             secondary: true
@@ -98,7 +98,7 @@ Rectangle {
             id: dismissButton
             objectName: "updateDismissButton"
             anchors.verticalCenter: parent.verticalCenter
-            width: 120
+            width: Math.max(120, implicitWidth)
             leftPadding: 12
             rightPadding: 12
             secondary: true

@@ -294,6 +294,40 @@ void shootSizes(const QString &baseUrl, const QString &outDir, const QSize &size
             fail("a series card did not open its detail page");
         run.settle();
         run.save(QDir(outDir).filePath("series-detail" + suffix));
+
+        // The account screens, the update banner and the blocked panel.
+        run.click("profilePill");
+        run.settle();
+        run.save(QDir(outDir).filePath("profile" + suffix));
+        run.click("profileButton_settings");
+        run.settle();
+        run.save(QDir(outDir).filePath("settings" + suffix));
+        run.click("settingsContactButton");
+        run.settle();
+        run.save(QDir(outDir).filePath("contact" + suffix));
+        if (!postControl(baseUrl, QByteArray("{\"offerUpdate\":\"9.9.9\"}")))
+            fail("the demo backend did not take the update offer");
+        run.client()->checkAppUpdate();
+        if (!waitFor([&] { return shown(run.item("updateBanner")); }, 10000))
+            fail("the offered update showed no banner");
+        run.click("headerBrand");
+        run.settle();
+        run.save(QDir(outDir).filePath("update-banner" + suffix));
+        run.click("updateDismissButton");
+        const QByteArray blocked = "{\"account\":{\"code\":\"" + code.toLatin1() + "\",\"status\":\"blocked\"}}";
+        if (!postControl(baseUrl, blocked))
+            fail("the demo backend did not block the account");
+        run.client()->fetchMe();
+        if (!waitFor([&] { return shown(run.item("blockedPanel")); }, 10000))
+            fail("the blocked account showed no panel");
+        run.settle();
+        run.save(QDir(outDir).filePath("blocked" + suffix));
+        const QByteArray active = "{\"account\":{\"code\":\"" + code.toLatin1() + "\",\"status\":\"active\"}}";
+        if (!postControl(baseUrl, active))
+            fail("the demo backend did not unblock the account");
+        run.client()->fetchMe();
+        if (!waitFor([&] { return !shown(run.item("blockedPanel")); }, 10000))
+            fail("unblocking did not lift the panel");
         run.click("headerBrand");
         if (!waitFor([&] { return run.screen() == QLatin1String("home"); }, 5000))
             fail("the logo did not lead home");
@@ -357,7 +391,7 @@ int main(int argc, char **argv)
     registerNativeVideoSurface();
 
     QCommandLineParser parser;
-    parser.setApplicationDescription("Writes PNG pictures of the window's screens (register, register-code, login, home, titlebar, exit-confirm, restore).");
+    parser.setApplicationDescription("Writes PNG pictures of the window's screens (register, register-code, login, home, live, movies, series, series-detail, profile, settings, contact, update-banner, blocked, titlebar, exit-confirm, restore).");
     parser.addHelpOption();
     parser.addOption({"out", "Folder for the PNG files.", "DIR", "docs/screenshots"});
     parser.addOption({"size", "Window size WIDTHxHEIGHT (repeatable; default 1600x900 and 1100x700).", "SIZE"});
