@@ -197,9 +197,9 @@ void PlaybackRecoveryTest::vodReResolveResumesAtSavedPosition()
     QCOMPARE(seeks.size(), 1);
     QCOMPARE(seeks.at(0).toObject().value("value").toInt(), 42000);
     QCOMPARE(c.core().pendingSeekSeconds(), 0.0);
-    // The picture after a recovery step is reported as "recovered".
-    QVERIFY(env.stub.waitForRequests("POST", "/me/vod/movie/m1/health", 1));
-    QCOMPARE(lastReport(env.stub, "/me/vod/movie/m1/health").value("event").toString(), QStringLiteral("recovered"));
+    // The picture after a recovery step is reported as "recovered" (a report of the
+    // re-resolve itself may still have been on its way when the requests were cleared).
+    QTRY_COMPARE(lastReport(env.stub, "/me/vod/movie/m1/health").value("event").toString(), QStringLiteral("recovered"));
 }
 
 void PlaybackRecoveryTest::liveErrorInSoftwareWithoutStallsExhausts()
