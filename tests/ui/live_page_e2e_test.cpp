@@ -15,6 +15,7 @@
 #include "media/NativeVideoSurface.h"
 #include "playback/LivePlaybackController.h"
 #include "tests/integration/devserver_fixture.h"
+#include "tests/support/AppWindow.h"
 #include "tests/support/QuickDriver.h"
 #include "tests/support/ScreenGrab.h"
 
@@ -32,6 +33,8 @@
 using corvale::test::QuickDriver;
 using corvale::test::colourVariety;
 using corvale::test::findItem;
+using corvale::test::signInByCode;
+using corvale::test::startAppWindow;
 using corvale::test::grabScreen;
 
 class LivePageE2ETest : public QObject
@@ -106,15 +109,7 @@ private slots:
         QVERIFY(m_stateDir.isValid());
         DEVSERVER_START(m_server, m_stateDir.path(), {QStringLiteral("--channels"), QStringLiteral("2000")});
 
-        m_ui = corvale::UiObjects::start(m_server.base, QSize(1600, 900),
-                                         [this](const QString &warning) { m_warnings.append(warning); });
-        m_window = m_ui->rootWindow();
-        QVERIFY(m_window);
-        m_driver.setWindow(m_window);
-        m_window->resize(1600, 900);
-        m_window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QVERIFY(startAppWindow(m_ui, m_server.base, &m_warnings, m_driver, &m_window));
     }
 
     void cleanupTestCase()
@@ -127,17 +122,8 @@ private slots:
     {
         const QString code = m_server.signUp().value(QStringLiteral("code")).toString();
         QVERIFY(!code.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->property("currentScreen").toString() == QLatin1String("login")
-                                     || m_window->property("currentScreen").toString() == QLatin1String("register"),
-                                 10000);
-        m_window->setProperty("currentScreen", QStringLiteral("login"));
-        QQuickItem *field = nullptr;
-        QTRY_VERIFY((field = item(QStringLiteral("authCodeField"))) && field->isVisible());
-        click(field);
-        type(code);
-        click(item(QStringLiteral("loginButton")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_ui->client().authenticated(), 10000);
-        QTRY_COMPARE(m_window->property("currentScreen").toString(), QStringLiteral("home"));
+        QVERIFY(signInByCode(m_driver, m_window, code));
+        QVERIFY(m_ui->client().authenticated());
 
         click(item(QStringLiteral("navLive")));
         QCOMPARE(m_window->property("currentScreen").toString(), QStringLiteral("live"));

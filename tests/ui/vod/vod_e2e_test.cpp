@@ -17,6 +17,7 @@
 #include "playback/LivePlaybackController.h"
 #include "playback/VodPlaybackController.h"
 #include "tests/integration/devserver_fixture.h"
+#include "tests/support/AppWindow.h"
 #include "tests/support/QuickDriver.h"
 #include "tests/support/ScreenGrab.h"
 
@@ -32,6 +33,8 @@
 
 using corvale::test::QuickDriver;
 using corvale::test::colourVariety;
+using corvale::test::signInByCode;
+using corvale::test::startAppWindow;
 using corvale::test::findItem;
 using corvale::test::grabScreen;
 
@@ -185,15 +188,7 @@ private slots:
                          QStringLiteral("120"), QStringLiteral("--series"), QStringLiteral("24"),
                          QStringLiteral("--verbose")});
 
-        m_ui = corvale::UiObjects::start(m_server.base, QSize(1600, 900),
-                                         [this](const QString &warning) { m_warnings.append(warning); });
-        m_window = m_ui->rootWindow();
-        QVERIFY(m_window);
-        m_driver.setWindow(m_window);
-        m_window->resize(1600, 900);
-        m_window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QVERIFY(startAppWindow(m_ui, m_server.base, &m_warnings, m_driver, &m_window));
     }
 
     void cleanupTestCase()
@@ -206,14 +201,8 @@ private slots:
     {
         const QString code = m_server.signUp().value(QStringLiteral("code")).toString();
         QVERIFY(!code.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(screen() == QLatin1String("login") || screen() == QLatin1String("register"), 10000);
-        m_window->setProperty("currentScreen", QStringLiteral("login"));
-        QQuickItem *field = nullptr;
-        QTRY_VERIFY((field = item(QStringLiteral("authCodeField"))) && field->isVisible());
-        m_driver.clickCentre(field);
-        m_driver.typeText(code);
-        m_driver.clickCentre(item(QStringLiteral("loginButton")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_ui->client().authenticated(), 10000);
+        QVERIFY(signInByCode(m_driver, m_window, code));
+        QVERIFY(m_ui->client().authenticated());
         QTRY_COMPARE(screen(), QStringLiteral("home"));
     }
 
