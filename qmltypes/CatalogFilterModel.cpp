@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 CatalogFilterModel::CatalogFilterModel(QObject *parent)
     : QAbstractProxyModel(parent)
@@ -42,8 +43,8 @@ void CatalogFilterModel::connectSource(QAbstractItemModel *model)
     m_sourceConnections.clear();
     if (!model)
         return;
-    // Whatever reorders the source is taken as a new listing: the catalogue
-    // models never reorder, and a reset is always correct.
+    // Whatever reorders the source or changes its columns is taken as a new
+    // listing: the catalogue models never do either, and a reset is always right.
     const auto aboutToReorder = [this] {
         if (!m_resetting) {
             m_resetting = true;
@@ -81,8 +82,12 @@ void CatalogFilterModel::connectSource(QAbstractItemModel *model)
         connect(model, &QAbstractItemModel::columnsInserted, this, &CatalogFilterModel::sourceReset),
         connect(model, &QAbstractItemModel::columnsAboutToBeRemoved, this, aboutToReorder),
         connect(model, &QAbstractItemModel::columnsRemoved, this, &CatalogFilterModel::sourceReset),
+        // Called from QObject's destructor, when nothing of the model but its
+        // QObject is left: it is let go before views ask anything again.
         connect(model, &QObject::destroyed, this, [this] {
             beginResetModel();
+            connectSource(nullptr);
+            QAbstractProxyModel::setSourceModel(nullptr);
             m_rows.clear();
             m_walked.clear();
             m_split = m_rest = 0;
@@ -260,6 +265,8 @@ bool CatalogFilterModel::accepts(int sourceRow) const
     if (m_words.isEmpty() && m_groupFolded.isEmpty())
         return true;
     const QAbstractItemModel *model = m_source;
+    if (!model)
+        return false;
     const bool cached = sourceRow >= 0 && sourceRow < m_titles.size() && m_titles.size() == model->rowCount();
     const auto index = [&] { return model->index(sourceRow, 0); };
     if (!m_groupFolded.isEmpty()) {
@@ -343,8 +350,16 @@ void CatalogFilterModel::rebuildRows()
 // enter in one run at the same place. Rows before the walk are still the old
 // ones, so each run is reported where a view has it now; what has been walked
 // collects in m_walked (backwards) and is spliced in once at the end.
+//
+// A view pays for each run with all the runs it was told of before (Qt's
+// change sets merge every new run into the earlier ones), so a first letter
+// over 20,000 titles, thousands of runs, grew with the square of the list.
+// Only the first stretches of change, where a new search's results show, are
+// reported exactly; from the one after those on, the old rows leave in one run
+// and the matches enter in one, and the cells there are made again.
 void CatalogFilterModel::refilterSourceRows(int first, int last)
 {
+    constexpr int exactStretches = 64;
     if (first > last)
         return;
     const qsizetype low = rowOfSource(first);
@@ -352,8 +367,28 @@ void CatalogFilterModel::refilterSourceRows(int first, int last)
     m_split = m_rest;
     m_walked.clear();
 
-    qsizetype leaving = 0; // rows just before m_split that no longer match
-    QList<int> entering;   // new matches since the last row that stayed, backwards
+    // What matches now, and where the exact stretches end.
+    std::vector<bool> matching(size_t(last - first + 1));
+    int exactBefore = last + 1;
+    int stretches = 0;
+    bool inStretch = false;
+    qsizetype old = low;
+    for (int row = first; row <= last; ++row) {
+        const bool shown = old < m_rest && m_rows.at(old) == row;
+        old += shown;
+        const bool matches = accepts(row);
+        matching[size_t(row - first)] = matches;
+        if (shown && matches) {
+            inStretch = false;
+        } else if ((shown || matches) && !inStretch) {
+            inStretch = true;
+            if (++stretches == exactStretches + 1)
+                exactBefore = row;
+        }
+    }
+
+    qsizetype leaving = 0; // rows just before m_split that leave
+    QList<int> entering;   // rows that enter since the last row that stayed, backwards
     const auto flush = [&] {
         if (leaving > 0) {
             beginRemoveRows(QModelIndex(), int(m_split - leaving), int(m_split - 1));
@@ -371,16 +406,16 @@ void CatalogFilterModel::refilterSourceRows(int first, int last)
     for (int row = last; row >= first; --row) {
         const qsizetype oldAt = m_split - leaving - 1;
         const bool shown = oldAt >= low && m_rows.at(oldAt) == row;
-        const bool matches = accepts(row);
-        if (shown && matches) {
+        const bool matches = matching[size_t(row - first)];
+        if (shown && matches && row < exactBefore) {
             flush();
             m_walked.append(row);
             --m_split;
-        } else if (shown) {
-            ++leaving;
-        } else if (matches) {
-            entering.append(row);
+            continue;
         }
+        leaving += shown;
+        if (matches)
+            entering.append(row);
     }
     flush();
 

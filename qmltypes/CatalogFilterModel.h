@@ -12,24 +12,24 @@
 // Folding is the expensive part, so the folded title and group of each source
 // row are kept as the rows arrive (dropped on a reset): a keystroke compares
 // against what is already folded instead of folding 20,000 titles again.
-// A new search reaches views as removed and inserted rows, never as a reset, so
-// a grid keeps the cells of the records that still match; rows appended to the
-// source show up here as inserted rows.
+// A new search reaches views as removed and inserted rows, never as a reset,
+// so a grid keeps its scroll position and the cells of the first records that
+// still match; rows appended to the source show up here as inserted rows.
 //
-// The rows are kept in source order as one sorted list of source rows, so a
-// source row is found by binary search. A first letter typed over 20,000
-// titles moves thousands of scattered runs of rows; QSortFilterProxyModel
-// rebuilt its whole mapping for each run it reported, which made a keystroke
-// grow with the square of the catalogue. Here a new search walks the source
-// rows once from the end and reports each run at its current place, with the
-// rows before the walk still the old ones and those behind it already the new
-// ones, so every run costs the same whatever the size of the list.
+// Both sides of a keystroke must cost the same whatever the size of the list.
+// The rows are kept in source order as one sorted list of source rows (a source
+// row is found by binary search), and a new search walks the source rows once,
+// reporting each run of rows where a view has it at that moment; the Qt proxy
+// this replaces rebuilt its whole mapping for every run. A view, in turn, pays
+// for each run with all the runs before it, so only the first stretches of
+// change, where the results show, are reported run by run; the rest of the
+// list leaves and enters in one run each (see refilterSourceRows).
 
+#include <QAbstractProxyModel>
 #include <QHash>
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
-#include <QAbstractProxyModel>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
