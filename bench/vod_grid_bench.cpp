@@ -9,10 +9,13 @@
 // over loopback HTTP from a server on a thread of its own, as from an image
 // host, so the cards draw real images.
 //
-// Two times per change, both from the call that makes it (the client's append,
-// or the search text set as the window's binding sets it):
+// Three times per change, all from the call that makes it (the client's
+// append, or the search text set as the window's binding sets it):
+//  - models: until that call returns: the list model, the filter proxy and
+//    the bindings and views they notify, which is where the size of the list
+//    could show;
 //  - taken: until the grid has applied the change and laid itself out, all
-//    GUI-thread work (model, proxy, bindings, delegates);
+//    GUI-thread work (models, bindings, new cells);
 //  - shown: until the window has swapped the next frame, what the user waits
 //    for before seeing the change.
 // Each figure is the median of alternating runs (small, large, large, small,
@@ -89,11 +92,13 @@ QJsonObject movieJson(int n)
 }
 
 // Records built by the client's own builder, fresh ones for every call, as
-// every reply brings new records.
+// every reply brings new records. The list grows as the client's does: room
+// for the first page, then record by record, so that whether one more page
+// moves the list in memory is the client's fate too.
 QVariantList records(const std::vector<QJsonObject> &json, int from, int count)
 {
     QVariantList list;
-    list.reserve(count);
+    list.reserve(std::min(count, kPageSize));
     for (int n = from; n < from + count; ++n)
         list.append(CatalogRecords::movieRecord(json[size_t(n)]));
     return list;
@@ -216,20 +221,23 @@ public:
         QObject::connect(
             window, &QQuickWindow::frameSwapped, window,
             [this] {
-                m_lastNs.store(steadyClockNs());
-                m_count.fetch_add(1);
+                const qint64 now = steadyClockNs();
+                if (m_count.fetch_add(1) == m_armedAt.load())
+                    m_firstNs.store(now);
             },
             Qt::DirectConnection);
     }
 
     int count() const { return m_count.load(); }
 
-    // The time of the first frame swapped after `seen` frames; -1 when none came.
-    qint64 frameAfter(int seen, int timeoutMs = 10000) const
+    // Call before a change: the next frame's time is kept for nextFrame().
+    void arm() { m_armedAt.store(m_count.load()); }
+    // The time the first frame after arm() was swapped; -1 when none came.
+    qint64 nextFrame(int timeoutMs = 10000) const
     {
-        if (!spinUntil([&] { return m_count.load() > seen; }, timeoutMs))
+        if (!spinUntil([&] { return m_count.load() > m_armedAt.load(); }, timeoutMs))
             return -1;
-        return m_lastNs.load();
+        return m_firstNs.load();
     }
 
     // Spins until no frame has been swapped for `quietMs`: the posters are in
@@ -254,8 +262,9 @@ public:
     }
 
 private:
-    std::atomic<qint64> m_lastNs{0};
+    std::atomic<qint64> m_firstNs{0};
     std::atomic<int> m_count{0};
+    std::atomic<int> m_armedAt{-1};
 };
 
 // The card at the top left of what the grid shows.
@@ -270,6 +279,7 @@ struct FirstCard
 
 struct Timing
 {
+    double modelsMs = 0;
     double takenMs = 0;
     double shownMs = 0;
 };
@@ -286,6 +296,7 @@ public:
     int gridCount() const { return grid()->property("count").toInt(); }
     int loadMoreRequests() const { return m_window->property("loadMoreRequests").toInt(); }
     bool restless() const { return m_restless; }
+    int askedDuringChanges() const { return m_askedDuringChanges; }
 
     // A new listing of `count` movies with an empty search, the grid showing
     // the card at `index` first, the window at rest.
@@ -320,17 +331,20 @@ public:
     // Times `change` from its call to the grid laid out and to the next frame.
     std::optional<Timing> time(const std::function<void()> &change)
     {
-        const int framesBefore = m_frames.count();
+        const int asked = loadMoreRequests();
+        m_frames.arm();
         const qint64 t0 = steadyClockNs();
         change();
+        const qint64 models = steadyClockNs();
         QMetaObject::invokeMethod(grid(), "forceLayout");
         const qint64 taken = steadyClockNs();
-        const qint64 shown = m_frames.frameAfter(framesBefore);
+        const qint64 shown = m_frames.nextFrame();
         if (shown < 0) {
             fail(QStringLiteral("no frame came after the change"));
             return std::nullopt;
         }
-        return Timing{(taken - t0) / 1e6, (shown - t0) / 1e6};
+        m_askedDuringChanges += loadMoreRequests() - asked;
+        return Timing{(models - t0) / 1e6, (taken - t0) / 1e6, (shown - t0) / 1e6};
     }
 
     // One further page while `loaded` movies are shown from the middle.
@@ -345,26 +359,43 @@ public:
         const auto timing = time([&] { m_client.append(page); });
         if (!timing)
             return std::nullopt;
-        const double contentYAfter = grid()->property("contentY").toDouble();
-        const FirstCard after = firstCard();
-        m_lastContentY = {contentY, contentYAfter};
-        m_lastCards = {before, after};
         if (gridCount() != loaded + kPageSize)
             return fail(QStringLiteral("the grid shows %1 movies after the page, not %2")
                             .arg(gridCount())
                             .arg(loaded + kPageSize));
         if (model()->property("resetCount").toInt() != resets)
             return fail(QStringLiteral("the page reached the model as a new listing (a reset)"));
-        if (contentY != contentYAfter)
-            return fail(QStringLiteral("the grid moved: contentY %1 -> %2 with %3 loaded")
-                            .arg(contentY)
-                            .arg(contentYAfter)
-                            .arg(loaded));
-        if (before.index < 0 || !before.sameCard(after))
-            return fail(QStringLiteral("the first visible card changed: #%1 %2 -> #%3 %4 with %5 loaded")
-                            .arg(before.index)
-                            .arg(before.id, QString::number(after.index), after.id)
-                            .arg(loaded));
+        // Checked in the frame after the page, and again once the grid has
+        // finished its cells off screen and come to rest.
+        const auto unmoved = [&](const QString &when) {
+            const double contentYAfter = grid()->property("contentY").toDouble();
+            const FirstCard after = firstCard();
+            m_lastContentY = {contentY, contentYAfter};
+            m_lastCards = {before, after};
+            if (contentY != contentYAfter) {
+                fail(QStringLiteral("the grid moved %1: contentY %2 -> %3 with %4 loaded")
+                         .arg(when)
+                         .arg(contentY)
+                         .arg(contentYAfter)
+                         .arg(loaded));
+                return false;
+            }
+            if (before.index < 0 || !before.sameCard(after)) {
+                fail(QStringLiteral("the first visible card changed %1: #%2 %3 -> #%4 %5 with %6 loaded")
+                         .arg(when)
+                         .arg(before.index)
+                         .arg(before.id, QString::number(after.index), after.id)
+                         .arg(loaded));
+                return false;
+            }
+            return true;
+        };
+        if (!unmoved(QStringLiteral("in the next frame")))
+            return std::nullopt;
+        if (!m_frames.settle())
+            m_restless = true;
+        if (!unmoved(QStringLiteral("at rest")))
+            return std::nullopt;
         return timing;
     }
 
@@ -407,6 +438,7 @@ private:
     const std::vector<QJsonObject> &m_json;
     FrameClock m_frames;
     bool m_restless = false;
+    int m_askedDuringChanges = 0;
     QHash<int, int> m_matches;
     std::pair<double, double> m_lastContentY;
     std::pair<FirstCard, FirstCard> m_lastCards;
@@ -415,9 +447,10 @@ private:
 
 struct Series
 {
-    std::vector<double> taken, shown;
+    std::vector<double> models, taken, shown;
     void add(const Timing &t)
     {
+        models.push_back(t.modelsMs);
         taken.push_back(t.takenMs);
         shown.push_back(t.shownMs);
     }
@@ -425,12 +458,14 @@ struct Series
 
 void printPair(const Series &small, const Series &large)
 {
-    const auto row = [](const char *what, const std::vector<double> &s, const std::vector<double> &l) {
+    const auto row = [](const char *what, const std::vector<double> &s, const std::vector<double> &l, bool goal) {
         const double ms = median(s), ml = median(l);
-        std::printf("  %-50s %9.3f ms %9.3f ms %8.2f   (goal: at most 1.50)\n", what, ms, ml, ms > 0 ? ml / ms : 0.0);
+        std::printf("  %-50s %9.3f ms %9.3f ms %8.2f%s\n", what, ms, ml, ms > 0 ? ml / ms : 0.0,
+                    goal ? "   (goal: at most 1.50)" : "");
     };
-    row("taken (change to grid laid out, GUI thread)", small.taken, large.taken);
-    row("shown (change to next frame swapped)", small.shown, large.shown);
+    row("models (change to the call's return)", small.models, large.models, false);
+    row("taken (change to grid laid out, GUI thread)", small.taken, large.taken, true);
+    row("shown (change to next frame swapped)", small.shown, large.shown, true);
 }
 
 } // namespace
@@ -504,7 +539,8 @@ int main(int argc, char **argv)
                 api.constData());
     std::printf("  MoviesPage on CatalogFilterModel over CatalogListModel, %dx%d, %d columns, posters over loopback\n",
                 window->width(), window->height(), bench.grid()->property("columns").toInt());
-    std::printf("  taken = GUI-thread work until the grid is laid out; shown = until the next frame is swapped\n\n");
+    std::printf("  models = the change call itself (list model, proxy, what they notify); taken = GUI-thread work\n"
+                "  until the grid is laid out; shown = until the next frame is swapped (what the user waits for)\n\n");
 
     std::printf("One further page of %d movies, the grid scrolled to the middle\n", kPageSize);
     std::printf("  %-50s %12s %12s %8s\n", "", "120 loaded", "20,000", "ratio");
@@ -522,8 +558,9 @@ int main(int argc, char **argv)
     printPair(letterSmall, letterLarge);
     std::printf("The field emptied again (all shown)\n");
     printPair(emptySmall, emptyLarge);
-    if (bench.loadMoreRequests() > 0)
-        std::printf("\n  note: the grid asked for more %d times (not answered)\n", bench.loadMoreRequests());
+    if (bench.askedDuringChanges() > 0)
+        std::printf("\n  note: the grid asked for more %d times during measured changes (not answered)\n",
+                    bench.askedDuringChanges());
     if (bench.restless())
         std::printf("\n  note: the window did not always come to rest before a run (frames kept coming)\n");
     return 0;
