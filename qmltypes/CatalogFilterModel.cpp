@@ -28,8 +28,10 @@ void CatalogFilterModel::setSourceModel(QAbstractItemModel *model)
         return;
     beginResetModel();
     m_source = model;
-    connectSource(model);
+    // After the base class, so that when the model is destroyed the base has
+    // let go of it before this class resets and views ask again.
     QAbstractProxyModel::setSourceModel(model);
+    connectSource(model);
     findRoles();
     foldAll();
     rebuildRows();
@@ -82,12 +84,9 @@ void CatalogFilterModel::connectSource(QAbstractItemModel *model)
         connect(model, &QAbstractItemModel::columnsInserted, this, &CatalogFilterModel::sourceReset),
         connect(model, &QAbstractItemModel::columnsAboutToBeRemoved, this, aboutToReorder),
         connect(model, &QAbstractItemModel::columnsRemoved, this, &CatalogFilterModel::sourceReset),
-        // Called from QObject's destructor, when nothing of the model but its
-        // QObject is left: it is let go before views ask anything again.
         connect(model, &QObject::destroyed, this, [this] {
             beginResetModel();
-            connectSource(nullptr);
-            QAbstractProxyModel::setSourceModel(nullptr);
+            m_sourceConnections.clear();
             m_rows.clear();
             m_walked.clear();
             m_split = m_rest = 0;
