@@ -6,14 +6,15 @@
 #include "qmltypes/UiHelpers.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 CatalogFilterModel::CatalogFilterModel(QObject *parent)
-    : QSortFilterProxyModel(parent)
+    : QAbstractProxyModel(parent)
 {
     connect(this, &QAbstractItemModel::rowsInserted, this, &CatalogFilterModel::updateCount);
     connect(this, &QAbstractItemModel::rowsRemoved, this, &CatalogFilterModel::updateCount);
     connect(this, &QAbstractItemModel::modelReset, this, &CatalogFilterModel::updateCount);
-    connect(this, &QAbstractItemModel::layoutChanged, this, &CatalogFilterModel::updateCount);
 }
 
 QString CatalogFilterModel::fold(const QString &text)
@@ -25,13 +26,16 @@ void CatalogFilterModel::setSourceModel(QAbstractItemModel *model)
 {
     if (model == sourceModel())
         return;
-    // Ours are connected before the base class connects its own, so the
-    // folded rows are ready when it asks which of the new rows match.
+    beginResetModel();
     m_source = model;
+    // After the base class, so that when the model is destroyed the base has
+    // let go of it before this class resets and views ask again.
+    QAbstractProxyModel::setSourceModel(model);
     connectSource(model);
     findRoles();
     foldAll();
-    QSortFilterProxyModel::setSourceModel(model);
+    rebuildRows();
+    endResetModel();
 }
 
 void CatalogFilterModel::connectSource(QAbstractItemModel *model)
@@ -41,45 +45,134 @@ void CatalogFilterModel::connectSource(QAbstractItemModel *model)
     m_sourceConnections.clear();
     if (!model)
         return;
+    // Whatever reorders the source or changes its columns is taken as a new
+    // listing: the catalogue models never do either, and a reset is always right.
+    const auto aboutToReorder = [this] {
+        if (!m_resetting) {
+            m_resetting = true;
+            beginResetModel();
+        }
+    };
     m_sourceConnections = {
         connect(model, &QAbstractItemModel::rowsInserted, this,
                 [this](const QModelIndex &parent, int first, int last) {
-                    if (parent.isValid())
-                        return;
-                    const int count = last - first + 1;
-                    if (first > m_titles.size()) {
-                        foldAll();
-                        return;
-                    }
-                    m_titles.insert(first, count, QString());
-                    m_groups.insert(first, count, QString());
-                    foldRows(first, last);
+                    if (!parent.isValid())
+                        sourceRowsInserted(first, last);
+                }),
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [this](const QModelIndex &parent, int first, int last) {
+                    if (!parent.isValid())
+                        sourceRowsAboutToBeRemoved(first, last);
                 }),
         connect(model, &QAbstractItemModel::rowsRemoved, this,
                 [this](const QModelIndex &parent, int first, int last) {
-                    if (parent.isValid())
-                        return;
-                    if (last >= m_titles.size()) {
-                        foldAll();
-                        return;
-                    }
-                    m_titles.remove(first, last - first + 1);
-                    m_groups.remove(first, last - first + 1);
+                    if (!parent.isValid())
+                        sourceRowsRemoved(first, last);
                 }),
         connect(model, &QAbstractItemModel::dataChanged, this,
                 [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
-                    if (topLeft.parent().isValid())
-                        return;
-                    if (roles.isEmpty() || roles.contains(m_titleRole) || roles.contains(m_groupRole))
-                        foldRows(topLeft.row(), bottomRight.row());
+                    if (topLeft.isValid() && !topLeft.parent().isValid())
+                        sourceDataChanged(topLeft.row(), bottomRight.row(), roles);
                 }),
-        connect(model, &QAbstractItemModel::modelReset, this, [this] {
-            findRoles();
-            foldAll();
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, aboutToReorder),
+        connect(model, &QAbstractItemModel::modelReset, this, &CatalogFilterModel::sourceReset),
+        connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, aboutToReorder),
+        connect(model, &QAbstractItemModel::layoutChanged, this, &CatalogFilterModel::sourceReset),
+        connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, aboutToReorder),
+        connect(model, &QAbstractItemModel::rowsMoved, this, &CatalogFilterModel::sourceReset),
+        connect(model, &QAbstractItemModel::columnsAboutToBeInserted, this, aboutToReorder),
+        connect(model, &QAbstractItemModel::columnsInserted, this, &CatalogFilterModel::sourceReset),
+        connect(model, &QAbstractItemModel::columnsAboutToBeRemoved, this, aboutToReorder),
+        connect(model, &QAbstractItemModel::columnsRemoved, this, &CatalogFilterModel::sourceReset),
+        connect(model, &QObject::destroyed, this, [this] {
+            beginResetModel();
+            m_sourceConnections.clear();
+            m_rows.clear();
+            m_walked.clear();
+            m_split = m_rest = 0;
+            m_titles.clear();
+            m_groups.clear();
+            endResetModel();
         }),
-        connect(model, &QAbstractItemModel::layoutChanged, this, &CatalogFilterModel::foldAll),
-        connect(model, &QAbstractItemModel::rowsMoved, this, &CatalogFilterModel::foldAll),
     };
+}
+
+void CatalogFilterModel::sourceReset()
+{
+    if (!m_resetting)
+        beginResetModel();
+    findRoles();
+    foldAll();
+    rebuildRows();
+    m_resetting = false;
+    endResetModel();
+}
+
+void CatalogFilterModel::sourceRowsInserted(int first, int last)
+{
+    const int count = last - first + 1;
+    if (first > m_titles.size()) {
+        foldAll();
+    } else {
+        m_titles.insert(first, count, QString());
+        m_groups.insert(first, count, QString());
+        foldRows(first, last);
+    }
+    // Rows behind the new ones keep their place here; only their source rows move.
+    const qsizetype at = rowOfSource(first);
+    for (qsizetype i = at; i < m_rows.size(); ++i)
+        m_rows[i] += count;
+    m_split = m_rest = m_rows.size();
+    QList<int> added;
+    for (int row = first; row <= last; ++row) {
+        if (accepts(row))
+            added.append(row);
+    }
+    if (added.isEmpty())
+        return;
+    beginInsertRows(QModelIndex(), int(at), int(at + added.size() - 1));
+    m_rows.insert(at, added.size(), 0);
+    std::copy(added.cbegin(), added.cend(), m_rows.begin() + at);
+    m_split = m_rest = m_rows.size();
+    endInsertRows();
+}
+
+void CatalogFilterModel::sourceRowsAboutToBeRemoved(int first, int last)
+{
+    // Gone from here while the source still has them, as views expect.
+    const qsizetype from = rowOfSource(first);
+    const qsizetype to = rowOfSource(last + 1);
+    if (from == to)
+        return;
+    beginRemoveRows(QModelIndex(), int(from), int(to - 1));
+    m_rows.remove(from, to - from);
+    m_split = m_rest = m_rows.size();
+    endRemoveRows();
+}
+
+void CatalogFilterModel::sourceRowsRemoved(int first, int last)
+{
+    const int count = last - first + 1;
+    if (last >= m_titles.size()) {
+        foldAll();
+    } else {
+        m_titles.remove(first, count);
+        m_groups.remove(first, count);
+    }
+    for (qsizetype i = rowOfSource(last + 1); i < m_rows.size(); ++i)
+        m_rows[i] -= count;
+}
+
+void CatalogFilterModel::sourceDataChanged(int first, int last, const QList<int> &roles)
+{
+    if (roles.isEmpty() || roles.contains(m_titleRole) || roles.contains(m_groupRole)) {
+        foldRows(first, last);
+        refilterSourceRows(first, last);
+    }
+    const qsizetype from = rowOfSource(first);
+    const qsizetype to = rowOfSource(last + 1);
+    if (from < to)
+        emit dataChanged(index(int(from), 0), index(int(to - 1), columnCount() - 1), roles);
 }
 
 void CatalogFilterModel::findRoles()
@@ -166,13 +259,13 @@ void CatalogFilterModel::setGroup(const QString &group)
     refilter();
 }
 
-bool CatalogFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+bool CatalogFilterModel::accepts(int sourceRow) const
 {
-    if (sourceParent.isValid())
-        return false;
     if (m_words.isEmpty() && m_groupFolded.isEmpty())
         return true;
-    const QAbstractItemModel *model = sourceModel();
+    const QAbstractItemModel *model = m_source;
+    if (!model)
+        return false;
     const bool cached = sourceRow >= 0 && sourceRow < m_titles.size() && m_titles.size() == model->rowCount();
     const auto index = [&] { return model->index(sourceRow, 0); };
     if (!m_groupFolded.isEmpty()) {
@@ -210,7 +303,10 @@ int CatalogFilterModel::indexOfId(const QString &id) const
     // The list model keeps its ids hashed; other sources are searched row by row.
     if (const auto *catalog = qobject_cast<const CatalogListModel *>(model)) {
         const int row = catalog->indexOfId(id);
-        return row < 0 ? -1 : mapFromSource(model->index(row, 0)).row();
+        if (row < 0)
+            return -1;
+        const qsizetype at = rowOfSource(row);
+        return at < rowCount() && sourceRowAt(int(at)) == row ? int(at) : -1;
     }
     if (m_idRole < 0)
         return -1;
@@ -223,18 +319,189 @@ int CatalogFilterModel::indexOfId(const QString &id) const
 
 int CatalogFilterModel::sourceRow(int row) const
 {
-    if (row < 0 || row >= rowCount())
-        return -1;
-    return mapToSource(index(row, 0)).row();
+    return row < 0 || row >= rowCount() ? -1 : sourceRowAt(row);
 }
 
 void CatalogFilterModel::refilter()
 {
     // Rows leave and enter in several runs; the count is announced once.
     m_refiltering = true;
-    invalidateFilter();
+    if (m_source)
+        refilterSourceRows(0, int(m_titles.size()) - 1);
     m_refiltering = false;
     updateCount();
+}
+
+void CatalogFilterModel::rebuildRows()
+{
+    m_rows.clear();
+    m_walked.clear();
+    const int rows = m_source ? m_source->rowCount() : 0;
+    for (int row = 0; row < rows; ++row) {
+        if (accepts(row))
+            m_rows.append(row);
+    }
+    m_split = m_rest = m_rows.size();
+}
+
+// Walks the source rows [first, last] from the end. Between two rows that stay
+// shown, the old rows that no longer match leave in one run and the new matches
+// enter in one run at the same place. Rows before the walk are still the old
+// ones, so each run is reported where a view has it now; what has been walked
+// collects in m_walked (backwards) and is spliced in once at the end.
+//
+// A view pays for each run with all the runs it was told of before (Qt's
+// change sets merge every new run into the earlier ones), so a first letter
+// over 20,000 titles, thousands of runs, grew with the square of the list.
+// Only the first stretches of change, where a new search's results show, are
+// reported exactly; from the one after those on, the old rows leave in one run
+// and the matches enter in one, and the cells there are made again.
+void CatalogFilterModel::refilterSourceRows(int first, int last)
+{
+    constexpr int exactStretches = 64;
+    if (first > last)
+        return;
+    const qsizetype low = rowOfSource(first);
+    m_rest = rowOfSource(last + 1);
+    m_split = m_rest;
+    m_walked.clear();
+
+    // What matches now, and where the exact stretches end.
+    std::vector<bool> matching(size_t(last - first + 1));
+    int exactBefore = last + 1;
+    int stretches = 0;
+    bool inStretch = false;
+    qsizetype old = low;
+    for (int row = first; row <= last; ++row) {
+        const bool shown = old < m_rest && m_rows.at(old) == row;
+        old += shown;
+        const bool matches = accepts(row);
+        matching[size_t(row - first)] = matches;
+        if (shown && matches) {
+            inStretch = false;
+        } else if ((shown || matches) && !inStretch) {
+            inStretch = true;
+            if (++stretches == exactStretches + 1)
+                exactBefore = row;
+        }
+    }
+
+    qsizetype leaving = 0; // rows just before m_split that leave
+    QList<int> entering;   // rows that enter since the last row that stayed, backwards
+    const auto flush = [&] {
+        if (leaving > 0) {
+            beginRemoveRows(QModelIndex(), int(m_split - leaving), int(m_split - 1));
+            m_split -= leaving;
+            leaving = 0;
+            endRemoveRows();
+        }
+        if (!entering.isEmpty()) {
+            beginInsertRows(QModelIndex(), int(m_split), int(m_split + entering.size() - 1));
+            m_walked.append(entering);
+            entering.clear();
+            endInsertRows();
+        }
+    };
+    for (int row = last; row >= first; --row) {
+        const qsizetype oldAt = m_split - leaving - 1;
+        const bool shown = oldAt >= low && m_rows.at(oldAt) == row;
+        const bool matches = matching[size_t(row - first)];
+        if (shown && matches && row < exactBefore) {
+            flush();
+            m_walked.append(row);
+            --m_split;
+            continue;
+        }
+        leaving += shown;
+        if (matches)
+            entering.append(row);
+    }
+    flush();
+
+    // m_split == low now: splice the walked part in, in ascending order.
+    QList<int> rows;
+    rows.reserve(low + m_walked.size() + (m_rows.size() - m_rest));
+    std::copy(m_rows.cbegin(), m_rows.cbegin() + low, std::back_inserter(rows));
+    std::copy(m_walked.crbegin(), m_walked.crend(), std::back_inserter(rows));
+    std::copy(m_rows.cbegin() + m_rest, m_rows.cend(), std::back_inserter(rows));
+    m_rows = std::move(rows);
+    m_walked.clear();
+    m_split = m_rest = m_rows.size();
+}
+
+int CatalogFilterModel::sourceRowAt(int row) const
+{
+    if (row < m_split)
+        return m_rows.at(row);
+    const qsizetype walked = row - m_split;
+    if (walked < m_walked.size())
+        return m_walked.at(m_walked.size() - 1 - walked);
+    return m_rows.at(m_rest + walked - m_walked.size());
+}
+
+// The first row here whose source row is at least `sourceRow` (rowCount()
+// when there is none): the rows are in source order.
+int CatalogFilterModel::rowOfSource(int sourceRow) const
+{
+    int low = 0;
+    int high = rowCount();
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (sourceRowAt(mid) < sourceRow)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+QModelIndex CatalogFilterModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return {};
+    return createIndex(row, column);
+}
+
+QModelIndex CatalogFilterModel::parent(const QModelIndex &) const
+{
+    return {};
+}
+
+QModelIndex CatalogFilterModel::sibling(int row, int column, const QModelIndex &) const
+{
+    return index(row, column);
+}
+
+int CatalogFilterModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_split + m_walked.size() + (m_rows.size() - m_rest));
+}
+
+int CatalogFilterModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_source ? 0 : m_source->columnCount();
+}
+
+bool CatalogFilterModel::hasChildren(const QModelIndex &parent) const
+{
+    return !parent.isValid() && rowCount() > 0;
+}
+
+QModelIndex CatalogFilterModel::mapToSource(const QModelIndex &proxyIndex) const
+{
+    if (!m_source || !proxyIndex.isValid() || proxyIndex.model() != this || proxyIndex.row() >= rowCount())
+        return {};
+    return m_source->index(sourceRowAt(proxyIndex.row()), proxyIndex.column());
+}
+
+QModelIndex CatalogFilterModel::mapFromSource(const QModelIndex &sourceIndex) const
+{
+    if (!m_source || !sourceIndex.isValid() || sourceIndex.model() != m_source || sourceIndex.parent().isValid())
+        return {};
+    const int row = rowOfSource(sourceIndex.row());
+    if (row >= rowCount() || sourceRowAt(row) != sourceIndex.row())
+        return {};
+    return index(row, sourceIndex.column());
 }
 
 void CatalogFilterModel::updateCount()

@@ -15,6 +15,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 
 #include <memory>
@@ -106,6 +107,111 @@ struct FilteredChannels
     CatalogFilterModel filter;
     QAbstractItemModelTester tester{&filter, QAbstractItemModelTester::FailureReportingMode::QtTest};
 };
+
+
+// A view's copy of a model's ids, kept from the change signals alone as a view
+// keeps its cells. Each signal must hold for the model when it arrives: rows
+// about to leave are still there, inserted rows are readable, and the count
+// and the rows around a change agree with the copy. The first broken promise
+// is kept in `error`.
+struct RowMirror
+{
+    explicit RowMirror(QAbstractItemModel &watched)
+        : model(watched), idRole(watched.roleNames().key("itemId"))
+    {
+        reload();
+        QObject::connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, &model,
+                         [this](const QModelIndex &, int first, int last) {
+                             for (int row = first; row <= last; ++row) {
+                                 if (idAt(row) != ids.value(row))
+                                     fail(QStringLiteral("row %1 about to leave is not the view's").arg(row));
+                             }
+                         });
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &model,
+                         [this](const QModelIndex &, int first, int last) {
+                             for (int row = first; row <= last; ++row)
+                                 removed.insert(ids.value(row));
+                             ids.remove(first, last - first + 1);
+                             ++changes;
+                             check({first - 1, first});
+                         });
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &model,
+                         [this](const QModelIndex &, int first, int last) {
+                             for (int row = first; row <= last; ++row)
+                                 ids.insert(row, idAt(row));
+                             ++changes;
+                             check({first - 1, last + 1});
+                         });
+        QObject::connect(&model, &QAbstractItemModel::modelReset, &model, [this] {
+            reload();
+            ++resets;
+        });
+    }
+
+    QString idAt(int row) const { return model.index(row, 0).data(idRole).toString(); }
+    void reload()
+    {
+        ids.clear();
+        for (int row = 0; row < model.rowCount(); ++row)
+            ids.append(idAt(row));
+    }
+    void check(std::initializer_list<int> rows)
+    {
+        if (ids.size() != model.rowCount())
+            return fail(QStringLiteral("the view has %1 rows, the model %2").arg(ids.size()).arg(model.rowCount()));
+        for (int row : rows) {
+            if (row >= 0 && row < ids.size() && idAt(row) != ids.at(row))
+                return fail(QStringLiteral("row %1 is %2 in the view, %3 in the model").arg(row).arg(ids.at(row), idAt(row)));
+        }
+    }
+    void fail(const QString &why)
+    {
+        if (error.isEmpty())
+            error = why;
+    }
+
+    QAbstractItemModel &model;
+    const int idRole;
+    QStringList ids;
+    QSet<QString> removed; // ids that left the view at some point
+    QString error;
+    int changes = 0;
+    int resets = 0;
+};
+
+// The ids of "Kanal <n>" channels, n in [0, count), whose folded title has every word of `search`.
+QStringList channelsMatching(int count, const QString &search)
+{
+    const QStringList words = CatalogFilterModel::fold(search).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList ids;
+    for (int n = 0; n < count; ++n) {
+        const QString title = CatalogFilterModel::fold(QStringLiteral("Kanal %1").arg(n));
+        if (std::all_of(words.cbegin(), words.cend(), [&](const QString &word) { return title.contains(word); }))
+            ids.append(QStringLiteral("ch-%1").arg(n));
+    }
+    return ids;
+}
+
+// Stretches of change between the ids shown before and after, in list order:
+// rows leaving or entering with no row between them that stays. A view told
+// of each exactly needs at least one run per stretch.
+int stretchesOfChange(int count, const QStringList &before, const QStringList &after)
+{
+    const QSet<QString> was(before.cbegin(), before.cend());
+    const QSet<QString> is(after.cbegin(), after.cend());
+    int stretches = 0;
+    bool inStretch = false;
+    for (int n = 0; n < count; ++n) {
+        const QString id = QStringLiteral("ch-%1").arg(n);
+        if (was.contains(id) && is.contains(id))
+            inStretch = false;
+        else if ((was.contains(id) || is.contains(id)) && !inStretch) {
+            inStretch = true;
+            ++stretches;
+        }
+    }
+    return stretches;
+}
 
 } // namespace
 
@@ -396,6 +502,129 @@ private slots:
         QCOMPARE(shownIds(filter), QStringList{"z"});
         filter.setSearchText(QStringLiteral("ılık"));
         QCOMPARE(shownIds(filter), QStringList{"y"});
+    }
+
+    // Searches that swap scattered runs of rows: a view that follows only the
+    // signals ends with exactly the matches, and never holds a stale row.
+    void searchChangesReachViewsAsExactRows_data()
+    {
+        QTest::addColumn<QStringList>("searches");
+        QTest::newRow("narrowing letter by letter") << QStringList{"k", "kanal 1", "kanal 12", "kanal 123"};
+        QTest::newRow("widening again") << QStringList{"kanal 123", "kanal 12", "kanal 1", ""};
+        QTest::newRow("one set for another") << QStringList{"kanal 1", "kanal 2", "3", "1 2"};
+        QTest::newRow("to nothing and back") << QStringList{"7", "yok", "", "7"};
+    }
+
+    void searchChangesReachViewsAsExactRows()
+    {
+        QFETCH(QStringList, searches);
+        FilteredChannels channels(400);
+        RowMirror view(channels.filter);
+        for (const QString &search : searches) {
+            channels.filter.setSearchText(search);
+            QVERIFY2(view.error.isEmpty(), qPrintable(search + ": " + view.error));
+            QCOMPARE(view.ids, channelsMatching(400, search));
+        }
+        QCOMPARE(view.resets, 0);
+    }
+
+    // A first letter over a big list changes thousands of scattered stretches.
+    // A view pays for every run it is told of with all the runs before it, so
+    // the rows reach it in a bounded number of runs; the first ones, where the
+    // results show, stay exact and keep their cells.
+    void manyScatteredChangesReachViewsInFewRuns_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("first letter") << "" << "7";
+        QTest::newRow("field emptied") << "7" << "";
+        QTest::newRow("one letter for another") << "7" << "3";
+    }
+
+    void manyScatteredChangesReachViewsInFewRuns()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        constexpr int count = 20000;
+        // Without Qt's model tester: it walks every row on each reset, which at
+        // this size is most of the test's time; the mirror checks each signal.
+        ListClient client;
+        client.replace(0, count);
+        CatalogListModel list;
+        list.setClient(&client);
+        CatalogFilterModel filter;
+        filter.setSourceModel(&list);
+        filter.setSearchText(before);
+        RowMirror view(filter);
+        const QStringList shownBefore = view.ids;
+        const QStringList expected = channelsMatching(count, after);
+        QVERIFY(stretchesOfChange(count, shownBefore, expected) > 900);
+
+        filter.setSearchText(after);
+        QVERIFY2(view.error.isEmpty(), qPrintable(view.error));
+        QCOMPARE(view.ids, expected);
+        QCOMPARE(view.resets, 0);
+        QVERIFY2(view.changes <= 200, qPrintable(QString::number(view.changes)));
+        // The first twenty rows shown both before and after never left the view.
+        const QSet<QString> was(shownBefore.cbegin(), shownBefore.cend());
+        int kept = 0;
+        for (const QString &id : expected) {
+            if (!was.contains(id))
+                continue;
+            QVERIFY2(!view.removed.contains(id), qPrintable(id + " was made again"));
+            if (++kept == 20)
+                break;
+        }
+        QCOMPARE(kept, 20);
+    }
+
+    // Any list model with the roles will do: rows inserted and removed in the
+    // middle, and a title that changes whether its row matches.
+    void followsInsertsRemovalsAndEditsOfAnyListModel()
+    {
+        auto source = std::make_unique<QStandardItemModel>();
+        source->setItemRoleNames({{Qt::UserRole + 1, "title"}, {Qt::UserRole + 2, "itemId"}});
+        const auto item = [](const QString &id, const QString &title) {
+            auto *it = new QStandardItem;
+            it->setData(title, Qt::UserRole + 1);
+            it->setData(id, Qt::UserRole + 2);
+            return it;
+        };
+        for (const char *id : {"a", "b", "c", "d", "e", "f"})
+            source->appendRow(item(QString::fromLatin1(id), QStringLiteral("Film %1").arg(QString::fromLatin1(id))));
+        CatalogFilterModel filter;
+        QAbstractItemModelTester tester(&filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        filter.setSourceModel(source.get());
+        filter.setSearchText(QStringLiteral("film"));
+        RowMirror view(filter);
+
+        source->insertRow(2, item(QStringLiteral("z"), QStringLiteral("Film z")));
+        source->insertRow(2, item(QStringLiteral("y"), QStringLiteral("Dizi y")));
+        source->insertRow(2, item(QStringLiteral("x"), QStringLiteral("Film x")));
+        QCOMPARE(view.ids, (QStringList{"a", "b", "x", "z", "c", "d", "e", "f"}));
+        source->removeRows(1, 4); // b, x, y, z
+        QCOMPARE(view.ids, (QStringList{"a", "c", "d", "e", "f"}));
+        source->item(2)->setData(QStringLiteral("Belgesel"), Qt::UserRole + 1); // d leaves
+        source->item(0)->setData(QStringLiteral("Film A"), Qt::UserRole + 1);    // a stays
+        source->insertRow(5, item(QStringLiteral("g"), QStringLiteral("Dizi g")));
+        source->item(5)->setData(QStringLiteral("Film g"), Qt::UserRole + 1); // g enters
+        QCOMPARE(view.ids, (QStringList{"a", "c", "e", "f", "g"}));
+        QCOMPARE(filter.indexOfId(QStringLiteral("f")), 3);
+        QCOMPARE(filter.mapFromSource(source->index(2, 0)), QModelIndex()); // d is not shown
+        QCOMPARE(filter.mapToSource(filter.index(4, 0)).row(), 5);
+        QVERIFY2(view.error.isEmpty(), qPrintable(view.error));
+        QCOMPARE(view.resets, 0);
+
+        // A reordered source is taken as a new listing.
+        source->sort(0, Qt::DescendingOrder);
+        QCOMPARE(view.resets, 1);
+        QCOMPARE(filter.count(), 5);
+
+        // A source that goes away leaves an empty filter (the window tears down in any order).
+        source.reset();
+        QCOMPARE(view.resets, 2);
+        QCOMPARE(filter.count(), 0);
+        QCOMPARE(filter.get(0), QVariantMap());
     }
 
     // The names QML uses: both types, the source set from QML, and the roles
