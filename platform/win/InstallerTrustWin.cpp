@@ -167,6 +167,11 @@ std::unique_ptr<InstallerFile> InstallerFile::create(const std::string &baseFold
     handles->writer = CreateFileW(handles->widePath.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                   CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handles->writer == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handles->writer, &handles->identity)) {
+        if (handles->writer != INVALID_HANDLE_VALUE) {
+            CloseHandle(handles->writer);
+            handles->writer = INVALID_HANDLE_VALUE;
+            DeleteFileW(handles->widePath.c_str());
+        }
         status = InstallerStatus::FileFailed;
         return nullptr;
     }
