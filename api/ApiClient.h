@@ -27,10 +27,13 @@
 #include "api/CatalogRecords.h"
 
 #include <functional>
+#include <memory>
 
-class QFile;
 class QNetworkAccessManager;
 class QNetworkReply;
+namespace corvale::platform {
+class InstallerFile;
+}
 
 class ApiClient : public QObject
 {
@@ -122,6 +125,11 @@ public:
     void setTransferTimeout(int milliseconds) { m_transferTimeoutMs = milliseconds; }
     int transferTimeout() const { return m_transferTimeoutMs; }
     void setRefreshRetryInterval(int milliseconds);
+    // Ed25519 public keys (hex, ';'-separated) a downloaded installer must be
+    // signed with on Linux; by default the build's CORVALE_INSTALLER_TRUSTED_KEYS.
+    // Nothing in the application changes them; tests give their own signer.
+    void setInstallerTrustedKeys(const QString &keys) { m_installerTrustedKeys = keys; }
+    QString installerTrustedKeys() const { return m_installerTrustedKeys; }
 
     // ---- pure helpers ------------------------------------------------------
     static QString sanitizeFileNamePart(const QString &text);
@@ -201,6 +209,8 @@ signals:
     void loginSucceeded();
     void logoutCompleted();
     void requestFailed(const QString &context, const QString &message);
+    // The verified installer runs; the application quits by itself 300 ms later.
+    void installerStarted();
 
 private:
     // ---- transport helpers (every source of the client uses these) --------
@@ -266,6 +276,12 @@ private:
     void setUpdateProgress(double value);
     void finishInstallerDownload(const QString &version, const QString &signature);
     void failInstall(const QString &message);
+    static QString defaultInstallerTrustedKeys();
+    // Deletes an installer that was not started (defined beside the update code).
+    struct InstallerFileDeleter
+    {
+        void operator()(corvale::platform::InstallerFile *file) const;
+    };
 
     // ---- fields, in declaration order --------------------------------------
     QString m_apiBaseUrl;
@@ -290,7 +306,11 @@ private:
     QString m_updateError;
     QString m_downloadPath;
     QPointer<QNetworkReply> m_downloadReply;
-    QFile *m_downloadFile = nullptr;
+    // Open from its creation to its start, so the verified bytes are the ones
+    // that run; gone (and a file not started deleted) after each attempt.
+    std::unique_ptr<corvale::platform::InstallerFile, InstallerFileDeleter> m_downloadFile;
+    bool m_downloadWriteFailed = false;
+    QString m_installerTrustedKeys = defaultInstallerTrustedKeys();
 
     // --- catalogue state (owned by the catalogue code) ---
     // Members and private helpers of the live, movie and series catalogues go

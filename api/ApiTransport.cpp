@@ -3,7 +3,6 @@
 #include "api/ApiClient.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -33,10 +32,8 @@ ApiClient::ApiClient(QObject *parent)
 ApiClient::~ApiClient()
 {
     // Outstanding replies go with the network manager (a child); their
-    // handlers are disconnected before that happens. Only a half-written
-    // installer needs closing.
-    if (m_downloadFile)
-        m_downloadFile->close();
+    // handlers are disconnected before that happens. A half-written installer
+    // is deleted with m_downloadFile.
 }
 
 QString ApiClient::appVersion() const

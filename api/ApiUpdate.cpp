@@ -2,12 +2,11 @@
 // download that is verified before it is started.
 #include "api/ApiClient.h"
 
+#include "api/InstallerKeys.h"
 #include "platform/InstallerTrust.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
@@ -77,7 +76,11 @@ QString ApiClient::installerFileName(const QUrl &url, const QString &version)
 {
     const QString path = url.path(QUrl::FullyDecoded);
     const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).trimmed();
-    if (!name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+    // A control character (a decoded %00 above all) would cut or garble the
+    // name on its way to the file system.
+    const bool control =
+        std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    if (!name.isEmpty() && !control && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
         && !name.contains(QLatin1Char(':')) && name != QLatin1String(".") && name != QLatin1String(".."))
         return name;
     if (version.isEmpty())
@@ -157,8 +160,20 @@ void ApiClient::failInstall(const QString &message)
     emit requestFailed(QStringLiteral("app-update-install"), message);
 }
 
+QString ApiClient::defaultInstallerTrustedKeys()
+{
+    return QStringLiteral(CORVALE_INSTALLER_TRUSTED_KEYS);
+}
+
+void ApiClient::InstallerFileDeleter::operator()(corvale::platform::InstallerFile *file) const
+{
+    delete file;
+}
+
 void ApiClient::installAppUpdate()
 {
+    using corvale::platform::InstallerFile;
+    using corvale::platform::InstallerStatus;
     if (m_updateInProgress)
         return;
     const QString urlText = m_appUpdate.value(QStringLiteral("downloadUrl")).toString().trimmed();
@@ -176,34 +191,36 @@ void ApiClient::installAppUpdate()
         failInstall(QStringLiteral("Güncelleme bağlantısı geçersiz."));
         return;
     }
-    QString tempRoot = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    if (tempRoot.isEmpty())
-        tempRoot = QDir::tempPath();
-    if (tempRoot.isEmpty()) {
-        failInstall(QStringLiteral("Geçici klasör bulunamadı."));
-        return;
-    }
-    QDir updatesDir(tempRoot);
-    if (!updatesDir.mkpath(QStringLiteral("Corvale/updates")) || !updatesDir.cd(QStringLiteral("Corvale/updates"))) {
-        failInstall(QStringLiteral("Güncelleme klasörü oluşturulamadı."));
+    // The user's own cache folder, never the shared temporary one: there
+    // another user could prepare the folder and swap what gets started.
+    const QString cacheRoot = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cacheRoot.isEmpty()) {
+        failInstall(QStringLiteral("Güncelleme klasörü bulunamadı."));
         return;
     }
 
-    m_downloadPath = updatesDir.filePath(installerFileName(url, version));
-    if (m_downloadFile) {
-        m_downloadFile->close();
-        delete m_downloadFile;
-        m_downloadFile = nullptr;
-    }
-    if (QFile::exists(m_downloadPath))
-        QFile::remove(m_downloadPath);
-    m_downloadFile = new QFile(m_downloadPath, this);
-    if (!m_downloadFile->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        delete m_downloadFile;
-        m_downloadFile = nullptr;
-        failInstall(QStringLiteral("Güncelleme dosyası yazılamadı."));
+    m_downloadFile.reset(); // an earlier attempt's file, if any, is deleted
+    m_downloadWriteFailed = false;
+    InstallerStatus status = InstallerStatus::Ok;
+    m_downloadFile.reset(InstallerFile::create(QDir::toNativeSeparators(QDir::cleanPath(cacheRoot)).toStdString(),
+                                               "Corvale/updates", installerFileName(url, version).toStdString(), status)
+                             .release());
+    if (!m_downloadFile) {
+        switch (status) {
+        case InstallerStatus::UnsafeFolder:
+            failInstall(QStringLiteral("Güncelleme klasörü güvenli değil: yolunda bir bağlantı ya da başka bir "
+                                       "kullanıcının yazabileceği bir klasör var. Güncelleme indirilmedi."));
+            break;
+        case InstallerStatus::FileFailed:
+            failInstall(QStringLiteral("Güncelleme dosyası yazılamadı."));
+            break;
+        default:
+            failInstall(QStringLiteral("Güncelleme klasörü oluşturulamadı."));
+            break;
+        }
         return;
     }
+    m_downloadPath = QDir::fromNativeSeparators(QString::fromStdString(m_downloadFile->path()));
 
     QNetworkRequest request(url);
     request.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/octet-stream"));
@@ -221,8 +238,14 @@ void ApiClient::installAppUpdate()
     QNetworkReply *reply = m_networkManager->get(request);
     m_downloadReply = reply;
     connect(reply, &QIODevice::readyRead, this, [this, reply] {
-        if (m_downloadFile && reply == m_downloadReply)
-            m_downloadFile->write(reply->readAll());
+        if (!m_downloadFile || reply != m_downloadReply || m_downloadWriteFailed)
+            return;
+        const QByteArray chunk = reply->readAll();
+        if (!m_downloadFile->write(chunk.constData(), size_t(chunk.size()))) {
+            // No point in fetching the rest of what cannot be stored.
+            m_downloadWriteFailed = true;
+            reply->abort();
+        }
     });
     connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
         if (total > 0)
@@ -245,34 +268,31 @@ void ApiClient::finishInstallerDownload(const QString &version, const QString &s
         reply->deleteLater();
         m_downloadReply.clear();
     }
-    bool written = true;
-    if (m_downloadFile) {
-        if (!rest.isEmpty())
-            written = m_downloadFile->write(rest) == rest.size();
-        written = m_downloadFile->flush() && written && m_downloadFile->error() == QFileDevice::NoError;
-        m_downloadFile->close();
-        delete m_downloadFile;
-        m_downloadFile = nullptr;
-    }
+    // Leaving this function deletes the file unless it was started.
+    const auto file = std::move(m_downloadFile);
+    bool written = file && !m_downloadWriteFailed;
+    if (written && !rest.isEmpty())
+        written = file->write(rest.constData(), size_t(rest.size()));
     setUpdateInProgress(false);
 
+    if (!file || !written) {
+        failInstall(QStringLiteral("Güncelleme dosyası yazılamadı."));
+        return;
+    }
     if (!ok || status < 200 || status > 299) {
-        QFile::remove(m_downloadPath);
         failInstall(QStringLiteral("Güncelleme indirilemedi."));
         return;
     }
-    const QFileInfo info(m_downloadPath);
-    if (!written || !info.exists() || info.size() == 0) {
-        QFile::remove(m_downloadPath);
+    if (file->size() == 0 || !file->finishWriting()) {
         failInstall(QStringLiteral("Güncelleme dosyası eksik indirildi."));
         return;
     }
     setUpdateProgress(1.0);
-    const std::string path = QDir::toNativeSeparators(m_downloadPath).toStdString();
-    const bool started = corvale::platform::verifyInstallerTrust(path, signature.toStdString(),
-                                                                 CORVALE_INSTALLER_TRUSTED_KEYS)
-                         && corvale::platform::startInstallerDetached(path);
-    if (!started) {
+    if (!file->verify(signature.toStdString(), m_installerTrustedKeys.toStdString())) {
+        failInstall(QStringLiteral("Güncellemenin imzası doğrulanamadı; dosya silindi, güncelleme başlatılmadı."));
+        return;
+    }
+    if (!file->start()) {
         failInstall(QStringLiteral("Installer başlatılamadı."));
         return;
     }
@@ -280,5 +300,6 @@ void ApiClient::finishInstallerDownload(const QString &version, const QString &s
     setAppUpdate(QVariantMap());
     setUpdateError(QString());
     setNotice(QStringLiteral("Güncelleme indirildi. Installer başlatılıyor."));
+    emit installerStarted();
     QTimer::singleShot(300, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
 }

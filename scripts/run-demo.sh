@@ -8,6 +8,11 @@
 #
 # Devserver options are listed by build/bin/corvale-devserver --help, for example
 #   scripts/run-demo.sh --access-ttl 30 --fault '/me/catalog/live=500,times:1'
+#   scripts/run-demo.sh --offer-update 9.9.9
+# With --offer-update the client is built to trust the demo backend's published demo installer
+# key (CORVALE_TRUST_DEMO_INSTALLER_KEY=ON), so the signed placeholder installer it offers can
+# be started; without it the build trusts only its own keys. The placeholder writes a line into
+# $CORVALE_DEMO_INSTALLER_MARKER, which this script shows once the client has quit.
 # The build folder is build/ (or $CORVALE_BUILD_DIR).
 set -euo pipefail
 
@@ -16,19 +21,33 @@ build=${CORVALE_BUILD_DIR:-$root/build}
 
 server_args=()
 client_args=()
+trust_demo_key=OFF
 while [ $# -gt 0 ]; do
   if [ "$1" = "--" ]; then
     shift
     client_args=("$@")
     break
   fi
+  case "$1" in
+    --offer-update|--offer-update=*) trust_demo_key=ON ;;
+  esac
   server_args+=("$1")
   shift
 done
 
 echo "building corvale and corvale-devserver in $build" >&2
 if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCORVALE_TRUST_DEMO_INSTALLER_KEY="$trust_demo_key" >/dev/null
+else
+  trusted=$(sed -n 's/^CORVALE_TRUST_DEMO_INSTALLER_KEY:BOOL=//p' "$build/CMakeCache.txt" 2>/dev/null)
+  if [ "${trusted:-OFF}" != "$trust_demo_key" ]; then
+    # Only the update code is rebuilt for the change.
+    cmake -S "$root" -B "$build" -DCORVALE_TRUST_DEMO_INSTALLER_KEY="$trust_demo_key" >/dev/null
+  fi
+fi
+if [ "$trust_demo_key" = ON ]; then
+  echo "this build trusts the demo installer key (CORVALE_TRUST_DEMO_INSTALLER_KEY=ON)" >&2
 fi
 cmake --build "$build" --target corvale corvale-devserver -- -j"$(nproc)" >/dev/null
 
@@ -44,6 +63,8 @@ logdir="${XDG_CACHE_HOME:-$HOME/.cache}/corvale-devserver"
 mkdir -p "$logdir"
 log="$logdir/demo-server.log"
 : >"$log"
+marker="$logdir/demo-installer.marker"
+rm -f "$marker"
 
 server_pid=""
 stop_server() {
@@ -87,6 +108,16 @@ api=${api:-$base}
 echo "demo backend: $api (log: $log, switches: $base/__control)"
 
 status=0
-CORVALE_API_BASE_URL="$api" "$client" "${client_args[@]}" || status=$?
+CORVALE_DEMO_INSTALLER_MARKER="$marker" CORVALE_API_BASE_URL="$api" "$client" "${client_args[@]}" || status=$?
 stop_server
+if [ "$trust_demo_key" = ON ]; then
+  # The installer runs on its own, started just before the client quit.
+  for _ in $(seq 10); do
+    [ -s "$marker" ] && break
+    sleep 0.1
+  done
+  if [ -s "$marker" ]; then
+    echo "update installed: $(cat "$marker")"
+  fi
+fi
 exit "$status"

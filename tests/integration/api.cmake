@@ -7,3 +7,8 @@ foreach(_api_test api_transport_test api_session_test api_account_test api_deskt
     LABELS api
     ENV "HOME=${CORVALE_TEST_HOME}/${_api_test}" "TMPDIR=${CORVALE_TEST_HOME}/${_api_test}/tmp")
 endforeach()
+
+# The installer's file below the update code: private folder, trust check, start from the verified file.
+corvale_test(installer_file_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/installer_file_test.cpp ${CMAKE_CURRENT_LIST_DIR}/installer_fixture.h
+  LABELS api)

@@ -17,3 +17,8 @@ corvale_test(devserver_contract_test
   ENV "CORVALE_DEVSERVER=$<TARGET_FILE:corvale-devserver>" "HOME=${CORVALE_TEST_HOME}/devserver_contract_test"
   TIMEOUT 300)
 add_dependencies(devserver_contract_test corvale-devserver)
+# The demo installer key the build setting CORVALE_TRUST_DEMO_INSTALLER_KEY trusts: the tests
+# check that the demo backend signs with exactly that key.
+foreach(_t devserver_api_test devserver_contract_test)
+  target_compile_definitions(${_t} PRIVATE CORVALE_DEMO_INSTALLER_PUBLIC_KEY="${CORVALE_DEMO_INSTALLER_PUBLIC_KEY}")
+endforeach()

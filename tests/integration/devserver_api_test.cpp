@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
+#include <sodium.h>
+
 namespace {
 
 void verifyTypes(const QJsonObject &o, const QList<QPair<const char *, QJsonValue::Type>> &keys, const QString &what)
@@ -663,11 +665,29 @@ void DevServerApiTest::updateOffer()
     verifyTypes(offer, {{"latestVersion", QJsonValue::String}, {"updateAvailable", QJsonValue::Bool}, {"downloadUrl", QJsonValue::String}}, "update");
     QCOMPARE(offer.value(QStringLiteral("updateAvailable")).toBool(), true);
     QCOMPARE(offer.value(QStringLiteral("latestVersion")).toString(), QStringLiteral("2.4.0"));
+    // The placeholder installer, signed with the published demo key the build setting trusts.
     const DevReply installer = server.get(offer.value(QStringLiteral("downloadUrl")).toString());
     QCOMPARE(installer.status, 200);
-    QVERIFY(installer.body.size() > 100000);
+    QVERIFY(installer.body.startsWith("#!/bin/sh\n"));
+    QVERIFY(installer.body.contains("CORVALE_DEMO_INSTALLER_MARKER"));
+    const QString demoKey = server.get(QStringLiteral("/__control")).json().value(QStringLiteral("demoInstallerKey")).toString();
+    QCOMPARE(demoKey, QStringLiteral(CORVALE_DEMO_INSTALLER_PUBLIC_KEY));
+    const QByteArray key = QByteArray::fromHex(demoKey.toLatin1());
+    const QByteArray demoSignature = QByteArray::fromBase64(offer.value(QStringLiteral("installerSignature")).toString().toLatin1());
+    QCOMPARE(key.size(), crypto_sign_PUBLICKEYBYTES);
+    QCOMPARE(demoSignature.size(), crypto_sign_BYTES);
+    QCOMPARE(crypto_sign_verify_detached(reinterpret_cast<const unsigned char *>(demoSignature.constData()),
+                                         reinterpret_cast<const unsigned char *>(installer.body.constData()),
+                                         size_t(installer.body.size()), reinterpret_cast<const unsigned char *>(key.constData())),
+             0);
     const QJsonObject current = server.get(QStringLiteral("/api/me/app-update/check?platform=windows-native-qt&appVersion=2.4"), access).json();
     QCOMPARE(current.value(QStringLiteral("updateAvailable")).toBool(), false);
+    // A version from the control endpoint never reaches the script as shell text.
+    QCOMPARE(server.control({{QStringLiteral("offerUpdate"), QStringLiteral("9.9.9';id;'")}}).status, 200);
+    const QJsonObject odd = server.get(QStringLiteral("/api/me/app-update/check?platform=windows-native-qt&appVersion=2.3.42"), access).json();
+    const QByteArray oddScript = server.get(odd.value(QStringLiteral("downloadUrl")).toString()).body;
+    QVERIFY(oddScript.contains("'9.9.9id'"));
+    QVERIFY(!oddScript.contains(";id;"));
     QCOMPARE(server.control({{QStringLiteral("offerUpdate"), QString()}}).status, 200);
     QCOMPARE(server.get(QStringLiteral("/api/me/app-update/check?platform=windows-native-qt&appVersion=2.3.42"), access)
                  .json().value(QStringLiteral("updateAvailable")).toBool(), false);

@@ -1,12 +1,15 @@
 // The real ApiClient against the running demo backend: registration, sign-in, the shell
 // data fan-out, one catalogue page of each kind, paging, a refresh after the access token
-// expired, the end of a session, and a failure reported with the server's message.
+// expired, the end of a session, a failure reported with the server's message, and an
+// offered update: dismissed, refused without the demo key, started with it.
 
 #include "devserver_fixture.h"
 
 #include "api/ApiClient.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -22,6 +25,7 @@ private slots:
     void refreshAfterAccessTokenExpired();
     void sessionEndsWhenRefreshTokenExpired();
     void failuresCarryTheServerMessage();
+    void offeredDemoUpdate();
 
 private:
     // A client signed in with a fresh code, all shell data loaded.
@@ -47,6 +51,7 @@ void DevServerContractTest::init()
 {
     QSettings().clear();
     m_server.control({{QStringLiteral("clearFaults"), true}});
+    m_server.control({{QStringLiteral("offerUpdate"), QString()}});
 }
 
 std::unique_ptr<ApiClient> DevServerContractTest::signedInClient(QString *code)
@@ -200,6 +205,52 @@ void DevServerContractTest::failuresCarryTheServerMessage()
     QCOMPARE(failures.last().at(0).toString(), QStringLiteral("catalog"));
     QVERIFY(client->authenticated());
     QCOMPARE(client->me().value(QStringLiteral("user")).toMap().value(QStringLiteral("status")).toString(), QStringLiteral("blocked"));
+}
+
+void DevServerContractTest::offeredDemoUpdate()
+{
+    auto client = signedInClient();
+    QVERIFY(client);
+    const auto offered = [&](const QString &version) {
+        m_server.control({{QStringLiteral("offerUpdate"), version}});
+        client->checkAppUpdate();
+        return QTest::qWaitFor([&] { return !client->busy(); }, 10000)
+               && client->appUpdate().value(QStringLiteral("latestVersion")).toString() == version;
+    };
+    QVERIFY(offered(QStringLiteral("9.9.9")));
+    QVERIFY(!client->appUpdate().value(QStringLiteral("notes")).toString().isEmpty());
+    client->dismissAppUpdate();
+    QVERIFY(!offered(QStringLiteral("9.9.9"))); // hidden for the run
+    QVERIFY(offered(QStringLiteral("9.9.10")));
+
+    const QString marker = QDir(m_dir.path()).filePath(QStringLiteral("demo-installer.marker"));
+    qputenv("CORVALE_DEMO_INSTALLER_MARKER", QFile::encodeName(marker));
+    QSignalSpy failed(client.get(), &ApiClient::requestFailed);
+    QSignalSpy started(client.get(), &ApiClient::installerStarted);
+
+    // A build that does not trust the demo key refuses the placeholder.
+    client->setInstallerTrustedKeys(QString());
+    client->installAppUpdate();
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 10000);
+    QVERIFY(client->updateError().startsWith(QStringLiteral("Güncellemenin imzası doğrulanamadı")));
+    QVERIFY(!QFileInfo::exists(client->downloadPath()));
+
+    // The key the build setting CORVALE_TRUST_DEMO_INSTALLER_KEY adds.
+    client->setInstallerTrustedKeys(QStringLiteral(CORVALE_DEMO_INSTALLER_PUBLIC_KEY));
+    client->installAppUpdate();
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(10000);
+    QCOMPARE(QCoreApplication::exec(), 0); // the client quit the application
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(client->updateError().isEmpty());
+    QTRY_VERIFY(QFileInfo::exists(marker));
+    QFile ran(marker);
+    QVERIFY(ran.open(QIODevice::ReadOnly));
+    QCOMPARE(ran.readAll(), QByteArray("Corvale Pro 9.9.10 demo installer ran\n"));
+    qunsetenv("CORVALE_DEMO_INSTALLER_MARKER");
 }
 
 QTEST_GUILESS_MAIN(DevServerContractTest)

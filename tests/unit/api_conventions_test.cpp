@@ -134,6 +134,8 @@ private slots:
         QTest::newRow("encoded backslash") << "https://cdn/a/..%5Cevil.exe" << "2.4" << "Corvale-Pro-Setup-2-4.exe";
         QTest::newRow("dot dot") << "https://cdn/a/%2E%2E" << "" << "Corvale-Pro-Setup-latest.exe";
         QTest::newRow("colon") << "https://cdn/a/C%3Aevil.exe" << "2.4" << "Corvale-Pro-Setup-2-4.exe";
+        QTest::newRow("encoded NUL") << "https://cdn/a/setup.exe%00.txt" << "2.4" << "Corvale-Pro-Setup-2-4.exe";
+        QTest::newRow("encoded line break") << "https://cdn/a/set%0Aup.exe" << "" << "Corvale-Pro-Setup-latest.exe";
     }
     void installerFileName()
     {

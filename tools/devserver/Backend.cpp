@@ -1,5 +1,6 @@
 #include "Backend.h"
 
+#include "DemoInstaller.h"
 #include "HlsPlaylist.h"
 #include "TextNorm.h"
 
@@ -9,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <QUrl>
@@ -675,19 +675,16 @@ HttpResponse Backend::trialRequest(const HttpRequest &r)
 
 QString Backend::installerName() const
 {
-    return QStringLiteral("Corvale-Pro-Setup-%1.exe").arg(m_options.offerUpdate);
+    if (!m_options.updateFile.isEmpty())
+        return QStringLiteral("Corvale-Pro-Setup-%1.exe").arg(m_options.offerUpdate);
+    return QStringLiteral("Corvale-Pro-Setup-%1-demo.sh").arg(m_options.offerUpdate);
 }
 
 QByteArray Backend::installerBytes() const
 {
-    // A stand-in download: it does not carry a trusted signature, so the client refuses
-    // to start it, which is the demo's visible outcome of an update.
-    QByteArray bytes = "CORVALE-DEMO-INSTALLER " + m_options.offerUpdate.toUtf8() + "\n";
-    QRandomGenerator rng(42);
-    bytes.reserve(256 * 1024);
-    while (bytes.size() < 256 * 1024)
-        bytes.append(char(rng.bounded(256)));
-    return bytes;
+    // The placeholder, signed with the demo key: a client built to trust that key starts
+    // it (it leaves a marker file); any other refuses it.
+    return DemoInstaller::script(m_options.offerUpdate);
 }
 
 HttpResponse Backend::updateCheck(const HttpRequest &r)
@@ -715,9 +712,12 @@ HttpResponse Backend::updateCheck(const HttpRequest &r)
         reply.insert(QStringLiteral("notes"),
                      QStringLiteral("Sürüm %1: oynatıcı iyileştirmeleri ve hata düzeltmeleri.").arg(offered));
         // A detached Ed25519 signature of the served installer travels with the offer:
-        // FILE.sig beside --update-file, raw (64 bytes) or as base64 text.
+        // FILE.sig beside --update-file, raw (64 bytes) or as base64 text; the demo key's
+        // signature of the placeholder otherwise.
         QFile sig(m_options.updateFile + QStringLiteral(".sig"));
-        if (!m_options.updateFile.isEmpty() && sig.open(QIODevice::ReadOnly) && sig.size() <= 4096) {
+        if (m_options.updateFile.isEmpty()) {
+            reply.insert(QStringLiteral("installerSignature"), DemoInstaller::sign(installerBytes()));
+        } else if (sig.open(QIODevice::ReadOnly) && sig.size() <= 4096) {
             const QByteArray bytes = sig.readAll();
             reply.insert(QStringLiteral("installerSignature"),
                          QString::fromLatin1(bytes.size() == 64 ? bytes.toBase64() : bytes.trimmed()));
@@ -1027,6 +1027,7 @@ QJsonObject Backend::controlState() const
                        {QStringLiteral("liveEnds"), m_options.liveEnds},
                        {QStringLiteral("liveEndsChannels"), QJsonArray::fromStringList(m_options.liveEndsChannels)},
                        {QStringLiteral("offerUpdate"), m_options.offerUpdate},
+                       {QStringLiteral("demoInstallerKey"), DemoInstaller::publicKeyHex()},
                        {QStringLiteral("accounts"), m_store.accountCount()},
                        {QStringLiteral("healthEvents"), m_healthEvents},
                        {QStringLiteral("healthLog"), m_options.healthLogPath},

@@ -118,7 +118,9 @@ int main(int argc, char **argv)
         {QStringLiteral("new-accounts"), QStringLiteral("Subscription of newly registered accounts: active (a 30-day package, default) or inactive."), QStringLiteral("STATE"),
          QStringLiteral("active")},
         {QStringLiteral("no-auto-trial"), QStringLiteral("Keep trial requests pending instead of granting a one-day trial.")},
-        {QStringLiteral("offer-update"), QStringLiteral("Version the update check offers (default: none)."), QStringLiteral("VERSION")},
+        {QStringLiteral("offer-update"), QStringLiteral("Version the update check offers (default: none). Without --update-file the download is a placeholder "
+                                                        "installer (a shell script that writes a line into $CORVALE_DEMO_INSTALLER_MARKER) signed with the "
+                                                        "published demo key, which only clients built with CORVALE_TRUST_DEMO_INSTALLER_KEY=ON start."), QStringLiteral("VERSION")},
         {QStringLiteral("update-file"), QStringLiteral("Installer served for the offered update; FILE.sig, an Ed25519 detached signature (raw or base64), goes with the offer as \"installerSignature\"."), QStringLiteral("FILE")},
         {QStringLiteral("fault"), QStringLiteral("Fault switch ROUTE=SPEC (repeatable), e.g. /me/catalog/live=500,times:2 or /auth/refresh=delay:3000."),
          QStringLiteral("RULE")},
