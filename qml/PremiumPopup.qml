@@ -120,8 +120,9 @@ Rectangle {
                 font.pixelSize: 15
                 wrapMode: Text.Wrap
             }
-            // The buttons grow to their labels where the font is wider than
-            // planned, and wrap in a narrow window.
+            // Narrow padding keeps the three in one row; they still grow to
+            // their labels where the font is wider than planned, and wrap in
+            // a narrow window.
             Flow {
                 width: parent.width
                 spacing: 12
@@ -129,12 +130,16 @@ Rectangle {
                 AppButton {
                     objectName: "premiumTrialButton"
                     width: Math.max(190, implicitWidth)
+                    leftPadding: 10
+                    rightPadding: 10
                     text: "Test Yapmak İstiyorum"
                     onClicked: root.trialRequested()
                 }
                 AppButton {
                     objectName: "premiumContactButton"
                     width: Math.max(220, implicitWidth)
+                    leftPadding: 10
+                    rightPadding: 10
                     secondary: true
                     text: "WhatsApp ile İletişime Geç"
                     onClicked: root.contactRequested()
@@ -142,6 +147,8 @@ Rectangle {
                 AppButton {
                     objectName: "premiumPackagesButton"
                     width: Math.max(170, implicitWidth)
+                    leftPadding: 10
+                    rightPadding: 10
                     secondary: true
                     text: "Paket Satın Al"
                     onClicked: root.packagesRequested()

@@ -61,6 +61,9 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         width: 112
         height: 46
+        // Narrow padding: the label must fit the fixed 112 pixels.
+        leftPadding: 12
+        rightPadding: 12
         secondary: true
         enabled: row.copyable
         text: "Kopyala"

@@ -140,7 +140,9 @@ Item {
             var rows = named("instructionRow");
             compare(rows.length, 3);
             compare(root.namedItems(rows[0], "instructionLabel")[0].text, "Tether (TRC20) Cüzdan Adresi");
-            mouseClick(root.namedItems(rows[0], "copyButton")[0]);
+            var copy = root.namedItems(rows[0], "copyButton")[0];
+            verify(!copy.contentItem.truncated);
+            mouseClick(copy);
             compare(copySpy.count, 1);
             compare(copySpy.signalArguments[0][0], "Tether (TRC20) Cüzdan Adresi");
             compare(copySpy.signalArguments[0][1], "TQ1w");

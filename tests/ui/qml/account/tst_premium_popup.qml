@@ -66,10 +66,12 @@ Item {
             compare(below.clicks, 0);
         }
 
-        function test_buttonLabelsAreNotCut() {
+        function test_buttonLabelsAreNotCutAndShareARow() {
+            var first = findChild(popup, "premiumTrialButton");
             for (var name of ["premiumTrialButton", "premiumContactButton", "premiumPackagesButton"]) {
                 var button = findChild(popup, name);
                 verify(!button.contentItem.truncated, name);
+                compare(button.y, first.y, name);
             }
         }
 
