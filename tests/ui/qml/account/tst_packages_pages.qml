@@ -85,9 +85,9 @@ Item {
 
             page.compact = true;
             page.width = 1000;
-            waitForRendering(page);
+            // The row lays its cards out again on the next polish.
+            tryVerify(function () { return list[2].y > list[0].y; });
             compare(list[1].y, list[0].y);
-            verify(list[2].y > list[0].y);
             verify(list[1].x + list[1].width <= row.width);
         }
 
