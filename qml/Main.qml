@@ -7,6 +7,7 @@ import "logic/Home.js" as Home
 import "logic/Items.js" as Items
 import "logic/LiveFilters.js" as LiveFilters
 import "logic/Metrics.js" as Metrics
+import "logic/Packages.js" as Packages
 import "logic/Shell.js" as Shell
 import "logic/Vod.js" as Vod
 
@@ -545,6 +546,119 @@ Window {
     function dismissUpdate(version) {
         dismissedUpdateVersion = version;
         apiClient.dismissAppUpdate(version);
+    }
+
+    // ---- packages and payments (pages PackagesPage, PaymentsPage, PaymentModal, PremiumPopup; rules in Packages.js) --
+    // The modal is open while a package is being paid; it never covers the
+    // blocked panel or a signed-out window.
+    readonly property bool paymentModalOpen: pendingPackage !== null && apiClient.authenticated && !shouldShowBlocked()
+    readonly property bool premiumPopupShown: shouldShowPremiumPopup()
+    // A loaded account was seen without a subscription since the last sign-in.
+    property bool subscriptionSeenMissing: false
+
+    function packageDurationMonths(p) { return Packages.durationMonths(p); }
+    function orderedPackages() { return Packages.orderedPackages(apiClient.packages); }
+    function packageDisplayTitle(p) { return Packages.displayTitle(p); }
+    function packageDisplayPrice(p) { return Packages.displayPrice(p); }
+    function packageFeatureList(p) { return Packages.featureList(p); }
+    function packageRecommended(p) { return Packages.isRecommended(p); }
+    function paymentMethods() { return Packages.enabledMethods(apiClient.paymentMethods); }
+    function selectedPaymentMethod() { return Packages.findMethod(apiClient.paymentMethods, selectedPaymentMethodId); }
+    function paymentAmountLabel(p) { return Packages.amountLabel(p); }
+    function paymentAccountCode() { return Packages.accountCode(userData()); }
+    function paymentCryptoAssets() { return Packages.usableAssets(selectedPaymentMethod()); }
+    function selectedCryptoAsset() { return Packages.selectedAsset(paymentCryptoAssets(), selectedCryptoAssetId); }
+    function paymentCryptoAssetAccent(id) { return Packages.assetAccent(id); }
+    function paymentCryptoAssetBg(id) { return Packages.assetFill(id); }
+    function paymentCryptoAssetSymbol(asset) { return Packages.assetSymbol(asset); }
+    function paymentCryptoAssetLogo(asset) { return Packages.assetLogo(asset); }
+    function paymentInstructionRows() {
+        return Packages.instructionRows(selectedPaymentMethod(), selectedCryptoAsset(), pendingPackage, userData());
+    }
+    function canReportPayment() {
+        return Packages.canReportPayment(pendingPackage, selectedPaymentMethod(), selectedCryptoAsset(), apiClient.busy);
+    }
+    function shouldShowPremiumPopup() {
+        return Packages.shouldShowPremiumPopup(apiClient.authenticated, userData(), currentScreen);
+    }
+    function platformTrialRequestNote() { return Packages.trialRequestNote(isMacOS); }
+
+    function choosePackage(p) {
+        pendingPackage = p;
+        selectedPaymentMethodId = "";
+        selectedCryptoAssetId = "";
+        apiClient.fetchPaymentMethods();
+    }
+    function closePaymentModal() {
+        pendingPackage = null;
+        selectedPaymentMethodId = "";
+        selectedCryptoAssetId = "";
+    }
+    function selectPaymentMethod(methodId) {
+        var next = Packages.selectionForMethod(apiClient.paymentMethods, methodId, selectedCryptoAssetId);
+        selectedPaymentMethodId = next.methodId;
+        selectedCryptoAssetId = next.assetId;
+    }
+    function selectCryptoAsset(assetId) { selectedCryptoAssetId = Shell.trimmed(assetId); }
+    function copyPaymentValue(label, value) {
+        if (apiClient.copyText(value))
+            showToast(label + " kopyalandı.", success);
+        else
+            showToast(label + " kopyalanamadı.", danger);
+    }
+    // Files the report, opens the support chat when there is one, and shows
+    // the reports.
+    function reportPayment() {
+        if (!canReportPayment())
+            return;
+        var request = Packages.paymentRequestArguments(pendingPackage, selectedPaymentMethod(), selectedCryptoAsset());
+        apiClient.requestPayment(request.packageSlug, request.paymentMethodId, request.cryptoAssetId);
+        var whatsapp = Shell.trimmed(contactData().whatsapp);
+        if (whatsapp.length > 0)
+            openExternalLink(whatsapp);
+        closePaymentModal();
+        openScreen("payments");
+    }
+    function requestTrialAccess() { apiClient.requestTrial(platformTrialRequestNote()); }
+
+    // The catalogues carry the playback flags of the account that fetched
+    // them: once a package (or trial) becomes active they are asked for again,
+    // with the filters the pages show.
+    function noteSubscriptionState() {
+        var user = userData();
+        if (!Packages.accountLoaded(user))
+            return;
+        var active = Packages.hasActiveSubscription(user);
+        var activated = active && subscriptionSeenMissing;
+        lastKnownHasActiveSubscription = active;
+        subscriptionSeenMissing = !active;
+        if (!activated)
+            return;
+        applyLiveFilters(liveSearchText, selectedLiveGroup);
+        apiClient.fetchMovieCatalog(1, 120, moviesSearchText, selectedMovieGroup);
+        apiClient.fetchSeriesCatalog(1, 200, seriesSearchText);
+    }
+
+    Connections {
+        target: window
+        // The choice belongs to the "packages" screen.
+        function onCurrentScreenChanged() {
+            if (window.currentScreen !== "packages" && window.pendingPackage !== null)
+                window.closePaymentModal();
+        }
+        // A native video window would show through the popup.
+        function onPremiumPopupShownChanged() {
+            if (window.premiumPopupShown && window.playerVisible)
+                window.closeActivePlayer();
+        }
+    }
+    Connections {
+        target: apiClient
+        function onMeChanged() { window.noteSubscriptionState(); }
+        function onAuthenticatedChanged() {
+            if (!apiClient.authenticated)
+                window.subscriptionSeenMissing = false;
+        }
     }
 
     // ---- live TV (the page is LiveTvPage; the rules are in LiveFilters.js) ----------------------------------
@@ -1189,8 +1303,33 @@ Window {
                         onScreenRequested: function (screen) { window.openScreen(screen); }
                     }
                 }
-                Item { objectName: "packagesPageSlot" }
-                Item { objectName: "paymentsPageSlot" }
+                KeptLoader {
+                    objectName: "packagesPageLoader"
+                    when: window.currentScreen === "packages"
+                    sourceComponent: PackagesPage {
+                        objectName: "packagesPage"
+                        packages: window.orderedPackages()
+                        compact: window.compactWindow
+                        shellPadding: window.shellPadding
+                        textPrimary: window.textPrimary
+                        onBackRequested: window.openScreen("profile")
+                        onPackageChosen: function (pkg) { window.choosePackage(pkg); }
+                    }
+                }
+                KeptLoader {
+                    objectName: "paymentsPageLoader"
+                    when: window.currentScreen === "payments"
+                    sourceComponent: PaymentsPage {
+                        objectName: "paymentsPage"
+                        requests: apiClient.paymentRequests
+                        compact: window.compactWindow
+                        shellPadding: window.shellPadding
+                        sectionSpacing: window.sectionSpacing
+                        textPrimary: window.textPrimary
+                        textMuted: window.textMuted
+                        onBackRequested: window.openScreen("profile")
+                    }
+                }
                 KeptLoader {
                     objectName: "settingsPageLoader"
                     when: window.currentScreen === "settings"
@@ -1234,6 +1373,48 @@ Window {
             shortWindow: window.shortWindow
             onSupportLinkRequested: function (service) { window.openSupportLink(service); }
             onLogoutRequested: apiClient.logout()
+        }
+    }
+
+    // Premium popup (level 25) and payment modal (level 30), built the first
+    // time they are needed.
+    KeptLoader {
+        z: 25
+        anchors.fill: parent
+        when: window.premiumPopupShown
+        sourceComponent: PremiumPopup {
+            objectName: "premiumPopup"
+            open: window.premiumPopupShown
+            panelWidth: window.premiumPanelWidth
+            textPrimary: window.textPrimary
+            textMuted: window.textMuted
+            onTrialRequested: window.requestTrialAccess()
+            onContactRequested: window.openScreen("contact")
+            onPackagesRequested: window.openScreen("packages")
+        }
+    }
+    KeptLoader {
+        z: 30
+        anchors.fill: parent
+        when: window.paymentModalOpen
+        sourceComponent: PaymentModal {
+            objectName: "paymentModal"
+            open: window.paymentModalOpen
+            panelWidth: window.modalPanelWidth
+            title: Packages.modalTitle(window.pendingPackage)
+            methods: window.paymentMethods()
+            selectedMethodId: Packages.methodId(window.selectedPaymentMethod())
+            assets: window.paymentCryptoAssets()
+            selectedAssetId: Packages.assetId(window.selectedCryptoAsset())
+            rows: window.paymentInstructionRows()
+            canReport: window.canReportPayment()
+            textPrimary: window.textPrimary
+            textMuted: window.textMuted
+            onCloseRequested: window.closePaymentModal()
+            onMethodChosen: function (methodId) { window.selectPaymentMethod(methodId); }
+            onAssetChosen: function (assetId) { window.selectCryptoAsset(assetId); }
+            onCopyRequested: function (label, value) { window.copyPaymentValue(label, value); }
+            onReportRequested: window.reportPayment()
         }
     }
 

@@ -16,7 +16,9 @@ namespace corvale::test {
 
 namespace {
 
-const QByteArray kMe = "{\"user\":{\"id\":\"u-1\",\"status\":\"active\",\"zizuzirizoCode\":\"K7Q2M9XA4TPR8VNC\"}}";
+// A paying account: the premium popup covers every content screen of an account without one.
+const QByteArray kMe = "{\"user\":{\"id\":\"u-1\",\"status\":\"active\",\"hasActiveSubscription\":true,"
+                       "\"zizuzirizoCode\":\"K7Q2M9XA4TPR8VNC\"}}";
 
 } // namespace
 

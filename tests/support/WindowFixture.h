@@ -48,7 +48,7 @@ class UiObjects;
 namespace corvale::test {
 
 // Replies for everything a window start and a sign-in ask for; the account's code is
-// K7Q2M9XA4TPR8VNC.
+// K7Q2M9XA4TPR8VNC and it has an active subscription.
 void answerBackend(StubBackend &stub);
 
 // A session token in the settings, protected as the client keeps it.

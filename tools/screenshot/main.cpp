@@ -223,7 +223,71 @@ QSize parseSize(const QString &text)
     return size;
 }
 
-// register, register-code, login, home, live, titlebar, exit-confirm and restore at one window size.
+// The account without a package for a while: the premium popup over home, the packages, and
+// the payment modal with the bank details and with the crypto tiles. The account gets its
+// package back afterwards, so the pictures after these are unchanged.
+void shootPackages(WindowRun &run, const QString &baseUrl, const QString &code, const QString &outDir,
+                   const QString &suffix)
+{
+    const auto setSubscription = [&](const char *state) {
+        const QByteArray body = QStringLiteral("{\"account\":{\"code\":\"%1\",\"subscription\":\"%2\"}}")
+                                    .arg(code, QLatin1String(state))
+                                    .toUtf8();
+        if (!postControl(baseUrl, body))
+            fail("the demo backend did not change the account's subscription");
+        run.client()->fetchMe();
+    };
+    // The first shown item named `name` whose property `key` reads `value`.
+    const auto find = [&](const QString &name, const char *key, const QString &value) -> QQuickItem * {
+        QQuickItem *found = nullptr;
+        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *it) {
+            if (found)
+                return;
+            if (it->objectName() == name && it->property(key).toString() == value && shown(it))
+                found = it;
+            const QList<QQuickItem *> children = it->childItems();
+            for (QQuickItem *child : children)
+                walk(child);
+        };
+        walk(run.window()->contentItem());
+        return found;
+    };
+
+    setSubscription("inactive");
+    if (!waitFor([&] { return shown(run.item("premiumPopup")); }, 10000))
+        fail("an account without a package did not see the premium popup");
+    run.settle();
+    run.save(QDir(outDir).filePath("premium" + suffix));
+
+    run.click("premiumPackagesButton");
+    if (!waitFor([&] { return find("packageCard", "title", "12 Aylık"); }, 10000))
+        fail("the packages screen showed no 12-month package");
+    run.settle();
+    run.save(QDir(outDir).filePath("packages" + suffix));
+
+    QQuickItem *card = find("packageCard", "title", "12 Aylık");
+    run.clickItem(corvale::test::findItem(card, QStringLiteral("choosePackageButton")));
+    if (!waitFor([&] { return find("paymentMethodTile", "title", "Banka Havalesi / EFT"); }, 10000))
+        fail("the payment modal showed no bank transfer");
+    run.clickItem(find("paymentMethodTile", "title", "Banka Havalesi / EFT"));
+    run.settle();
+    run.save(QDir(outDir).filePath("payment-bank" + suffix));
+
+    run.clickItem(find("paymentMethodTile", "title", "Kripto Para"));
+    if (!waitFor([&] { return find("cryptoAssetTile", "selected", "true"); }, 5000))
+        fail("the crypto method showed no asset");
+    run.settle();
+    run.save(QDir(outDir).filePath("payment-crypto" + suffix));
+
+    run.click("paymentModalClose");
+    setSubscription("active");
+    QMetaObject::invokeMethod(run.window(), "openScreen", Q_ARG(QVariant, QStringLiteral("home")));
+    if (!waitFor([&] { return !shown(run.item("premiumPopup")) && !run.client()->busy(); }, 10000))
+        fail("the premium popup stayed after the package came back");
+}
+
+// register, register-code, login, home, live, movies, series, series-detail, titlebar, exit-confirm,
+// premium, packages, payment-bank, payment-crypto and restore at one window size.
 void shootSizes(const QString &baseUrl, const QString &outDir, const QSize &size)
 {
     {
@@ -347,6 +411,10 @@ void shootSizes(const QString &baseUrl, const QString &outDir, const QSize &size
         QTest::keyClick(run.window(), Qt::Key_Escape);
         QTest::qWait(400);
         run.save(QDir(outDir).filePath("exit-confirm" + suffix));
+        QTest::keyClick(run.window(), Qt::Key_Escape);
+        QTest::qWait(400);
+
+        shootPackages(run, baseUrl, code, outDir, suffix);
     }
 
     // A start with only the refresh token kept: the restore panel, held on
@@ -391,7 +459,9 @@ int main(int argc, char **argv)
     registerNativeVideoSurface();
 
     QCommandLineParser parser;
-    parser.setApplicationDescription("Writes PNG pictures of the window's screens (register, register-code, login, home, live, movies, series, series-detail, profile, settings, contact, update-banner, blocked, titlebar, exit-confirm, restore).");
+    parser.setApplicationDescription("Writes PNG pictures of the window's screens (register, register-code, login, home, live, "
+                                     "movies, series, series-detail, profile, settings, contact, update-banner, blocked, "
+                                     "titlebar, exit-confirm, premium, packages, payment-bank, payment-crypto, restore).");
     parser.addHelpOption();
     parser.addOption({"out", "Folder for the PNG files.", "DIR", "docs/screenshots"});
     parser.addOption({"size", "Window size WIDTHxHEIGHT (repeatable; default 1600x900 and 1100x700).", "SIZE"});

@@ -1,0 +1,159 @@
+import QtQuick
+import QtQuick.Window
+import qml
+
+// Covers the signed-in shell while the account has no active subscription:
+// a trial request, the support contact and the way to the packages. Nothing
+// below it can be used; the window-wide shortcuts still work.
+Rectangle {
+    id: root
+
+    // ---- inputs ------------------------------------------------------------------
+    property bool open: false
+    property real panelWidth: 700
+    property color textPrimary: Theme.textPrimary
+    property color textMuted: Theme.textMuted
+
+    // ---- intents -----------------------------------------------------------------
+    signal trialRequested()
+    signal contactRequested()
+    signal packagesRequested()
+
+    // Where the keys go back to once the popup closes: the item that had them
+    // last, also one that tried to take them while the popup was open.
+    property Item returnFocusTo: null
+
+    color: "#d9030508"
+    visible: open
+
+    function holds(item) {
+        for (var p = item; p; p = p.parent) {
+            if (p === root)
+                return true;
+        }
+        return false;
+    }
+    function takeKeys() {
+        if (!root.open)
+            return;
+        var current = root.Window.activeFocusItem;
+        if (current && !root.holds(current))
+            root.returnFocusTo = current;
+        if (!root.activeFocus)
+            root.forceActiveFocus();
+    }
+    onOpenChanged: {
+        if (root.open) {
+            takeKeys();
+        } else if (root.returnFocusTo && root.returnFocusTo.visible) {
+            root.returnFocusTo.forceActiveFocus();
+            root.returnFocusTo = null;
+        }
+    }
+    Component.onCompleted: takeKeys()
+
+    // Pages below take the keys when they show or fill; while open the popup
+    // takes them back.
+    Connections {
+        target: root.Window.window
+        enabled: root.open
+        function onActiveFocusItemChanged() { root.takeKeys(); }
+    }
+    Keys.onPressed: function (event) { event.accepted = true; }
+    Keys.onReleased: function (event) { event.accepted = true; }
+
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.AllButtons
+        onWheel: function (wheel) { wheel.accepted = true; }
+    }
+
+    Rectangle {
+        objectName: "premiumCard"
+        anchors.centerIn: parent
+        width: root.panelWidth
+        height: content.implicitHeight + 40
+        radius: Theme.cardRadius
+        color: "#0b0f17"
+        border.width: 1
+        border.color: Theme.borderSoft
+
+        Column {
+            id: content
+            x: 22
+            y: 20
+            width: parent.width - 44
+            spacing: 16
+
+            Rectangle {
+                width: 112
+                height: 34
+                radius: 17
+                color: "#33e50914"
+
+                Text {
+                    textFormat: Text.PlainText
+                    anchors.centerIn: parent
+                    text: "Premium Erişim"
+                    color: "#ffd7da"
+                    font.pixelSize: 12
+                    font.bold: true
+                }
+            }
+            Text {
+                textFormat: Text.PlainText
+                objectName: "premiumTitle"
+                width: parent.width
+                text: "Tüm içeriklere erişmek için aktif bir paket satın alın"
+                color: root.textPrimary
+                font.family: Theme.displayFont
+                font.pixelSize: 34
+                font.bold: true
+                wrapMode: Text.Wrap
+            }
+            Text {
+                textFormat: Text.PlainText
+                width: parent.width
+                text: "Giriş başarılı. Paketiniz aktif olunca katalogların tamamı açılacak."
+                color: root.textMuted
+                font.pixelSize: 15
+                wrapMode: Text.Wrap
+            }
+            // Narrow padding keeps the three in one row; they still grow to
+            // their labels where the font is wider than planned, and wrap in
+            // a narrow window.
+            Flow {
+                width: parent.width
+                spacing: 12
+
+                AppButton {
+                    objectName: "premiumTrialButton"
+                    width: Math.max(190, implicitWidth)
+                    leftPadding: 10
+                    rightPadding: 10
+                    text: "Test Yapmak İstiyorum"
+                    onClicked: root.trialRequested()
+                }
+                AppButton {
+                    objectName: "premiumContactButton"
+                    width: Math.max(220, implicitWidth)
+                    leftPadding: 10
+                    rightPadding: 10
+                    secondary: true
+                    text: "WhatsApp ile İletişime Geç"
+                    onClicked: root.contactRequested()
+                }
+                AppButton {
+                    objectName: "premiumPackagesButton"
+                    width: Math.max(170, implicitWidth)
+                    leftPadding: 10
+                    rightPadding: 10
+                    secondary: true
+                    text: "Paket Satın Al"
+                    onClicked: root.packagesRequested()
+                }
+            }
+        }
+    }
+}

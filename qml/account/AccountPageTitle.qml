@@ -1,0 +1,30 @@
+import QtQuick
+import qml
+
+// The top row of an account screen: a back button and the screen's title.
+Row {
+    id: root
+
+    property string title: ""
+    property color textPrimary: Theme.textPrimary
+
+    signal backRequested()
+
+    spacing: 14
+
+    BackIconButton {
+        objectName: "accountBackButton"
+        anchors.verticalCenter: parent.verticalCenter
+        onClicked: root.backRequested()
+    }
+    Text {
+        textFormat: Text.PlainText
+        objectName: "accountPageTitle"
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.title
+        color: root.textPrimary
+        font.family: Theme.displayFont
+        font.pixelSize: 42
+        font.bold: true
+    }
+}

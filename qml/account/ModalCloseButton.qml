@@ -1,0 +1,43 @@
+import QtQuick
+import qml
+
+// The round close button of a modal card, with a drawn cross.
+Rectangle {
+    id: button
+
+    signal clicked()
+
+    width: 46
+    height: 46
+    radius: 23
+    color: Theme.panelSoft
+    border.width: 1
+    border.color: Theme.rowBorder
+    scale: pointer.pressed ? 0.95 : 1
+
+    Canvas {
+        anchors.centerIn: parent
+        width: 18
+        height: 18
+        onPaint: {
+            var ctx = getContext("2d");
+            ctx.reset();
+            ctx.strokeStyle = Theme.textSoft;
+            ctx.lineWidth = 2.2;
+            ctx.lineCap = "round";
+            ctx.beginPath();
+            ctx.moveTo(4, 4);
+            ctx.lineTo(14, 14);
+            ctx.moveTo(14, 4);
+            ctx.lineTo(4, 14);
+            ctx.stroke();
+        }
+    }
+
+    MouseArea {
+        id: pointer
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: button.clicked()
+    }
+}

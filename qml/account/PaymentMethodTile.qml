@@ -1,0 +1,54 @@
+import QtQuick
+import qml
+
+// A payment method in the payment modal: its name and how it is confirmed.
+GlassCard {
+    id: tile
+
+    property string title: ""
+    property string details: ""
+    property bool selected: false
+    property color textPrimary: Theme.textPrimary
+    property color textMuted: Theme.textMuted
+
+    signal activated()
+
+    height: 108
+    color: selected ? "#1be50914" : Theme.panelSoft
+    border.color: selected ? "#b91c1c" : Theme.rowBorder
+
+    Column {
+        anchors.fill: parent
+        anchors.margins: 18
+        spacing: 8
+
+        Text {
+            textFormat: Text.PlainText
+            objectName: "methodTitle"
+            width: parent.width
+            text: tile.title
+            color: tile.textPrimary
+            font.family: Theme.displayFont
+            font.pixelSize: 20
+            font.bold: true
+            elide: Text.ElideRight
+        }
+        Text {
+            textFormat: Text.PlainText
+            objectName: "methodDetails"
+            width: parent.width
+            text: tile.details
+            color: tile.textMuted
+            font.pixelSize: 13
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: tile.activated()
+    }
+}

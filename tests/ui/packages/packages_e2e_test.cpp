@@ -1,0 +1,249 @@
+// From "no package" to watching, end to end: the real window (qrc:/qml/Main.qml) with the real
+// ApiClient and playback controllers, real libVLC on the X display, and the demo backend
+// (corvale-devserver) giving new accounts no package.
+//
+// First run: sign up in the window; the premium popup covers home; "Paket Satın Al" leads to the
+// packages; the 12-month package, the bank transfer, the IBAN copied to the clipboard; "Ödeme
+// Bildir" files the report (the backend logs it) and "payments" shows it; the backend approves
+// it through its control endpoint, the account refresh lifts the popup and a live channel plays.
+// Second run: a new account asks for a trial; the request carries the desktop note and the
+// trial the backend grants lifts the popup.
+
+#include "api/ApiClient.h"
+#include "app/UiObjects.h"
+#include "media/NativeVideoSurface.h"
+#include "playback/LivePlaybackController.h"
+#include "tests/integration/devserver_fixture.h"
+#include "tests/support/QuickDriver.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using corvale::test::QuickDriver;
+using corvale::test::findItem;
+using corvale::test::shown;
+
+namespace {
+
+// The account refresh runs every 15 s; a little more for the reply.
+constexpr int kAccountRefreshMs = 20000;
+
+QList<QQuickItem *> namedItems(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    if (!root)
+        return found;
+    if (root->objectName() == name)
+        found.append(root);
+    const auto children = root->childItems();
+    for (QQuickItem *child : children)
+        found += namedItems(child, name);
+    return found;
+}
+
+// Links handed to the system's link handler.
+class LinkSink : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+} // namespace
+
+class PackagesE2ETest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_stateDir;
+    DevServer m_server;
+    std::unique_ptr<corvale::UiObjects> m_ui;
+    QuickDriver m_driver;
+    QQuickWindow *m_window = nullptr;
+    QStringList m_warnings;
+    LinkSink m_links;
+
+    QQuickItem *item(const QString &name) const { return m_driver.item(name); }
+    QString screen() const { return m_window->property("currentScreen").toString(); }
+    bool popupShown() const { return shown(item(QStringLiteral("premiumPopup"))); }
+
+    void click(QQuickItem *target)
+    {
+        QVERIFY(target);
+        QVERIFY2(shown(target), qPrintable(target->objectName() + " is not shown"));
+        m_driver.scrollIntoView(target, 30);
+        m_driver.clickCentre(target);
+        QTest::qWait(50);
+    }
+    void click(const QString &name) { click(item(name)); }
+
+    QQuickItem *named(const QString &root, const QString &name, const QString &property, const QString &value) const
+    {
+        for (QQuickItem *it : namedItems(item(root), name)) {
+            if (it->property(property.toUtf8().constData()).toString() == value)
+                return it;
+        }
+        return nullptr;
+    }
+
+    QJsonObject state() const
+    {
+        QFile file(m_stateDir.filePath(QStringLiteral("state.json")));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+    // A fresh window on fresh settings: the first start shows the registration screen.
+    void startWindow()
+    {
+        m_ui.reset();
+        QSettings().clear();
+        m_ui = corvale::UiObjects::start(m_server.base, QSize(1600, 900),
+                                         [this](const QString &warning) { m_warnings.append(warning); });
+        m_window = m_ui->rootWindow();
+        QVERIFY(m_window);
+        m_driver.setWindow(m_window);
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+    }
+
+    // Registers in the window, then signs in with the code it issued.
+    void signUp()
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(screen(), QStringLiteral("register"), 10000);
+        click(QStringLiteral("registerButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("revealCounter"))
+                                     && item(QStringLiteral("revealCounter"))->property("text").toString() == "16/16",
+                                 15000);
+        const QString code = m_window->property("issuedCode").toString();
+        QCOMPARE(code.size(), 16);
+        click(QStringLiteral("acknowledgeBox"));
+        click(QStringLiteral("goToLoginButton"));
+        QTRY_COMPARE(screen(), QStringLiteral("login"));
+        click(QStringLiteral("authCodeField"));
+        m_driver.typeText(code);
+        click(QStringLiteral("loginButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_ui->client().authenticated(), 10000);
+        QTRY_COMPARE(screen(), QStringLiteral("home"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        registerNativeVideoSurface();
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_links, "open");
+        QVERIFY(m_stateDir.isValid());
+        DEVSERVER_START(m_server, m_stateDir.path(),
+                        {QStringLiteral("--new-accounts"), QStringLiteral("inactive"), QStringLiteral("--channels"),
+                         QStringLiteral("200"), QStringLiteral("--movies"), QStringLiteral("40"),
+                         QStringLiteral("--series"), QStringLiteral("6")});
+    }
+
+    void cleanupTestCase()
+    {
+        m_ui.reset();
+        m_server.stop();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    }
+
+    void aPaidPackageLiftsThePopupAndALiveChannelPlays()
+    {
+        startWindow();
+        signUp();
+        QTRY_VERIFY_WITH_TIMEOUT(popupShown(), 10000);
+
+        click(QStringLiteral("premiumPackagesButton"));
+        QCOMPARE(screen(), QStringLiteral("packages"));
+        QVERIFY(!popupShown());
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((card = named("packagesPage", "packageCard", "title", "12 Aylık")), 10000);
+        QVERIFY(card->property("recommended").toBool());
+        click(findItem(card, QStringLiteral("choosePackageButton")));
+        QTRY_VERIFY(shown(item(QStringLiteral("paymentModal"))));
+
+        QQuickItem *bank = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((bank = named("paymentModal", "paymentMethodTile", "title", "Banka Havalesi / EFT")), 10000);
+        click(bank);
+        QQuickItem *ibanRow = nullptr;
+        QTRY_VERIFY((ibanRow = named("paymentModal", "instructionRow", "label", "IBAN")));
+        const QString iban = ibanRow->property("value").toString();
+        QVERIFY(iban.startsWith(QLatin1String("TR")));
+        QGuiApplication::clipboard()->clear();
+        click(findItem(ibanRow, QStringLiteral("copyButton")));
+        QCOMPARE(QGuiApplication::clipboard()->text(), iban);
+        QCOMPARE(m_window->property("toastMessage").toString(), QStringLiteral("IBAN kopyalandı."));
+
+        QTRY_VERIFY(item(QStringLiteral("reportPaymentButton"))->isEnabled());
+        click(QStringLiteral("reportPaymentButton"));
+        QCOMPARE(screen(), QStringLiteral("payments"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.output().contains("POST /me/payment-requests 201"), 10000);
+        QCOMPARE(m_links.opened.size(), 1); // the support chat, from the account's contact links
+        QCOMPARE(m_links.opened.first().host(), QStringLiteral("wa.me"));
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = named("paymentsPage", "paymentRequestRow", "title", "12 Aylık Paket")), 10000);
+        QCOMPARE(row->property("status").toString(), QStringLiteral("Onay bekliyor"));
+
+        const QVariantList requests = m_ui->client().paymentRequests();
+        QCOMPARE(requests.size(), 1);
+        const QString paymentId = requests.first().toMap().value("id").toString();
+        QVERIFY(paymentId.startsWith(QLatin1String("pay-")));
+        QCOMPARE(m_server.control({{"approvePayment", paymentId}}).status, 200);
+
+        // The popup is still there on home until the account refresh brings the package.
+        QMetaObject::invokeMethod(m_window, "openScreen", Q_ARG(QVariant, QStringLiteral("home")));
+        QVERIFY(popupShown());
+        QTRY_VERIFY_WITH_TIMEOUT(!popupShown(), kAccountRefreshMs);
+        QVERIFY(m_window->property("lastKnownHasActiveSubscription").toBool());
+
+        click(QStringLiteral("navLive"));
+        QCOMPARE(screen(), QStringLiteral("live"));
+        LivePlaybackController *live = m_ui->livePlayback();
+        QTRY_VERIFY_WITH_TIMEOUT(!live->activeChannelId().isEmpty(), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(live->state(), QStringLiteral("playing"), 20000);
+    }
+
+    void aGrantedTrialLiftsThePopup()
+    {
+        startWindow();
+        signUp();
+        QTRY_VERIFY_WITH_TIMEOUT(popupShown(), 10000);
+        const QString userId = m_ui->client().me().value("user").toMap().value("id").toString();
+        QVERIFY(!userId.isEmpty());
+
+        click(QStringLiteral("premiumTrialButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->property("toastMessage").toString(),
+                                  QStringLiteral("Deneme talebiniz oluşturuldu."), 10000);
+        QString note;
+        for (const QJsonValue &trial : state().value(QStringLiteral("trialRequests")).toArray()) {
+            if (trial.toObject().value(QStringLiteral("accountId")).toString() == userId)
+                note = trial.toObject().value(QStringLiteral("note")).toString();
+        }
+        QCOMPARE(note, QStringLiteral("Desktop native cihazindan test talebi"));
+        QTRY_VERIFY_WITH_TIMEOUT(!popupShown(), kAccountRefreshMs);
+        QCOMPARE(screen(), QStringLiteral("home"));
+    }
+
+    void noEngineWarnings()
+    {
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(PackagesE2ETest)
+
+#include "packages_e2e_test.moc"

@@ -1,0 +1,141 @@
+import QtQuick
+import QtTest
+import qml
+
+// PackagesPage and PaymentsPage alone: inputs set by the test, intents
+// watched with SignalSpy.
+Item {
+    id: root
+    width: 1600
+    height: 900
+
+    readonly property var packages: [
+        { slug: "paket-1-ay", title: "Aylık", durationMonths: 1, priceLabel: "149" },
+        { slug: "paket-3-ay", title: "Üç Aylık", durationMonths: 3, priceLabel: "399 TL" },
+        { slug: "paket-6-ay", title: "Altı Aylık", durationMonths: 6, priceLabel: "$39" },
+        { slug: "paket-12-ay", title: "Yıllık", durationMonths: 12, priceLabel: "₺1.299" },
+        { slug: "ozel", title: "<b>Özel</b>", priceLabel: "" }
+    ]
+
+    Component {
+        id: packagesComponent
+        PackagesPage {
+            width: root.width
+            height: root.height
+        }
+    }
+    Component {
+        id: paymentsComponent
+        PaymentsPage {
+            width: root.width
+            height: root.height
+        }
+    }
+
+    SignalSpy { id: chosenSpy; signalName: "packageChosen" }
+    SignalSpy { id: backSpy; signalName: "backRequested" }
+
+    // The items named `name` below `item`, in the item tree's order.
+    function namedItems(item, name) {
+        var found = [];
+        if (item.objectName === name)
+            found.push(item);
+        for (var i = 0; i < item.children.length; ++i)
+            found = found.concat(namedItems(item.children[i], name));
+        return found;
+    }
+
+    TestCase {
+        name: "PackagesPage"
+        when: windowShown
+
+        property var page: null
+
+        function init() {
+            page = createTemporaryObject(packagesComponent, root, { packages: root.packages });
+            verify(page);
+            chosenSpy.clear();
+            chosenSpy.target = page;
+            backSpy.clear();
+            backSpy.target = page;
+            waitForRendering(page);
+        }
+        function cards() { return root.namedItems(page, "packageCard"); }
+        function texts(name) { return root.namedItems(page, name).map(function (t) { return t.text; }); }
+
+        function test_cardsShowTitlesAndPricesInTheGivenOrder() {
+            compare(cards().length, 5);
+            compare(texts("packageTitle"), ["1 Aylık", "3 Aylık", "6 Aylık", "12 Aylık", "<b>Özel</b>"]);
+            compare(texts("packagePrice"), ["149 TL", "399 TL", "$39", "₺1.299", "Destek ile iletişime geçin"]);
+            // A title that looks like markup keeps its tags on the screen.
+            var markup = root.namedItems(cards()[4], "packageTitle")[0];
+            var plain = root.namedItems(cards()[0], "packageTitle")[0];
+            verify(markup.implicitWidth > plain.implicitWidth + 40, markup.implicitWidth + " vs " + plain.implicitWidth);
+        }
+
+        function test_fourToARowAndTwoWhenCompact() {
+            var list = cards();
+            for (var i = 1; i < 4; ++i)
+                compare(list[i].y, list[0].y);
+            verify(list[4].y > list[0].y);
+            // The four cards and their gaps fill the row.
+            var row = findChild(page, "packageCards");
+            compare(list[3].x + list[3].width, 4 * list[0].width + 3 * 18);
+            verify(row.width - (list[3].x + list[3].width) < 4);
+
+            page.compact = true;
+            page.width = 1000;
+            // The row lays its cards out again on the next polish.
+            tryVerify(function () { return list[2].y > list[0].y; });
+            compare(list[1].y, list[0].y);
+            verify(list[1].x + list[1].width <= row.width);
+        }
+
+        function test_theTwelveMonthCardIsRecommended() {
+            var list = cards();
+            for (var i = 0; i < list.length; ++i) {
+                compare(list[i].recommended, i === 3);
+                var bullets = root.namedItems(list[i], "featureBullet");
+                compare(bullets.length, 3);
+                verify(Qt.colorEqual(bullets[0].color, i === 3 ? "#ff2432" : "#2b3443"));
+            }
+            compare(root.namedItems(list[3], "featureText")[2].text, "En avantajlı uzun dönem paket");
+        }
+
+        function test_choosingAPackageAndGoingBack() {
+            mouseClick(root.namedItems(cards()[3], "choosePackageButton")[0]);
+            compare(chosenSpy.count, 1);
+            compare(chosenSpy.signalArguments[0][0].slug, "paket-12-ay");
+            mouseClick(findChild(page, "accountBackButton"));
+            compare(backSpy.count, 1);
+        }
+    }
+
+    TestCase {
+        name: "PaymentsPage"
+        when: windowShown
+
+        function test_reportsAreListedAsWritten() {
+            var page = createTemporaryObject(paymentsComponent, root);
+            verify(page);
+            verify(findChild(page, "paymentsEmptyText").visible);
+            page.requests = [
+                { packageTitle: "12 Aylık", status: "Onay bekliyor", createdAt: "14.12.2026 12:00" },
+                { packageTitle: "<i>1 Aylık</i>", status: "Onaylandı", createdAt: "2026-12-01T09:00:00Z" }
+            ];
+            waitForRendering(page);
+            verify(!findChild(page, "paymentsEmptyText").visible);
+            var rows = root.namedItems(page, "paymentRequestRow");
+            compare(rows.length, 2);
+            compare(root.namedItems(rows[0], "paymentStatus")[0].text, "Onay bekliyor");
+            compare(root.namedItems(rows[1], "paymentPackageTitle")[0].text, "<i>1 Aylık</i>");
+            compare(root.namedItems(rows[1], "paymentCreatedAt")[0].text, "2026-12-01T09:00:00Z");
+            verify(rows[1].y > rows[0].y);
+
+            backSpy.clear();
+            backSpy.target = page;
+            mouseClick(findChild(page, "accountBackButton"));
+            compare(backSpy.count, 1);
+        }
+    }
+}
