@@ -22,6 +22,8 @@
 #include "tests/support/ScreenGrab.h"
 
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QSignalSpy>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -184,7 +186,7 @@ private slots:
         QVERIFY(m_stateDir.isValid());
         // --verbose: the media requests (the stream and its audio choice) are logged too.
         DEVSERVER_START(m_server, m_stateDir.path(),
-                        {QStringLiteral("--channels"), QStringLiteral("40"), QStringLiteral("--movies"),
+                        {QStringLiteral("--channels"), QStringLiteral("400"), QStringLiteral("--movies"),
                          QStringLiteral("120"), QStringLiteral("--series"), QStringLiteral("24"),
                          QStringLiteral("--verbose")});
 
@@ -220,6 +222,20 @@ private slots:
                                          && image->property("status").toInt() == kImageReady,
                                      10000);
         }
+        // A live page appended while home shows leaves every carousel as it is.
+        const auto caches = [this] {
+            QStringList all;
+            for (const char *name : {"homeMoviePreviewCache", "homeSeriesPreviewCache", "homeLivePreviewCache"})
+                all << QString::fromUtf8(QJsonDocument::fromVariant(m_window->property(name)).toJson());
+            return all;
+        };
+        const QStringList before = caches();
+        QSignalSpy appended(&m_ui->client(), &ApiClient::liveChannelsChanged);
+        QVERIFY(m_ui->client().liveHasMore());
+        m_ui->client().loadMoreLive();
+        QTRY_VERIFY_WITH_TIMEOUT(appended.count() > 0, 10000);
+        QCOMPARE(caches(), before);
+
         // A live card tunes that channel on the live page.
         QQuickItem *liveCard = findItem(findItem(home, QStringLiteral("homeLive")), QStringLiteral("homeCard"));
         const QString channel = liveCard->property("record").toMap().value("id").toString();
