@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using corvale::test::QuickDriver;
@@ -65,6 +66,15 @@ int changedSamples(const QImage &a, const QImage &b, const QRect &rect)
             if ((a.pixel(x, y) & 0xf0f0f0) != (b.pixel(x, y) & 0xf0f0f0))
                 ++changed;
     return changed;
+}
+
+// Whether any card image under `root` has loaded.
+bool anyImageReady(QQuickItem *root)
+{
+    if (root->objectName() == QLatin1String("homeCardImage") && root->property("status").toInt() == kImageReady)
+        return true;
+    const QList<QQuickItem *> children = root->childItems();
+    return std::any_of(children.cbegin(), children.cend(), anyImageReady);
 }
 
 } // namespace
@@ -217,10 +227,8 @@ private slots:
         for (const QString &name : sections) {
             QQuickItem *section = findItem(home, name);
             QTRY_VERIFY_WITH_TIMEOUT(section && section->isVisible(), 10000);
-            QQuickItem *image = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((image = findItem(section, QStringLiteral("homeCardImage")))
-                                         && image->property("status").toInt() == kImageReady,
-                                     10000);
+            // Some records have no artwork (their cards keep the monogram): any loaded one will do.
+            QTRY_VERIFY_WITH_TIMEOUT(anyImageReady(section), 10000);
         }
         // A live page appended while home shows leaves every carousel as it is.
         const auto caches = [this] {
