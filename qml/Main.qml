@@ -401,20 +401,14 @@ Window {
     // A list grew while home shows: a short carousel gets more cards after
     // the ones the user sees; a full one stays as it is.
     function topUpHomePreview(kind) {
-        var model = kind === "movie" ? movieModel : (kind === "series" ? seriesModel : liveChannelModel);
-        var cacheName = kind === "movie" ? "homeMoviePreviewCache"
-                                         : (kind === "series" ? "homeSeriesPreviewCache" : "homeLivePreviewCache");
-        model.sync();
-        var before = homeRowsAtBuild[kind];
-        var homeShown = apiClient.authenticated && currentScreen === "home";
-        if (model.count < before)
-            homeRowsAtBuild[kind] = model.count;   // a new, shorter listing: count growth from here
-        if (!Home.shouldTopUp(homeShown, window[cacheName].length, model.count, before))
-            return;
-        var build = kind === "movie" ? Home.buildMoviePreview : (kind === "series" ? Home.buildSeriesPreview
-                                                                                    : Home.buildLivePreview);
-        window[cacheName] = Home.toppedUp(window[cacheName], build(model, Home.previewLimit, homeRandom, before));
-        homeRowsAtBuild[kind] = model.count;
+        var carousel = { movie: [movieModel, "homeMoviePreviewCache"], series: [seriesModel, "homeSeriesPreviewCache"],
+                         live: [liveChannelModel, "homeLivePreviewCache"] }[kind];
+        carousel[0].sync();
+        var next = Home.afterListChange(kind, window[carousel[1]], carousel[0], homeRowsAtBuild[kind],
+                                        apiClient.authenticated && currentScreen === "home", homeRandom);
+        if (next.cards !== window[carousel[1]])
+            window[carousel[1]] = next.cards;
+        homeRowsAtBuild[kind] = next.rowsAtBuild;
     }
 
     // ---- movies and series (pages MoviesPage, SeriesCatalogPage, SeriesDetailPage; rules in Vod.js) ----------

@@ -162,6 +162,19 @@ function shouldTopUp(homeShown, shownCount, listCount, listCountAtBuild) {
     return homeShown && shownCount < previewLimit && listCount > listCountAtBuild;
 }
 
+var builders = { movie: buildMoviePreview, series: buildSeriesPreview, live: buildLivePreview };
+
+// One carousel after its list (array or model) changed: the cards to show and
+// the row count the next top-up starts from. A new, shorter listing counts its
+// growth from its own length.
+function afterListChange(kind, shown, list, rowsAtBuild, homeShown, random) {
+    var count = LiveFilters.listCount(list);
+    var from = Math.min(rowsAtBuild, count);
+    if (!shouldTopUp(homeShown, shown.length, count, from))
+        return { cards: shown, rowsAtBuild: from };
+    return { cards: toppedUp(shown, builders[kind](list, previewLimit, random, from)), rowsAtBuild: count };
+}
+
 // The shown cards followed by fresh picks that are not among them, up to the limit.
 function toppedUp(shown, fresh) {
     var result = (shown || []).slice(0, previewLimit);

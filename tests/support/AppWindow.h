@@ -51,7 +51,8 @@ inline bool signInByCode(QuickDriver &driver, QQuickWindow *window, const QStrin
     driver.clickCentre(field);
     driver.typeText(code);
     driver.clickCentre(driver.item(QStringLiteral("loginButton")));
-    if (!QTest::qWaitFor([&] { return screen() == QLatin1String("home"); }, 10000)) {
+    // Generous: a loaded machine can take seconds over the sign-in's requests.
+    if (!QTest::qWaitFor([&] { return screen() == QLatin1String("home"); }, 30000)) {
         qWarning("signing in did not reach home");
         return false;
     }

@@ -69,12 +69,14 @@ int changedSamples(const QImage &a, const QImage &b, const QRect &rect)
 }
 
 // Whether any card image under `root` has loaded.
-bool anyImageReady(QQuickItem *root)
+// Walked afresh on every try: a grid recycles its delegates as pages come in.
+bool anyImageReady(QQuickItem *root, const QString &imageName)
 {
-    if (root->objectName() == QLatin1String("homeCardImage") && root->property("status").toInt() == kImageReady)
+    if (root->objectName() == imageName && root->property("status").toInt() == kImageReady && root->isVisible())
         return true;
     const QList<QQuickItem *> children = root->childItems();
-    return std::any_of(children.cbegin(), children.cend(), anyImageReady);
+    return std::any_of(children.cbegin(), children.cend(),
+                       [&imageName](QQuickItem *child) { return anyImageReady(child, imageName); });
 }
 
 } // namespace
@@ -228,7 +230,7 @@ private slots:
             QQuickItem *section = findItem(home, name);
             QTRY_VERIFY_WITH_TIMEOUT(section && section->isVisible(), 10000);
             // Some records have no artwork (their cards keep the monogram): any loaded one will do.
-            QTRY_VERIFY_WITH_TIMEOUT(anyImageReady(section), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(anyImageReady(section, QStringLiteral("homeCardImage")), 10000);
         }
         // A live page appended while home shows leaves every carousel as it is.
         const auto caches = [this] {
@@ -283,17 +285,13 @@ private slots:
         QQuickItem *grid = findItem(page, QStringLiteral("catalogGrid"));
         QVERIFY(grid);
         QTRY_VERIFY_WITH_TIMEOUT(grid->property("count").toInt() > 0, 10000);
-        QQuickItem *card = nullptr;
-        QTRY_VERIFY((card = findItem(grid, QStringLiteral("posterCard"))));
-        QQuickItem *poster = findItem(card, QStringLiteral("posterImage"));
-        QVERIFY(poster);
-        QTRY_COMPARE_WITH_TIMEOUT(poster->property("status").toInt(), kImageReady, 10000);
-        QVERIFY(poster->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(anyImageReady(grid, QStringLiteral("posterImage")), 10000);
     }
 
     void movieShowsItsPosterThenMovingVideo()
     {
         QQuickItem *grid = findItem(item(QStringLiteral("moviesPage")), QStringLiteral("catalogGrid"));
+        QVERIFY(grid);
         QObject *model = qvariant_cast<QObject *>(grid->property("model"));
         QVERIFY(model);
         // The first card of a movie the account may play.

@@ -152,6 +152,25 @@ TestCase {
         compare(Home.shouldTopUp(data.shown, data.count, data.rows, data.atBuild), data.topUp);
     }
 
+    // A carousel after its list changed: which cards it shows and where the
+    // next top-up starts counting.
+    function test_afterListChange_data() {
+        return [
+            { tag: "short carousel, list grew", shown: 3, rows: 6, atBuild: 3, home: true, cards: 6, next: 6 },
+            { tag: "home hidden keeps cards and count", shown: 3, rows: 6, atBuild: 3, home: false, cards: 3, next: 3 },
+            { tag: "new shorter listing counts from its length", shown: 3, rows: 2, atBuild: 40, home: true, cards: 3, next: 2 },
+            { tag: "full carousel", shown: 12, rows: 40, atBuild: 20, home: true, cards: 12, next: 20 }
+        ];
+    }
+    function test_afterListChange(data) {
+        var shown = movies(data.shown, 0);
+        var list = movies(data.rows, 0);
+        var next = Home.afterListChange("movie", shown, list, data.atBuild, data.home, seeded(4));
+        compare(next.cards.length, data.cards);
+        compare(next.rowsAtBuild, data.next);
+        compare(ids(next.cards).slice(0, data.shown), ids(shown)); // the cards shown stay
+    }
+
     function test_cards() {
         compare(Home.cardTitle("live", {}), "Canli TV");
         compare(Home.cardTitle("series", { title: " " }), "Dizi");
