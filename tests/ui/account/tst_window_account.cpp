@@ -2,14 +2,18 @@
 // backend: the profile pill leads to the profile's cards and each card to its
 // screen; settings shows the account's facts; contact opens only web links; a
 // blocked account sees only its panel until the account refresh lifts it; an
-// offered update shows its banner until put off for that version.
+// offered update shows its banner until put off for that version; its action
+// downloads with progress, starts only a verified installer, then the app quits.
 
 #include "api/ApiClient.h"
+#include "tests/integration/installer_fixture.h"
 #include "tests/support/WindowFixture.h"
 
 #include <QDesktopServices>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using corvale::test::LinkRecorder;
@@ -32,6 +36,12 @@ QByteArray offer(const char *version)
 {
     return QByteArray("{\"updateAvailable\":true,\"latestVersion\":\"") + version
            + "\",\"notes\":\"<b>Hata</b> düzeltmeleri\",\"downloadUrl\":\"https://example.invalid/setup.exe\"}";
+}
+
+QByteArray signedOffer(const QString &url, const QByteArray &signature)
+{
+    return "{\"updateAvailable\":true,\"latestVersion\":\"99.1.0\",\"downloadUrl\":\"" + url.toUtf8()
+           + "\",\"installerSignature\":\"" + signature + "\"}";
 }
 
 } // namespace
@@ -152,6 +162,72 @@ private slots:
         m_stub->on("GET", "/me/app-update/check", StubBackend::json(offer("0.0.1")));
         client()->checkAppUpdate();
         QTRY_VERIFY(!banner->isVisible());
+    }
+
+    // The banner's action as the user meets it: progress while the installer
+    // arrives in pieces, a check of its signature, then the installer runs and
+    // the application's event loop ends. Bytes signed by no trusted key never
+    // run: the banner says why and the app stays.
+    void bannerActionStartsOnlyAVerifiedInstallerThenQuits_data()
+    {
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("signed by a trusted key") << true;
+        QTest::newRow("signed by another key") << false;
+    }
+    void bannerActionStartsOnlyAVerifiedInstallerThenQuits()
+    {
+        QFETCH(bool, trusted);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8());
+        const auto restore = qScopeGuard([&cacheBefore] { qputenv("XDG_CACHE_HOME", cacheBefore); });
+        const QString marker = dir.filePath(QStringLiteral("ran"));
+        const QByteArray installer = installertest::markerScript(marker, "installed");
+        installertest::Signer signer, stranger;
+
+        StubBackend::Reply download = StubBackend::text(installer, 200, "application/octet-stream");
+        download.chunkSize = 16;
+        download.chunkDelayMs = 40;
+        m_stub->on("GET", "/downloads/corvale-setup.sh", download);
+        const QString url = m_stub->baseUrl() + QStringLiteral("/downloads/corvale-setup.sh");
+        m_stub->on("GET", "/me/app-update/check",
+                   StubBackend::json(signedOffer(url, (trusted ? signer : stranger).sign(installer))));
+        markRegisterPromptUsed();
+        signIn();
+        client()->setInstallerTrustedKeys(signer.publicHex());
+        client()->checkAppUpdate();
+        QQuickItem *banner = item("updateBanner");
+        QTRY_VERIFY(banner->isVisible());
+        QSignalSpy started(client(), &ApiClient::installerStarted);
+
+        QQuickItem *install = findItem(banner, QStringLiteral("updateInstallButton"));
+        // Clicked once the banner has settled inside the window.
+        QTRY_VERIFY(banner->height() == 118.0 && install->isVisible()
+                    && QRectF(QPointF(0, 0), m_window->size()).contains(
+                        install->mapToScene(QPointF(install->width() / 2, install->height() / 2))));
+        click(install);
+        QTRY_VERIFY(findItem(banner, QStringLiteral("updateProgressTrack"))->isVisible());
+        QTRY_VERIFY(banner->property("progress").toDouble() > 0.0 && banner->property("progress").toDouble() < 1.0);
+
+        if (!trusted) {
+            QTRY_VERIFY_WITH_TIMEOUT(!banner->property("errorText").toString().isEmpty(), 10000);
+            QVERIFY(textIn("updateBanner", "updateText").contains(QStringLiteral("imzası doğrulanamadı")));
+            QVERIFY(!findItem(banner, QStringLiteral("updateProgressTrack"))->isVisible());
+            QCOMPARE(started.count(), 0);
+            QTest::qWait(500);
+            QVERIFY(!QFile::exists(marker));
+            QVERIFY(QDir(dir.filePath(QStringLiteral("cache/Corvale/updates"))).isEmpty());
+            return;
+        }
+        // The update ends the event loop the application runs in.
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
+        guard.start(15000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(started.count(), 1);
+        QTRY_COMPARE(installertest::readMarker(marker), QByteArray("installed"));
     }
 };
 
