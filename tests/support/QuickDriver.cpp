@@ -22,6 +22,19 @@ QQuickItem *findItem(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
+QList<QQuickItem *> findItems(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    if (!root)
+        return found;
+    if (root->objectName() == name)
+        found.append(root);
+    const auto children = root->childItems();
+    for (QQuickItem *child : children)
+        found += findItems(child, name);
+    return found;
+}
+
 bool shown(QQuickItem *item)
 {
     return item && item->isVisible() && item->opacity() > 0;

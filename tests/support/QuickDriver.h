@@ -3,6 +3,7 @@
 // Drives a real Qt Quick window as a user would: items found by objectName in the item tree,
 // scrolled into their view, clicked at their centre, text typed as key presses.
 
+#include <QList>
 #include <QString>
 
 class QQuickItem;
@@ -13,6 +14,8 @@ namespace corvale::test {
 // The item named `name` at or below root (items made by a Repeater have no QObject parent to
 // be found by, so this walks the item tree), or null.
 QQuickItem *findItem(QQuickItem *root, const QString &name);
+// Every item named `name` at or below root, in the item tree's order.
+QList<QQuickItem *> findItems(QQuickItem *root, const QString &name);
 
 // Whether the item is visible (with all its ancestors) and not transparent.
 bool shown(QQuickItem *item);

@@ -16,6 +16,7 @@
 #include "playback/LivePlaybackController.h"
 #include "tests/integration/devserver_fixture.h"
 #include "tests/support/AppWindow.h"
+#include "tests/support/DemoAppFixture.h"
 #include "tests/support/QuickDriver.h"
 #include "tests/support/ScreenGrab.h"
 
@@ -33,22 +34,13 @@
 using corvale::test::QuickDriver;
 using corvale::test::colourVariety;
 using corvale::test::findItem;
-using corvale::test::signInByCode;
-using corvale::test::startAppWindow;
 using corvale::test::grabScreen;
 
-class LivePageE2ETest : public QObject
+class LivePageE2ETest : public corvale::test::DemoAppFixture
 {
     Q_OBJECT
 
-    QTemporaryDir m_stateDir;
-    DevServer m_server;
-    std::unique_ptr<corvale::UiObjects> m_ui;
-    QuickDriver m_driver;
-    QQuickWindow *m_window = nullptr;
-    QStringList m_warnings;
 
-    QQuickItem *item(const QString &name) const { return m_driver.item(name); }
     QObject *model() const { return qvariant_cast<QObject *>(m_window->property("liveChannelModel")); }
     int channelCount() const { return model()->property("count").toInt(); }
     QVariantMap channelAt(int row) const
@@ -104,26 +96,18 @@ class LivePageE2ETest : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        registerNativeVideoSurface();
-        QVERIFY(m_stateDir.isValid());
-        DEVSERVER_START(m_server, m_stateDir.path(), {QStringLiteral("--channels"), QStringLiteral("2000")});
-
-        QVERIFY(startAppWindow(m_ui, m_server.base, &m_warnings, m_driver, &m_window));
+        startDemoBackend({QStringLiteral("--channels"), QStringLiteral("2000")});
+        if (!QTest::currentTestFailed())
+            startDemoWindow();
     }
 
-    void cleanupTestCase()
-    {
-        m_ui.reset();
-        m_server.stop();
-    }
+    void cleanupTestCase() { stopDemo(); }
 
     void signInAndOpenLive()
     {
-        const QString code = m_server.signUp().value(QStringLiteral("code")).toString();
-        QVERIFY(!code.isEmpty());
-        QVERIFY(signInByCode(m_driver, m_window, code));
-        QVERIFY(m_ui->client().authenticated());
+        signInNewAccount();
+        if (QTest::currentTestFailed())
+            return;
 
         click(item(QStringLiteral("navLive")));
         QCOMPARE(m_window->property("currentScreen").toString(), QStringLiteral("live"));

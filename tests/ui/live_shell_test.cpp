@@ -8,6 +8,7 @@
 
 #include "media/NativeVideoSurface.h"
 #include "tests/support/QuickDriver.h"
+#include "tests/support/ShellHarness.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -87,35 +88,12 @@ signals:
     void activeVideoSlotChanged();
 };
 
-class LiveShellTest : public QObject
+class LiveShellTest : public corvale::test::ShellHarness
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QQmlApplicationEngine> engine;
     std::unique_ptr<RecordingLiveController> controller;
-    QQuickWindow *window = nullptr;
-    QQuickItem *shell = nullptr;
-
-    QWindow *overlay() const { return qvariant_cast<QWindow *>(shell->property("overlayWindow")); }
-    QQuickItem *videoArea() const { return shell->findChild<QQuickItem *>(QStringLiteral("videoArea")); }
-    QObject *host() const { return qvariant_cast<QObject *>(shell->property("surfaceHost")); }
-    QQuickItem *chrome(const char *name) const
-    {
-        QWindow *w = overlay();
-        return w ? w->findChild<QQuickItem *>(QString::fromLatin1(name)) : nullptr;
-    }
-    QRect videoAreaOnScreen() const
-    {
-        QQuickItem *area = videoArea();
-        const QPointF origin = area->mapToGlobal(QPointF(0, 0));
-        return QRect(qRound(origin.x()), qRound(origin.y()), qRound(area->width()), qRound(area->height()));
-    }
-    void activate(QWindow *w)
-    {
-        w->requestActivate();
-        QTRY_VERIFY_WITH_TIMEOUT(w->isActive(), 5000);
-    }
 
 private slots:
     void initTestCase()
@@ -127,25 +105,13 @@ private slots:
     void init()
     {
         controller = std::make_unique<RecordingLiveController>();
-        engine = std::make_unique<QQmlApplicationEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        engine->rootContext()->setContextProperty(QStringLiteral("testController"), controller.get());
-        engine->load(QUrl::fromLocalFile(QStringLiteral(LIVE_SHELL_HARNESS)));
-        QCOMPARE(engine->rootObjects().size(), 1);
-        window = qobject_cast<QQuickWindow *>(engine->rootObjects().first());
-        QVERIFY(window);
-        shell = window->findChild<QQuickItem *>(QStringLiteral("shell"));
-        QVERIFY(shell);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        activate(window);
+        loadShell(LIVE_SHELL_HARNESS, controller.get());
     }
 
     void cleanup()
     {
-        engine.reset();
+        unloadShell();
         controller.reset();
-        window = nullptr;
-        shell = nullptr;
     }
 
     void surfaceHandleAndSizeReachTheController()

@@ -10,6 +10,7 @@
 
 #include "media/NativeVideoSurface.h"
 #include "tests/support/QuickDriver.h"
+#include "tests/support/ShellHarness.h"
 #include "tests/support/StubBackend.h"
 
 #include <QBuffer>
@@ -107,39 +108,16 @@ signals:
     void activeVideoSlotChanged();
 };
 
-class MovieShellTest : public QObject
+class MovieShellTest : public corvale::test::ShellHarness
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QQmlApplicationEngine> engine;
     std::unique_ptr<RecordingVodController> controller;
-    QQuickWindow *window = nullptr;
-    QQuickItem *shell = nullptr;
-    QStringList warnings;
 
-    QQuickWindow *overlay() const { return qvariant_cast<QQuickWindow *>(shell->property("overlayWindow")); }
-    QQuickItem *videoArea() const { return shell->findChild<QQuickItem *>(QStringLiteral("videoArea")); }
-    QObject *host() const { return qvariant_cast<QObject *>(shell->property("surfaceHost")); }
-    QQuickItem *chrome(const char *name) const
-    {
-        QQuickWindow *w = overlay();
-        return w ? corvale::test::findItem(w->contentItem(), QString::fromLatin1(name)) : nullptr;
-    }
-    QRect videoAreaOnScreen() const
-    {
-        QQuickItem *area = videoArea();
-        const QPointF origin = area->mapToGlobal(QPointF(0, 0));
-        return QRect(qRound(origin.x()), qRound(origin.y()), qRound(area->width()), qRound(area->height()));
-    }
     static QPoint centreIn(QQuickItem *item)
     {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
-    void activate(QWindow *w)
-    {
-        w->requestActivate();
-        QTRY_VERIFY_WITH_TIMEOUT(w->isActive(), 5000);
     }
     void overlayPlaced()
     {
@@ -157,31 +135,14 @@ private slots:
 
     void init()
     {
-        warnings.clear();
         controller = std::make_unique<RecordingVodController>();
-        engine = std::make_unique<QQmlApplicationEngine>();
-        connect(engine.get(), &QQmlEngine::warnings, this, [this](const QList<QQmlError> &list) {
-            for (const QQmlError &e : list)
-                warnings << e.toString();
-        });
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        engine->rootContext()->setContextProperty(QStringLiteral("testController"), controller.get());
-        engine->load(QUrl::fromLocalFile(QStringLiteral(MOVIE_SHELL_HARNESS)));
-        QCOMPARE(engine->rootObjects().size(), 1);
-        window = qobject_cast<QQuickWindow *>(engine->rootObjects().first());
-        QVERIFY(window);
-        shell = window->findChild<QQuickItem *>(QStringLiteral("shell"));
-        QVERIFY(shell);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        activate(window);
+        loadShell(MOVIE_SHELL_HARNESS, controller.get());
     }
 
     void cleanup()
     {
-        engine.reset();
+        unloadShell();
         controller.reset();
-        window = nullptr;
-        shell = nullptr;
         // Binding loops, type errors and undefined reads show up here.
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
     }

@@ -14,6 +14,7 @@
 #include "media/NativeVideoSurface.h"
 #include "playback/LivePlaybackController.h"
 #include "tests/integration/devserver_fixture.h"
+#include "tests/support/DemoAppFixture.h"
 #include "tests/support/QuickDriver.h"
 
 #include <QClipboard>
@@ -31,25 +32,13 @@
 
 using corvale::test::QuickDriver;
 using corvale::test::findItem;
+using corvale::test::findItems;
 using corvale::test::shown;
 
 namespace {
 
 // The account refresh runs every 15 s; a little more for the reply.
 constexpr int kAccountRefreshMs = 20000;
-
-QList<QQuickItem *> namedItems(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> found;
-    if (!root)
-        return found;
-    if (root->objectName() == name)
-        found.append(root);
-    const auto children = root->childItems();
-    for (QQuickItem *child : children)
-        found += namedItems(child, name);
-    return found;
-}
 
 // Links handed to the system's link handler.
 class LinkSink : public QObject
@@ -63,20 +52,12 @@ public slots:
 
 } // namespace
 
-class PackagesE2ETest : public QObject
+class PackagesE2ETest : public corvale::test::DemoAppFixture
 {
     Q_OBJECT
 
-    QTemporaryDir m_stateDir;
-    DevServer m_server;
-    std::unique_ptr<corvale::UiObjects> m_ui;
-    QuickDriver m_driver;
-    QQuickWindow *m_window = nullptr;
-    QStringList m_warnings;
     LinkSink m_links;
 
-    QQuickItem *item(const QString &name) const { return m_driver.item(name); }
-    QString screen() const { return m_window->property("currentScreen").toString(); }
     bool popupShown() const { return shown(item(QStringLiteral("premiumPopup"))); }
 
     void click(QQuickItem *target)
@@ -91,7 +72,7 @@ class PackagesE2ETest : public QObject
 
     QQuickItem *named(const QString &root, const QString &name, const QString &property, const QString &value) const
     {
-        for (QQuickItem *it : namedItems(item(root), name)) {
+        for (QQuickItem *it : findItems(item(root), name)) {
             if (it->property(property.toUtf8().constData()).toString() == value)
                 return it;
         }
@@ -107,19 +88,7 @@ class PackagesE2ETest : public QObject
     }
 
     // A fresh window on fresh settings: the first start shows the registration screen.
-    void startWindow()
-    {
-        m_ui.reset();
-        QSettings().clear();
-        m_ui = corvale::UiObjects::start(m_server.base, QSize(1600, 900),
-                                         [this](const QString &warning) { m_warnings.append(warning); });
-        m_window = m_ui->rootWindow();
-        QVERIFY(m_window);
-        m_driver.setWindow(m_window);
-        m_window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
-    }
+    void startWindow() { startDemoWindow(true); }
 
     // Registers in the window, then signs in with the code it issued.
     void signUp()
@@ -144,20 +113,15 @@ class PackagesE2ETest : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        registerNativeVideoSurface();
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_links, "open");
-        QVERIFY(m_stateDir.isValid());
-        DEVSERVER_START(m_server, m_stateDir.path(),
-                        {QStringLiteral("--new-accounts"), QStringLiteral("inactive"), QStringLiteral("--channels"),
-                         QStringLiteral("200"), QStringLiteral("--movies"), QStringLiteral("40"),
-                         QStringLiteral("--series"), QStringLiteral("6")});
+        startDemoBackend({QStringLiteral("--new-accounts"), QStringLiteral("inactive"), QStringLiteral("--channels"),
+                          QStringLiteral("200"), QStringLiteral("--movies"), QStringLiteral("40"),
+                          QStringLiteral("--series"), QStringLiteral("6")});
     }
 
     void cleanupTestCase()
     {
-        m_ui.reset();
-        m_server.stop();
+        stopDemo();
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     }
 

@@ -24,6 +24,7 @@ using corvale::test::LinkRecorder;
 using corvale::test::StubBackend;
 using corvale::test::WindowFixture;
 using corvale::test::findItem;
+using corvale::test::findItems;
 using corvale::test::shown;
 
 namespace {
@@ -70,24 +71,10 @@ QByteArray methodsReply()
                   QJsonObject{{"id", "card"}, {"enabled", false}, {"label", "Kredi Kartı"}}});
 }
 
-// Every item named `name` at or below root, in the item tree's order.
-QList<QQuickItem *> namedItems(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> found;
-    if (!root)
-        return found;
-    if (root->objectName() == name)
-        found.append(root);
-    const auto children = root->childItems();
-    for (QQuickItem *child : children)
-        found += namedItems(child, name);
-    return found;
-}
-
 QStringList texts(QQuickItem *root, const QString &name)
 {
     QStringList out;
-    for (QQuickItem *it : namedItems(root, name))
+    for (QQuickItem *it : findItems(root, name))
         out << it->property("text").toString();
     return out;
 }
@@ -132,21 +119,21 @@ class PackagesWindowTest : public WindowFixture
             click("premiumPackagesButton");
             QCOMPARE(screen(), QStringLiteral("packages"));
         }
-        QTRY_COMPARE(namedItems(item("packagesPage"), "packageCard").size(), 4);
+        QTRY_COMPARE(findItems(item("packagesPage"), "packageCard").size(), 4);
         QQuickItem *card = nullptr;
-        for (QQuickItem *c : namedItems(item("packagesPage"), "packageCard")) {
+        for (QQuickItem *c : findItems(item("packagesPage"), "packageCard")) {
             if (findItem(c, "packageTitle")->property("text").toString() == QStringLiteral("%1 Aylık").arg(months))
                 card = c;
         }
         QVERIFY(card);
         click(findItem(card, "choosePackageButton"));
         QTRY_VERIFY(shown(modal()));
-        QTRY_COMPARE(namedItems(modal(), "paymentMethodTile").size(), 2);
+        QTRY_COMPARE(findItems(modal(), "paymentMethodTile").size(), 2);
     }
 
     QQuickItem *methodTile(const QString &title) const
     {
-        for (QQuickItem *tile : namedItems(modal(), "paymentMethodTile")) {
+        for (QQuickItem *tile : findItems(modal(), "paymentMethodTile")) {
             if (tile->property("title").toString() == title)
                 return tile;
         }
@@ -155,7 +142,7 @@ class PackagesWindowTest : public WindowFixture
 
     QQuickItem *assetTile(const QString &title) const
     {
-        for (QQuickItem *tile : namedItems(modal(), "cryptoAssetTile")) {
+        for (QQuickItem *tile : findItems(modal(), "cryptoAssetTile")) {
             if (tile->property("title").toString() == title)
                 return tile;
         }
@@ -164,7 +151,7 @@ class PackagesWindowTest : public WindowFixture
 
     QQuickItem *instructionRow(const QString &label) const
     {
-        for (QQuickItem *row : namedItems(modal(), "instructionRow")) {
+        for (QQuickItem *row : findItems(modal(), "instructionRow")) {
             if (row->property("label").toString() == label)
                 return row;
         }
@@ -266,7 +253,7 @@ private slots:
         choosePackage(12);
         click(methodTile("Banka Havalesi / EFT"));
         QCOMPARE(prop("selectedPaymentMethodId").toString(), QStringLiteral("bank-transfer-eft"));
-        QTRY_COMPARE(namedItems(modal(), "instructionRow").size(), 5);
+        QTRY_COMPARE(findItems(modal(), "instructionRow").size(), 5);
         QCOMPARE(texts(modal(), "instructionValue"),
                  (QStringList{"Corvale Medya", "Örnek Bankası", kIban, "1200 TL", "K7Q2M9XA4TPR8VNC"}));
 
@@ -303,7 +290,7 @@ private slots:
         click(methodTile("Kripto Para"));
         // The first asset with a wallet; the one without never shows.
         QCOMPARE(prop("selectedCryptoAssetId").toString(), QStringLiteral("usdt-trc20"));
-        QTRY_COMPARE(namedItems(modal(), "cryptoAssetTile").size(), 2);
+        QTRY_COMPARE(findItems(modal(), "cryptoAssetTile").size(), 2);
         QVERIFY(!assetTile("Bitcoin"));
         QVERIFY(assetTile("Tether")->property("selected").toBool());
         QCOMPARE(texts(modal(), "instructionLabel"),

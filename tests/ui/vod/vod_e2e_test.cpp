@@ -18,6 +18,7 @@
 #include "playback/VodPlaybackController.h"
 #include "tests/integration/devserver_fixture.h"
 #include "tests/support/AppWindow.h"
+#include "tests/support/DemoAppFixture.h"
 #include "tests/support/QuickDriver.h"
 #include "tests/support/ScreenGrab.h"
 
@@ -36,8 +37,6 @@
 
 using corvale::test::QuickDriver;
 using corvale::test::colourVariety;
-using corvale::test::signInByCode;
-using corvale::test::startAppWindow;
 using corvale::test::findItem;
 using corvale::test::grabScreen;
 
@@ -81,21 +80,13 @@ bool anyImageReady(QQuickItem *root, const QString &imageName)
 
 } // namespace
 
-class VodE2ETest : public QObject
+class VodE2ETest : public corvale::test::DemoAppFixture
 {
     Q_OBJECT
 
-    QTemporaryDir m_stateDir;
-    DevServer m_server;
-    std::unique_ptr<corvale::UiObjects> m_ui;
-    QuickDriver m_driver;
-    QQuickWindow *m_window = nullptr;
-    QStringList m_warnings;
     QString m_movieId;
     QPoint m_pointer;
 
-    QQuickItem *item(const QString &name) const { return m_driver.item(name); }
-    QString screen() const { return m_window->property("currentScreen").toString(); }
     VodPlaybackController *movies() const { return m_ui->moviePlayback(); }
     VodPlaybackController *series() const { return m_ui->seriesPlayback(); }
 
@@ -193,30 +184,21 @@ class VodE2ETest : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        registerNativeVideoSurface();
-        QVERIFY(m_stateDir.isValid());
         // --verbose: the media requests (the stream and its audio choice) are logged too.
-        DEVSERVER_START(m_server, m_stateDir.path(),
-                        {QStringLiteral("--channels"), QStringLiteral("400"), QStringLiteral("--movies"),
-                         QStringLiteral("120"), QStringLiteral("--series"), QStringLiteral("24"),
-                         QStringLiteral("--verbose")});
-
-        QVERIFY(startAppWindow(m_ui, m_server.base, &m_warnings, m_driver, &m_window));
+        startDemoBackend({QStringLiteral("--channels"), QStringLiteral("400"), QStringLiteral("--movies"),
+                          QStringLiteral("120"), QStringLiteral("--series"), QStringLiteral("24"),
+                          QStringLiteral("--verbose")});
+        if (!QTest::currentTestFailed())
+            startDemoWindow();
     }
 
-    void cleanupTestCase()
-    {
-        m_ui.reset();
-        m_server.stop();
-    }
+    void cleanupTestCase() { stopDemo(); }
 
     void signInAndOpenMoviesShowsPosters()
     {
-        const QString code = m_server.signUp().value(QStringLiteral("code")).toString();
-        QVERIFY(!code.isEmpty());
-        QVERIFY(signInByCode(m_driver, m_window, code));
-        QVERIFY(m_ui->client().authenticated());
+        signInNewAccount();
+        if (QTest::currentTestFailed())
+            return;
         QTRY_COMPARE(screen(), QStringLiteral("home"));
     }
 

@@ -1,0 +1,67 @@
+#pragma once
+
+// Base of the end-to-end tests: the demo backend in a state folder of its own,
+// and the real application window started against it (UiObjects::start), driven
+// like a user.
+
+#include "api/ApiClient.h"
+#include "app/UiObjects.h"
+#include "media/NativeVideoSurface.h"
+#include "tests/integration/devserver_fixture.h"
+#include "tests/support/AppWindow.h"
+#include "tests/support/QuickDriver.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace corvale::test {
+
+class DemoAppFixture : public QObject
+{
+protected:
+    QTemporaryDir m_stateDir;
+    DevServer m_server;
+    std::unique_ptr<corvale::UiObjects> m_ui;
+    QuickDriver m_driver;
+    QQuickWindow *m_window = nullptr;
+    QStringList m_warnings;
+
+    QQuickItem *item(const QString &name) const { return m_driver.item(name); }
+    QString screen() const { return m_window->property("currentScreen").toString(); }
+
+    // The demo backend with these switches. Call, then return if QTest::currentTestFailed().
+    void startDemoBackend(const QStringList &switches)
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        registerNativeVideoSurface();
+        QVERIFY(m_stateDir.isValid());
+        DEVSERVER_START(m_server, m_stateDir.path(), switches);
+    }
+    // A window against the demo backend; with fresh settings it opens on the registration screen.
+    void startDemoWindow(bool freshSettings = false)
+    {
+        m_ui.reset();
+        if (freshSettings)
+            QSettings().clear();
+        QVERIFY(startAppWindow(m_ui, m_server.base, &m_warnings, m_driver, &m_window));
+    }
+    void stopDemo()
+    {
+        m_ui.reset();
+        m_server.stop();
+    }
+    // A new demo account signed in through the login screen.
+    void signInNewAccount()
+    {
+        const QString code = m_server.signUp().value(QStringLiteral("code")).toString();
+        QVERIFY(!code.isEmpty());
+        QVERIFY(signInByCode(m_driver, m_window, code));
+        QVERIFY(m_ui->client().authenticated());
+    }
+};
+
+} // namespace corvale::test
