@@ -3,6 +3,9 @@
 #include "app/FirstFrame.h"
 #include "app/UiObjects.h"
 #include "media/NativeVideoSurface.h"
+#include "platform/TerminationRequests.h"
+#include "playback/LivePlaybackController.h"
+#include "playback/VodPlaybackController.h"
 #include "platform/TitleBar.h"
 
 #include <QCoreApplication>
@@ -175,7 +178,27 @@ int run(int argc, char **argv, const QUrl &mainDocument)
                                       .arg(guarded->height()));
     });
 
-    return app.exec();
+    // However the event loop is left (the window closed, the probe, a termination signal, the
+    // desktop session ending, which on Windows gives no later chance), the players stop while
+    // their window still exists.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&ui, trace] {
+        for (VodPlaybackController *vod : {ui.moviePlayback(), ui.seriesPlayback(), ui.defaultPlayback()}) {
+            if (vod)
+                vod->stop();
+        }
+        if (ui.livePlayback())
+            ui.livePlayback()->stop();
+        appendStartupTrace(trace, QStringLiteral("shutdown: players stopped"));
+        platform::terminationHandled();
+    });
+    platform::watchTerminationRequests(&app, [trace](int code) {
+        appendStartupTrace(trace, QStringLiteral("shutdown: requested by signal %1").arg(code));
+        QCoreApplication::quit();
+    });
+
+    const int code = app.exec();
+    appendStartupTrace(trace, QStringLiteral("shutdown: event loop ended code=%1").arg(code));
+    return code;
 }
 
 } // namespace corvale::startup

@@ -11,6 +11,8 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <csignal>
+
 class AppRunTest : public QObject
 {
     Q_OBJECT
@@ -23,35 +25,49 @@ class AppRunTest : public QObject
         return std::any_of(lines.begin(), lines.end(), [&](const QString &line) { return line.startsWith(prefix); });
     }
 
-    QStringList runUntilShown(const QString &baseUrl, bool *stillRunning)
+    // Starts the client; true once its trace shows the window up and drawn.
+    bool startUntilShown(QProcess &process, const QString &baseUrl, QStringList *lines)
     {
-        QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("CORVALE_API_BASE_URL", baseUrl);
         env.insert("QT_QPA_PLATFORM", "xcb");
         process.setProcessEnvironment(env);
         process.setProgram(QDir(binDir()).filePath("corvale"));
         process.start();
-        if (!process.waitForStarted(10000))
-            return {"not started"};
-        QStringList lines;
+        if (!process.waitForStarted(10000)) {
+            *lines = QStringList{"not started"};
+            return false;
+        }
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 30000) {
             QTest::qWait(100);
-            QFile file(tracePath());
-            if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-                const QString text = QString::fromUtf8(file.readAll());
-                lines = text.split('\n', Qt::SkipEmptyParts);
-                // Only finished lines count: the client may be writing one right now.
-                if (text.endsWith('\n') && hasLine(lines, "startup: post-show") && hasLine(lines, "startup: first-frame"))
-                    break;
-            }
+            *lines = traceLines();
+            if (hasLine(*lines, "startup: post-show") && hasLine(*lines, "startup: first-frame"))
+                return true;
         }
+        return false;
+    }
+
+    // The trace's finished lines (the client may be writing one right now).
+    QStringList traceLines() const
+    {
+        QFile file(tracePath());
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return {};
+        QString text = QString::fromUtf8(file.readAll());
+        text.truncate(text.lastIndexOf('\n') + 1);
+        return text.split('\n', Qt::SkipEmptyParts);
+    }
+
+    QStringList runUntilShown(const QString &baseUrl, bool *stillRunning)
+    {
+        QProcess process;
+        QStringList lines;
+        startUntilShown(process, baseUrl, &lines);
         *stillRunning = process.state() == QProcess::Running;
-        process.terminate();
-        if (!process.waitForFinished(5000))
-            process.kill();
+        process.kill();
+        process.waitForFinished(5000);
         return lines;
     }
 
@@ -127,6 +143,32 @@ private slots:
         QFile trace(tracePath());
         QVERIFY(trace.open(QIODevice::ReadOnly | QIODevice::Text));
         QVERIFY(QString::fromUtf8(trace.readAll()).split('\n').contains(printed[0]));
+    }
+
+    // `kill`, Ctrl+C or the terminal going away: the client leaves through its normal exit path
+    // (players stopped, the event loop ended) and exits with 0.
+    void terminationSignalsLeaveThroughTheNormalExit_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void terminationSignalsLeaveThroughTheNormalExit()
+    {
+        QFETCH(int, signal);
+        QFile::remove(tracePath());
+        QProcess process;
+        QStringList lines;
+        QVERIFY2(startUntilShown(process, "http://127.0.0.1:9/api", &lines), qPrintable(lines.join('\n')));
+        QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
+        QVERIFY(process.waitForFinished(15000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        lines = traceLines();
+        const QStringList shutdown = lines.filter(QRegularExpression("^shutdown: "));
+        QCOMPARE(shutdown, (QStringList{QString("shutdown: requested by signal %1").arg(signal),
+                                        "shutdown: players stopped", "shutdown: event loop ended code=0"}));
     }
 };
 
