@@ -109,17 +109,18 @@ PersonalStore::PersonalStore(QObject *parent)
     m_thread->setObjectName(QStringLiteral("PersonalStore"));
     m_worker = new Worker(QStringLiteral("corvale-store-%1").arg(++g_connectionSerial));
     m_worker->moveToThread(m_thread);
-    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread->start();
 }
 
 PersonalStore::~PersonalStore()
 {
-    // Everything queued is written and the connection closed on its own thread before it ends.
-    post([](StoreDatabase &db) { db.close(); });
+    // Everything queued is written and the connection closed on its own thread before it ends
+    // (quit alone would leave queued writes behind).
+    Worker *worker = m_worker;
+    QMetaObject::invokeMethod(m_worker, [worker] { worker->db.close(); }, Qt::BlockingQueuedConnection);
     m_thread->quit();
     m_thread->wait();
-    delete m_worker; // deleteLater cannot run once the thread's loop has ended
+    delete m_worker; // its thread has ended: nothing else can touch it
 }
 
 void PersonalStore::post(std::function<void(StoreDatabase &)> job)
@@ -232,27 +233,48 @@ void PersonalStore::setAccountId(const QString &accountId)
             s.pinSet = !db.preference(kPinHashKey).value_or(QString()).isEmpty();
             return s;
         },
-        [this](const Snapshot &s) { applySnapshot(s); });
+        [this](const Snapshot &s) {
+            const bool touched = !m_touched.isEmpty();
+            applySnapshot(s, false);
+            if (touched)
+                refreshContinueWatching();
+        });
 }
 
 void PersonalStore::resetToEmpty()
 {
-    Snapshot empty;
     m_unlocked = false;
     m_failedPins = 0;
-    applySnapshot(empty);
+    m_touched.clear();
+    applySnapshot(Snapshot(), true);
 }
 
-void PersonalStore::applySnapshot(const Snapshot &s)
+void PersonalStore::applySnapshot(const Snapshot &s, bool replaceAll)
 {
     const bool available = s.result != StoreDatabase::OpenResult::Unavailable;
-    m_resumable.clear();
+    if (!available && !replaceAll) {
+        // No file: what this run has done so far stays known to it.
+        if (m_available) {
+            m_available = false;
+            emit availableChanged();
+        }
+        return;
+    }
+    // Positions saved while the file was opening are newer than the file's.
+    QHash<QString, QPair<double, double>> resumable;
+    for (auto it = m_resumable.cbegin(); it != m_resumable.cend(); ++it)
+        if (m_touched.contains(it.key()))
+            resumable.insert(it.key(), it.value());
     QList<TitleRecord> row;
     for (const TitleRecord &r : s.resumable) {
-        m_resumable.insert(titleKey(r.kind, r.id), {r.positionSeconds, r.durationSeconds});
+        const QString key = titleKey(r.kind, r.id);
+        if (!m_touched.contains(key))
+            resumable.insert(key, {r.positionSeconds, r.durationSeconds});
         if (row.size() < kContinueWatchingLimit)
             row.append(r);
     }
+    m_resumable = resumable;
+    m_touched.clear();
     QVariantList favourites;
     for (const FavouriteChannel &c : s.favourites)
         favourites.append(c.toVariantMap());
@@ -316,6 +338,7 @@ void PersonalStore::savePosition(const QString &kind, const QString &id, double 
     if (!progress)
         return;
     const QString key = titleKey(kind, id);
+    m_touched.insert(key);
     if (*progress == Progress::Resumable)
         m_resumable.insert(key, {positionSeconds, durationSeconds});
     else
@@ -340,6 +363,7 @@ void PersonalStore::markWatched(const QString &kind, const QString &id)
     if (m_accountId.isEmpty() || !validKind(kind) || id.isEmpty())
         return;
     m_resumable.remove(titleKey(kind, id));
+    m_touched.insert(titleKey(kind, id));
     const qint64 at = now();
     post([kind, id, at](StoreDatabase &db) { db.markWatched(kind, id, at); });
     refreshContinueWatching();
@@ -359,6 +383,7 @@ void PersonalStore::removeFromContinueWatching(const QString &kind, const QStrin
     if (m_accountId.isEmpty())
         return;
     m_resumable.remove(titleKey(kind, id));
+    m_touched.insert(titleKey(kind, id));
     // The card goes at once; the next row (a 13th title moving up) follows from the file.
     QVariantList row = m_continueWatching;
     row.removeIf([&](const QVariant &v) {

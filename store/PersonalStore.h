@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -146,7 +147,7 @@ private:
     void post(std::function<void(StoreDatabase &)> job);
     template <typename Reply>
     void postWithReply(std::function<Reply(StoreDatabase &)> job, std::function<void(const Reply &)> onReply);
-    void applySnapshot(const Snapshot &snapshot);
+    void applySnapshot(const Snapshot &snapshot, bool replaceAll);
     void resetToEmpty();
     void refreshContinueWatching();
     void setPreferenceValue(const QString &key, const QString &value);
@@ -167,6 +168,7 @@ private:
 
     bool m_available = false;
     QHash<QString, QPair<double, double>> m_resumable; // "kind/id" -> position, duration
+    QSet<QString> m_touched; // titles written since the current file began opening
     QVariantList m_continueWatching;
     QString m_audioLanguage;
     QString m_subtitleLanguage;

@@ -297,8 +297,8 @@ bool StoreDatabase::saveProgress(const TitleRecord &r, qint64 nowMs)
     // The watched flag, once set, survives a later re-watch; blank descriptions keep the stored ones.
     q.prepare(QStringLiteral(
         "INSERT INTO titles (kind, id, title, artwork, series_id, series_title, position, duration, progress, "
-        "watched, updated_at) VALUES (:kind, :id, :title, :artwork, :sid, :stitle, :pos, :dur, :progress, "
-        ":watched, :now) ON CONFLICT (kind, id) DO UPDATE SET "
+        "watched, updated_at) VALUES (:kind, :id, COALESCE(:title, ''), COALESCE(:artwork, ''), "
+        "COALESCE(:sid, ''), COALESCE(:stitle, ''), :pos, :dur, :progress, :watched, :now) ON CONFLICT (kind, id) DO UPDATE SET "
         "title = CASE WHEN excluded.title <> '' THEN excluded.title ELSE title END, "
         "artwork = CASE WHEN excluded.artwork <> '' THEN excluded.artwork ELSE artwork END, "
         "series_id = CASE WHEN excluded.series_id <> '' THEN excluded.series_id ELSE series_id END, "
@@ -421,7 +421,7 @@ bool StoreDatabase::setPreference(const QString &key, const QString &value)
     if (!m_open)
         return false;
     QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
-    q.prepare(QStringLiteral("INSERT INTO preferences (key, value) VALUES (?, ?) "
+    q.prepare(QStringLiteral("INSERT INTO preferences (key, value) VALUES (?, COALESCE(?, '')) "
                              "ON CONFLICT (key) DO UPDATE SET value = excluded.value"));
     q.addBindValue(key);
     q.addBindValue(value);
@@ -451,7 +451,7 @@ bool StoreDatabase::addFavourite(const FavouriteChannel &c)
     QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
     // A channel starred again keeps its place; its description follows the catalogue.
     q.prepare(QStringLiteral("INSERT INTO favourites (channel_id, title, group_title, logo_url, added_at) "
-                             "VALUES (?, ?, ?, ?, ?) ON CONFLICT (channel_id) DO UPDATE SET title = excluded.title, "
+                             "VALUES (?, COALESCE(?, ''), COALESCE(?, ''), COALESCE(?, ''), ?) ON CONFLICT (channel_id) DO UPDATE SET title = excluded.title, "
                              "group_title = excluded.group_title, logo_url = excluded.logo_url"));
     q.addBindValue(c.id);
     q.addBindValue(c.title);
