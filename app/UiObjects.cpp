@@ -2,6 +2,8 @@
 
 #include "playback/LivePlaybackController.h"
 #include "playback/VodPlaybackController.h"
+#include "store/PersonalStore.h"
+#include "store/ResumeTracker.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -20,6 +22,10 @@ void UiObjects::createControllers()
     m_seriesPlayback = std::make_unique<VodPlaybackController>(&m_client);
     m_defaultPlayback = std::make_unique<VodPlaybackController>(&m_client);
     m_livePlayback = std::make_unique<LivePlaybackController>(&m_client);
+    m_personalStore = std::make_unique<store::PersonalStore>();
+    m_personalStore->attach(&m_client);
+    for (VodPlaybackController *c : {m_moviePlayback.get(), m_seriesPlayback.get(), m_defaultPlayback.get()})
+        m_resumeTrackers.push_back(std::make_unique<store::ResumeTracker>(c, m_personalStore.get(), &m_client));
 }
 
 QQmlApplicationEngine &UiObjects::createEngine()
@@ -48,6 +54,7 @@ void UiObjects::setContextProperties(const QSize &windowSize)
     context->setContextProperty(QStringLiteral("seriesPlaybackController"), m_seriesPlayback.get());
     context->setContextProperty(QStringLiteral("playbackController"), m_defaultPlayback.get());
     context->setContextProperty(QStringLiteral("livePlaybackController"), m_livePlayback.get());
+    context->setContextProperty(QStringLiteral("personalStore"), m_personalStore.get());
     context->setContextProperty(QStringLiteral("desktopWindowWidth"), windowSize.width());
     context->setContextProperty(QStringLiteral("desktopWindowHeight"), windowSize.height());
 }

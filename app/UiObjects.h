@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class LivePlaybackController;
 class QQmlApplicationEngine;
@@ -15,11 +16,17 @@ class QQuickWindow;
 class VodPlaybackController;
 
 namespace corvale {
+namespace store {
+class PersonalStore;
+class ResumeTracker;
+}
 
-// The objects the window's document is given, made in the start-up order: the API client,
-// the movie, series and default VOD controllers and the live controller on it, then the engine.
+// The objects the window's document is given, made in the start-up order: the API client and
+// the personal store following its account, the movie, series and default VOD controllers and the
+// live controller on it, the trackers saving the VOD controllers' positions, then the engine.
 // The members are declared in that order so that they go in reverse: the engine first, then the
-// live controller, the VOD controllers #3, #2, #1, and the client last.
+// trackers (saving what still plays), the live controller, the VOD controllers #3, #2, #1, the
+// store (writing what is queued) and the client last.
 class UiObjects
 {
 public:
@@ -38,7 +45,7 @@ public:
     void onQmlWarning(const std::function<void(const QString &)> &handler);
 
     // apiClient, moviePlaybackController, seriesPlaybackController, playbackController,
-    // livePlaybackController, desktopWindowWidth and desktopWindowHeight, in that order.
+    // livePlaybackController, personalStore, desktopWindowWidth and desktopWindowHeight, in that order.
     void setContextProperties(const QSize &windowSize);
 
     // The first root object of the loaded document as a window, or null.
@@ -48,6 +55,7 @@ public:
     VodPlaybackController *seriesPlayback() const { return m_seriesPlayback.get(); }
     VodPlaybackController *defaultPlayback() const { return m_defaultPlayback.get(); }
     LivePlaybackController *livePlayback() const { return m_livePlayback.get(); }
+    store::PersonalStore *personalStore() const { return m_personalStore.get(); }
     QQmlApplicationEngine *engine() const { return m_engine.get(); }
 
     // Every step at once, for the tests and tools that drive the real window: the client on
@@ -59,10 +67,12 @@ public:
 
 private:
     ApiClient m_client;
+    std::unique_ptr<store::PersonalStore> m_personalStore;
     std::unique_ptr<VodPlaybackController> m_moviePlayback;
     std::unique_ptr<VodPlaybackController> m_seriesPlayback;
     std::unique_ptr<VodPlaybackController> m_defaultPlayback;
     std::unique_ptr<LivePlaybackController> m_livePlayback;
+    std::vector<std::unique_ptr<store::ResumeTracker>> m_resumeTrackers;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 

@@ -8,6 +8,7 @@ packages=(
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qtquick-templates qml6-module-qttest
   qt6-declarative-dev-tools
   qt6-svg-dev qt6-image-formats-plugins libqt6svg6 qt6-httpserver-dev qt6-websockets-dev
+  libqt6sql6-sqlite
   libvlc-dev vlc-plugin-base vlc-plugin-video-output
   libx11-dev libsodium-dev
   xvfb xauth x11-utils xdotool imagemagick ffmpeg fonts-dejavu-core fonts-symbola
