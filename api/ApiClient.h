@@ -12,6 +12,7 @@
 //   ApiCatalog*.cpp   live, movie and series catalogues and their lookups
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QJsonObject>
 #include <QList>
 #include <QNetworkRequest>
@@ -262,6 +263,11 @@ private:
         qint64 limit = 0;
         bool overLimit = false;
         bool overDeadline = false;
+        // The body as it arrived, piece by piece: reading a large reply in
+        // one go at its end costs the GUI thread a long stall, joining the
+        // pieces is left to whoever parses them.
+        QByteArrayList pieces;
+        qint64 received = 0;
     };
 
     void beginRequest();
@@ -279,10 +285,10 @@ private:
     void watchReply(QNetworkReply *reply, ReplyKind kind, CatalogRecords::RecordBuilder item,
                     CatalogRecords::RecordBuilder group, ReplyHandler handler);
     // Aborts the reply once it outgrows the kind's size limit (error bodies
-    // get a small one) or outlives its deadline. countBuffered: the limit
-    // applies to what the reply holds unread; otherwise the caller reads as it
+    // get a small one) or outlives its deadline. collect: the guard reads the
+    // body into its pieces as it arrives; otherwise the caller reads as it
     // goes and checks the guard's limit itself.
-    std::shared_ptr<ReplyGuard> guardReply(QNetworkReply *reply, ReplyKind kind, bool countBuffered);
+    std::shared_ptr<ReplyGuard> guardReply(QNetworkReply *reply, ReplyKind kind, bool collect);
     // Steps 3-4 for a failed reply: the auth path for a token-carrying request
     // (retry non-empty), else lastError plus requestFailed. Returns true when
     // the reply failed, i.e. the caller must stop. secret: what the request

@@ -291,7 +291,7 @@ void ApiClient::sendPost(const QString &path, const QJsonObject &body, bool with
     watchReply(m_networkManager->post(request, payload), ReplyKind::Small, nullptr, nullptr, std::move(handler));
 }
 
-std::shared_ptr<ApiClient::ReplyGuard> ApiClient::guardReply(QNetworkReply *reply, ReplyKind kind, bool countBuffered)
+std::shared_ptr<ApiClient::ReplyGuard> ApiClient::guardReply(QNetworkReply *reply, ReplyKind kind, bool collect)
 {
     const ReplyLimits limits = replyLimits(kind);
     auto guard = std::make_shared<ReplyGuard>();
@@ -313,8 +313,17 @@ std::shared_ptr<ApiClient::ReplyGuard> ApiClient::guardReply(QNetworkReply *repl
         if (length.isValid())
             overLimit(length.toLongLong());
     });
-    if (countBuffered)
-        connect(reply, &QIODevice::readyRead, this, [reply, overLimit] { overLimit(reply->bytesAvailable()); });
+    if (collect) {
+        connect(reply, &QIODevice::readyRead, this, [reply, guard, overLimit] {
+            if (guard->overLimit)
+                return;
+            QByteArray piece = reply->readAll();
+            guard->received += piece.size();
+            overLimit(guard->received);
+            if (!guard->overLimit && !piece.isEmpty())
+                guard->pieces.append(std::move(piece));
+        });
+    }
     if (limits.deadlineMs > 0) {
         // A child of the reply: it goes with it.
         auto *deadline = new QTimer(reply);
@@ -338,12 +347,17 @@ void ApiClient::watchReply(QNetworkReply *reply, ReplyKind kind, CatalogRecords:
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, guard, afterRefresh, item, group, handler = std::move(handler)] {
                 ApiReply result;
-                if (reply->isOpen()) // a timed-out or aborted reply is closed
-                    result.body = reply->readAll();
+                if (reply->isOpen()) { // a timed-out or aborted reply is closed
+                    QByteArray rest = reply->readAll();
+                    guard->received += rest.size();
+                    if (!rest.isEmpty())
+                        guard->pieces.append(std::move(rest));
+                }
+                QByteArrayList pieces = std::exchange(guard->pieces, {});
                 result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
                 const QNetworkReply::NetworkError error = reply->error();
-                const bool cut = bodyCutShort(reply, result.body.size());
-                const bool oversized = guard->limit > 0 && result.body.size() > guard->limit;
+                const bool cut = bodyCutShort(reply, guard->received);
+                const bool oversized = guard->limit > 0 && guard->received > guard->limit;
                 result.failed = error != QNetworkReply::NoError || cut || oversized;
                 result.authFailure = isAuthFailure(reply);
                 result.afterRefresh = afterRefresh;
@@ -352,10 +366,11 @@ void ApiClient::watchReply(QNetworkReply *reply, ReplyKind kind, CatalogRecords:
                 result.transportFailure = guard->overLimit || guard->overDeadline || cut || oversized
                                           || (result.failed && (result.status < 400 || error < 200));
                 if (result.transportFailure)
-                    result.body.clear();
+                    pieces.clear();
                 reply->deleteLater();
 
                 if (result.failed || !item) {
+                    result.body = pieces.size() == 1 ? pieces.first() : pieces.join();
                     finishRequest();
                     if (handler)
                         handler(result);
@@ -364,7 +379,6 @@ void ApiClient::watchReply(QNetworkReply *reply, ReplyKind kind, CatalogRecords:
                 // Parsing and building a large page takes longer than a
                 // frame; the GUI thread only takes the result over.
                 using Parsed = std::shared_ptr<CatalogRecords::CataloguePage>;
-                QByteArray body = std::exchange(result.body, QByteArray());
                 auto *watcher = new QFutureWatcher<Parsed>(this);
                 connect(watcher, &QFutureWatcherBase::finished, this,
                         [this, watcher, result = std::move(result), handler]() mutable {
@@ -374,8 +388,10 @@ void ApiClient::watchReply(QNetworkReply *reply, ReplyKind kind, CatalogRecords:
                             if (handler)
                                 handler(result);
                         });
-                watcher->setFuture(runOn<Parsed>(m_workers, [body = std::move(body), item, group]() mutable {
-                    const QByteArray text = std::exchange(body, QByteArray()); // freed here, not on the GUI thread
+                watcher->setFuture(runOn<Parsed>(m_workers, [pieces = std::move(pieces), item, group]() mutable {
+                    // Joined and freed here, not on the GUI thread.
+                    const QByteArray text = pieces.size() == 1 ? pieces.first() : pieces.join();
+                    pieces.clear();
                     return std::make_shared<CatalogRecords::CataloguePage>(
                         CatalogRecords::parseCataloguePage(text, item, group));
                 }));
