@@ -4,7 +4,8 @@
 // to for session state, account data, the update offer and the catalogues.
 //
 // Sources, one per concern:
-//   ApiTransport.cpp  URL joining, request building, reply handling, busy count
+//   ApiTransport.cpp  URL joining, request building, reply handling, busy count,
+//                     size limits and deadlines of replies, what of an error is shown
 //   ApiSession.cpp    tokens, session store, sign-in, refresh, logout
 //   ApiAccount.cpp    profile, public settings, packages, payments
 //   ApiUpdate.cpp     update check, dismissal, installer download
