@@ -2,6 +2,7 @@
 #include "api/ApiClient.h"
 
 #include <QJsonArray>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -35,10 +36,6 @@ QUrlQuery pageQuery(int page, int pageSize, const QString &search, const QString
     return query;
 }
 
-const QString kItems = QStringLiteral("items");
-const QString kGroups = QStringLiteral("groups");
-const QString kTotal = QStringLiteral("total");
-
 } // namespace
 
 // ---- live ---------------------------------------------------------------
@@ -68,8 +65,12 @@ void ApiClient::fetchLiveCatalog(int page, int pageSize, const QString &search, 
     }
 
     const quint64 generation = m_liveGeneration;
-    sendGet(kLivePath, pageQuery(effectivePage, size, trimmedSearch, trimmedGroup), true,
-            [this, effectivePage, size, trimmedSearch, trimmedGroup, followUp, generation](const ApiReply &reply) {
+    sendCatalogueGet(
+        kLivePath, pageQuery(effectivePage, size, trimmedSearch, trimmedGroup), &CatalogRecords::channelRecord,
+        &CatalogRecords::liveGroupEntry,
+        [this, effectivePage, size, trimmedSearch, trimmedGroup, followUp, generation](const ApiReply &reply) {
+                // Cleared only now that the page is parsed: until then a
+                // second request for the same page must not go out.
                 if (followUp)
                     assign(m_liveLoadingMore, false, &ApiClient::liveLoadingMoreChanged);
                 // Retried only while its listing is still the current one: a
@@ -84,27 +85,27 @@ void ApiClient::fetchLiveCatalog(int page, int pageSize, const QString &search, 
                     return;
                 if (generation != m_liveGeneration)
                     return;
-                applyLiveReply(reply.object(), effectivePage, size, trimmedSearch, trimmedGroup, followUp);
-            });
+                applyLiveReply(std::move(*reply.page), effectivePage, size, trimmedSearch, trimmedGroup, followUp);
+        });
 }
 
-void ApiClient::applyLiveReply(const QJsonObject &object, int page, int pageSize, const QString &search,
-                               const QString &group, bool followUp)
+void ApiClient::applyLiveReply(CatalogRecords::CataloguePage page, int pageNumber, int pageSize,
+                               const QString &search, const QString &group, bool followUp)
 {
-    const QVariantList groups = CatalogRecords::buildList(object.value(kGroups), &CatalogRecords::liveGroupEntry);
-    assign(m_liveGroups, groups, &ApiClient::liveGroupsChanged);
+    assign(m_liveGroups, page.groups, &ApiClient::liveGroupsChanged);
 
-    const QJsonValue items = object.value(kItems);
-    if (followUp)
-        m_liveChannelIndex.append(m_liveChannels, items, &CatalogRecords::channelRecord);
-    else
-        m_liveChannelIndex.replace(m_liveChannels, items, &CatalogRecords::channelRecord);
+    if (followUp) {
+        m_liveChannelIndex.append(m_liveChannels, std::move(page.items));
+    } else {
+        m_liveChannelIndex.replace(m_liveChannels, page.items);
+        retire(std::move(page.items));
+    }
     emit liveChannelsChanged();
 
-    m_livePage = page;
+    m_livePage = pageNumber;
     m_livePageSize = pageSize;
     const int count = int(m_liveChannels.size());
-    m_liveTotal = object.value(kTotal).toInt(count);
+    m_liveTotal = page.total.toInt(count);
     m_liveSearch = search;
     m_liveGroupFilter = group;
     assign(m_liveHasMore, count < m_liveTotal, &ApiClient::liveHasMoreChanged);
@@ -129,8 +130,10 @@ void ApiClient::fetchMovieCatalog(int page, int pageSize, const QString &search,
     // A first page starts a new listing; a follow-up belongs to the newest one.
     const quint64 generation = followUp ? m_movieGeneration : ++m_movieGeneration;
 
-    sendGet(kMoviesPath, pageQuery(effectivePage, size, search.trimmed(), group.trimmed()), true,
-            [this, effectivePage, size, search, group, followUp, generation](const ApiReply &reply) {
+    sendCatalogueGet(
+        kMoviesPath, pageQuery(effectivePage, size, search.trimmed(), group.trimmed()), &CatalogRecords::movieRecord,
+        &CatalogRecords::movieGroupEntry,
+        [this, effectivePage, size, search, group, followUp, generation](const ApiReply &reply) {
                 assign(m_movieLoadingMore, false, &ApiClient::movieLoadingMoreChanged);
                 const auto retry = [this, effectivePage, size, search, group, generation] {
                     if (generation == m_movieGeneration)
@@ -147,29 +150,30 @@ void ApiClient::fetchMovieCatalog(int page, int pageSize, const QString &search,
                 if (followUp && (search.trimmed() != m_movieSearch.trimmed()
                                  || group.trimmed() != m_movieGroupFilter.trimmed()))
                     return;
-                applyMovieReply(reply.object(), effectivePage, size, search, group);
-            });
+                applyMovieReply(std::move(*reply.page), effectivePage, size, search, group);
+        });
     if (followUp)
         assign(m_movieLoadingMore, true, &ApiClient::movieLoadingMoreChanged);
 }
 
-void ApiClient::applyMovieReply(const QJsonObject &object, int page, int pageSize, const QString &search,
-                                const QString &group)
+void ApiClient::applyMovieReply(CatalogRecords::CataloguePage page, int pageNumber, int pageSize,
+                                const QString &search, const QString &group)
 {
-    m_movieGroups = CatalogRecords::buildList(object.value(kGroups), &CatalogRecords::movieGroupEntry);
+    m_movieGroups = std::move(page.groups);
     emit movieGroupsChanged();
 
-    const QJsonValue items = object.value(kItems);
-    if (page > 1)
-        m_movieIndex.append(m_movies, items, &CatalogRecords::movieRecord);
-    else
-        m_movieIndex.replace(m_movies, items, &CatalogRecords::movieRecord);
+    if (pageNumber > 1) {
+        m_movieIndex.append(m_movies, std::move(page.items));
+    } else {
+        m_movieIndex.replace(m_movies, page.items);
+        retire(std::move(page.items));
+    }
     emit moviesChanged();
 
-    m_moviePage = page;
+    m_moviePage = pageNumber;
     m_moviePageSize = pageSize;
     const int count = int(m_movies.size());
-    assign(m_movieTotal, object.value(kTotal).toInt(count), &ApiClient::movieTotalChanged);
+    assign(m_movieTotal, page.total.toInt(count), &ApiClient::movieTotalChanged);
     m_movieSearch = search;
     m_movieGroupFilter = group;
     assign(m_movieHasMore, count < m_movieTotal, &ApiClient::movieHasMoreChanged);
@@ -194,8 +198,9 @@ void ApiClient::fetchSeriesCatalog(int page, int pageSize, const QString &search
     // the last reply to arrive.
     const quint64 generation = ++m_seriesGeneration;
 
-    sendGet(kSeriesPath, pageQuery(effectivePage, size, search.trimmed()), true,
-            [this, effectivePage, size, search, generation](const ApiReply &reply) {
+    sendCatalogueGet(
+        kSeriesPath, pageQuery(effectivePage, size, search.trimmed()), &CatalogRecords::seriesRecord, nullptr,
+        [this, effectivePage, size, search, generation](const ApiReply &reply) {
                 const auto retry = [this, effectivePage, size, search, generation] {
                     if (generation == m_seriesGeneration)
                         fetchSeriesCatalog(effectivePage, size, search);
@@ -205,9 +210,11 @@ void ApiClient::fetchSeriesCatalog(int page, int pageSize, const QString &search
                     return;
                 if (generation != m_seriesGeneration)
                     return;
-                m_series = CatalogRecords::buildList(reply.object().value(kItems), &CatalogRecords::seriesRecord);
+                CatalogRecords::RecordPage retired;
+                retired.records = std::exchange(m_series, std::move(reply.page->items.records));
                 emit seriesChanged();
-            });
+                retire(std::move(retired));
+        });
 }
 
 // ---- all three ----------------------------------------------------------
@@ -217,6 +224,16 @@ void ApiClient::fetchAllCatalogs(const QString &search, int livePageSize)
     fetchLiveCatalog(1, livePageSize, search, QString());
     fetchMovieCatalog(1, 120, search, QString());
     fetchSeriesCatalog(1, 200, search);
+}
+
+void ApiClient::retire(CatalogRecords::RecordPage page)
+{
+    if (page.records.isEmpty() && page.firstPositions.isEmpty())
+        return;
+    // The last reference goes with the task, on the worker (unless the UI
+    // still holds the list; then it goes when the UI lets go).
+    auto retired = std::make_shared<CatalogRecords::RecordPage>(std::move(page));
+    m_workers->start([retired = std::move(retired)]() mutable { retired.reset(); });
 }
 
 void ApiClient::resetCatalogueIndexes()

@@ -4,7 +4,8 @@
 // to for session state, account data, the update offer and the catalogues.
 //
 // Sources, one per concern:
-//   ApiTransport.cpp  URL joining, request building, reply handling, busy count
+//   ApiTransport.cpp  URL joining, request building, reply handling, busy count,
+//                     size limits and deadlines of replies, what of an error is shown
 //   ApiSession.cpp    tokens, session store, sign-in, refresh, logout
 //   ApiAccount.cpp    profile, public settings, packages, payments
 //   ApiUpdate.cpp     update check, dismissal, installer download
@@ -12,6 +13,7 @@
 //   ApiCatalog*.cpp   live, movie and series catalogues and their lookups
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QJsonObject>
 #include <QList>
 #include <QNetworkRequest>
@@ -31,6 +33,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QThreadPool;
 namespace corvale::platform {
 class InstallerFile;
 }
@@ -121,9 +124,25 @@ public:
     QString downloadPath() const { return m_downloadPath; }
 
     // ---- tuning (tests shorten these; the defaults are what users get) ----
-    // Transfer time-out of every API request; 0 disables it.
+    // Transfer time-out of every API request; 0 disables it. It counts
+    // silence only; the deadlines below bound a request however it trickles.
     void setTransferTimeout(int milliseconds) { m_transferTimeoutMs = milliseconds; }
     int transferTimeout() const { return m_transferTimeoutMs; }
+    // What a backend may send back, per kind of request: a reply that grows
+    // past maxBytes, or is not complete deadlineMs after it was sent, is
+    // aborted and ends in its request's ordinary error. 0 means no bound.
+    enum class ReplyKind {
+        Small,     // sign-in, account, settings, packages, payments, update check
+        Catalogue, // live, movie and series pages
+        Installer, // the update's installer download
+    };
+    struct ReplyLimits
+    {
+        qint64 maxBytes = 0;
+        int deadlineMs = 0;
+    };
+    void setReplyLimits(ReplyKind kind, ReplyLimits limits);
+    ReplyLimits replyLimits(ReplyKind kind) const;
     void setRefreshRetryInterval(int milliseconds);
     // Ed25519 public keys (hex, ';'-separated) a downloaded installer must be
     // signed with on Linux; by default the build's CORVALE_INSTALLER_TRUSTED_KEYS.
@@ -137,6 +156,12 @@ public:
     static QList<int> parseVersion(const QString &text);
     static bool isNewerVersion(const QString &current, const QString &candidate);
     static QString installerFileName(const QUrl &url, const QString &version);
+    // A token is one line of visible ASCII (no blanks, no control characters)
+    // of reasonable length: anything else would reach the wire as raw header text.
+    static bool isValidToken(const QString &token);
+    // A backend message fit to be shown as it is: short, one line, no markup,
+    // no control or direction-changing characters, not a JSON fragment.
+    static bool isPlainMessage(const QString &text);
 
     // ---- invokables, in the order the UI contract lists them -------------
     Q_INVOKABLE void setApiBaseUrl(const QString &value);
@@ -222,9 +247,29 @@ private:
         bool failed = false;        // network error or status >= 400
         bool authFailure = false;   // status 401 or 403
         bool afterRefresh = false;  // the request was the retry after a refresh
+        // No complete HTTP answer: connection failure, refused redirect, a
+        // body cut short, over its size limit or past its deadline. Nothing
+        // of such a body is shown.
+        bool transportFailure = false;
+        // Catalogue requests: the body parsed and built on a worker thread
+        // (then body itself is empty), the handler's to take; null for every
+        // other request.
+        std::shared_ptr<CatalogRecords::CataloguePage> page;
         QJsonObject object() const; // the body's top-level object, empty when not one
     };
     using ReplyHandler = std::function<void(const ApiReply &reply)>;
+    // Shared between a reply and the bounds watching it.
+    struct ReplyGuard
+    {
+        qint64 limit = 0;
+        bool overLimit = false;
+        bool overDeadline = false;
+        // The body as it arrived, piece by piece: reading a large reply in
+        // one go at its end costs the GUI thread a long stall, joining the
+        // pieces is left to whoever parses them.
+        QByteArrayList pieces;
+        qint64 received = 0;
+    };
 
     void beginRequest();
     void finishRequest();
@@ -233,12 +278,27 @@ private:
     // schedule deletion, finishRequest) before calling the handler.
     void sendGet(const QString &path, const QUrlQuery &query, bool withToken, ReplyHandler handler);
     void sendPost(const QString &path, const QJsonObject &body, bool withToken, ReplyHandler handler);
-    void watchReply(QNetworkReply *reply, ReplyHandler handler);
+    // A token-carrying catalogue GET whose successful body is parsed and its
+    // records built on a worker thread; the handler runs on the GUI thread
+    // with reply.page filled, and the request counts as busy until then.
+    void sendCatalogueGet(const QString &path, const QUrlQuery &query, CatalogRecords::RecordBuilder item,
+                          CatalogRecords::RecordBuilder group, ReplyHandler handler);
+    void watchReply(QNetworkReply *reply, ReplyKind kind, CatalogRecords::RecordBuilder item,
+                    CatalogRecords::RecordBuilder group, ReplyHandler handler);
+    // Aborts the reply once it outgrows the kind's size limit (error bodies
+    // get a small one) or outlives its deadline. collect: the guard reads the
+    // body into its pieces as it arrives; otherwise the caller reads as it
+    // goes and checks the guard's limit itself.
+    std::shared_ptr<ReplyGuard> guardReply(QNetworkReply *reply, ReplyKind kind, bool collect);
     // Steps 3-4 for a failed reply: the auth path for a token-carrying request
     // (retry non-empty), else lastError plus requestFailed. Returns true when
-    // the reply failed, i.e. the caller must stop.
+    // the reply failed, i.e. the caller must stop. secret: what the request
+    // itself carried (a sign-in code) and no message may repeat.
     bool handleFailure(const ApiReply &reply, const QString &context, const QString &fallback,
-                       const std::function<void()> &retry);
+                       const std::function<void()> &retry, const QString &secret = QString());
+    // The text a failed reply shows: the backend's own message when it is fit
+    // to be shown and repeats no secret, else the fallback.
+    QString failureMessage(const ApiReply &reply, const QString &fallback, const QString &secret) const;
     // Only the auth path: true when the reply went to handleAuthFailure.
     bool takeAuthPath(const ApiReply &reply, const QString &context, const std::function<void()> &retry);
     void reportError(const QString &context, const QString &message);
@@ -265,6 +325,11 @@ private:
     // ---- session ----------------------------------------------------------
     void loadStoredSession();
     void setRefreshToken(const QString &token);
+    // Writes a token through the session store; a store that cannot be
+    // written (a read-only settings file) keeps the session for this run and
+    // warns once.
+    void storeToken(const QString &key, const QString &token);
+    void sessionNotSaved();
     void handleAuthFailure(const QString &context, const std::function<void()> &retry);
     void clearAccountState();
     void onRefreshRetryTimeout();
@@ -274,7 +339,7 @@ private:
     // ---- update ------------------------------------------------------------
     void setSuppressedVersion(const QString &version);
     void setUpdateProgress(double value);
-    void finishInstallerDownload(const QString &version, const QString &signature);
+    void finishInstallerDownload(const QString &version, const QString &signature, bool overLimit);
     void failInstall(const QString &message);
     static QString defaultInstallerTrustedKeys();
     // Deletes an installer that was not started (defined beside the update code).
@@ -346,10 +411,13 @@ private:
     // reply to a superseded request never overwrites a newer listing.
     quint64 m_movieGeneration = 0;
     quint64 m_seriesGeneration = 0;
-    void applyLiveReply(const QJsonObject &object, int page, int pageSize, const QString &search,
+    void applyLiveReply(CatalogRecords::CataloguePage page, int pageNumber, int pageSize, const QString &search,
                         const QString &group, bool followUp);
-    void applyMovieReply(const QJsonObject &object, int page, int pageSize, const QString &search,
+    void applyMovieReply(CatalogRecords::CataloguePage page, int pageNumber, int pageSize, const QString &search,
                          const QString &group);
+    // A list taken out of use is freed on a worker: a hundred thousand
+    // records take longer to free than a frame lasts.
+    void retire(CatalogRecords::RecordPage page);
     // --- end of catalogue state ---
 
     QList<std::function<void(bool)>> m_pendingRefreshCallbacks;
@@ -358,6 +426,16 @@ private:
 
     // Bookkeeping of our own beyond the listed fields.
     int m_transferTimeoutMs = 30000;
+    ReplyLimits m_smallLimits;
+    ReplyLimits m_catalogueLimits;
+    ReplyLimits m_installerLimits;
+    // Parses catalogue replies and frees retired lists.
+    QThreadPool *m_workers = nullptr;
+    // The session store refused a write: warned once per run, at bootstrap
+    // at the earliest (before it nobody listens).
+    bool m_bootstrapped = false;
+    bool m_sessionNotSavedPending = false;
+    bool m_sessionNotSavedWarned = false;
     // Raised by logout and by a sign-in: a refresh reply or an auth callback
     // from an earlier session must not act on the current one.
     quint64 m_sessionEpoch = 0;

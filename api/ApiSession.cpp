@@ -21,40 +21,51 @@ const QString kDefaultPlatform = QStringLiteral("windows-native-qt");
 
 // Writes a token protected, or removes the key. A token that cannot be
 // protected is not stored at all: the session then lasts for this run only.
-void storeToken(const QString &key, const QString &token)
+// False when the settings could not be written (the file or its folder is
+// read-only): what was stored before stays as it was.
+bool writeToken(const QString &key, const QString &token)
 {
     QSettings settings;
-    if (token.isEmpty()) {
-        settings.remove(key);
-        return;
-    }
-    const std::optional<std::string> protectedValue = corvale::platform::protectSecret(token.toStdString());
+    if (!settings.isWritable())
+        return false;
+    std::optional<std::string> protectedValue;
+    if (!token.isEmpty())
+        protectedValue = corvale::platform::protectSecret(token.toStdString());
     if (protectedValue)
         settings.setValue(key, QString::fromStdString(*protectedValue));
     else
         settings.remove(key);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
-// The stored token; a value that cannot be unprotected counts as no token
-// and is dropped. A plain value from an older client is taken as it is and
-// stored again in protected form.
-QString loadToken(const QString &key)
+enum class StoredToken { Usable, Dropped, Rewrite };
+
+// The stored token. A value that cannot be unprotected, or that is not a
+// token at all (a line break in a hand-edited file would become header
+// lines), counts as no token and is dropped. A plain value from an older
+// client is taken as it is and is to be stored again in protected form.
+QString loadToken(const QString &key, StoredToken &state)
 {
     QSettings settings;
+    state = StoredToken::Usable;
     const QString stored = settings.value(key).toString().trimmed();
     if (stored.isEmpty())
         return {};
     const std::string raw = stored.toStdString();
-    if (corvale::platform::isProtectedSecret(raw)) {
+    QString token = stored;
+    const bool isProtected = corvale::platform::isProtectedSecret(raw);
+    if (isProtected) {
         const std::optional<std::string> plain = corvale::platform::unprotectSecret(raw);
-        if (!plain) {
-            settings.remove(key);
-            return {};
-        }
-        return QString::fromStdString(*plain).trimmed();
+        token = plain ? QString::fromStdString(*plain).trimmed() : QString();
     }
-    storeToken(key, stored);
-    return stored;
+    if (!ApiClient::isValidToken(token)) {
+        state = StoredToken::Dropped;
+        return {};
+    }
+    if (!isProtected)
+        state = StoredToken::Rewrite;
+    return token;
 }
 
 QString deviceNameOrDefault(const QString &deviceName)
@@ -72,13 +83,45 @@ QString platformOrDefault(const QString &platform)
 const QString kSessionExpiredMessage = QStringLiteral("Oturum süresi doldu. Lütfen tekrar giriş yapın.");
 const QString kSessionKeptMessage = QStringLiteral("Bağlantı sorunu nedeniyle oturum korunuyor. Tekrar denenecek.");
 const QString kSessionKeptNotice = QStringLiteral("Bağlantı sorunu nedeniyle oturum korunuyor. Yeniden denenecek.");
+const QString kSessionNotSavedMessage =
+    QStringLiteral("Oturum bilgileri bu bilgisayara güvenli biçimde kaydedilemiyor (ayar dosyası yazılamıyor). "
+                   "Oturum yalnızca uygulama kapanana kadar açık kalacak.");
 
 } // namespace
 
 void ApiClient::loadStoredSession()
 {
-    m_accessToken = loadToken(kAccessTokenKey);
-    m_refreshToken = loadToken(kRefreshTokenKey);
+    const auto load = [this](const QString &key) {
+        StoredToken state = StoredToken::Usable;
+        const QString token = loadToken(key, state);
+        if (state == StoredToken::Dropped)
+            storeToken(key, QString());
+        else if (state == StoredToken::Rewrite)
+            storeToken(key, token);
+        return token;
+    };
+    m_accessToken = load(kAccessTokenKey);
+    m_refreshToken = load(kRefreshTokenKey);
+}
+
+void ApiClient::storeToken(const QString &key, const QString &token)
+{
+    if (!writeToken(key, token))
+        sessionNotSaved();
+}
+
+void ApiClient::sessionNotSaved()
+{
+    if (m_sessionNotSavedWarned)
+        return;
+    // Before bootstrap the window is not listening yet; it hears it then.
+    if (!m_bootstrapped) {
+        m_sessionNotSavedPending = true;
+        return;
+    }
+    m_sessionNotSavedWarned = true;
+    m_sessionNotSavedPending = false;
+    emit requestFailed(QStringLiteral("session-store"), kSessionNotSavedMessage);
 }
 
 QString ApiClient::installationId() const
@@ -97,6 +140,8 @@ void ApiClient::setAccessToken(const QString &token)
     const QString trimmed = token.trimmed();
     if (trimmed == m_accessToken)
         return;
+    if (!trimmed.isEmpty() && !isValidToken(trimmed))
+        return;
     const bool wasEmpty = m_accessToken.isEmpty();
     m_accessToken = trimmed;
     storeToken(kAccessTokenKey, trimmed);
@@ -110,6 +155,8 @@ void ApiClient::setRefreshToken(const QString &token)
     const QString trimmed = token.trimmed();
     if (trimmed == m_refreshToken)
         return;
+    if (!trimmed.isEmpty() && !isValidToken(trimmed))
+        return;
     m_refreshToken = trimmed;
     storeToken(kRefreshTokenKey, trimmed);
     if (trimmed.isEmpty())
@@ -118,6 +165,9 @@ void ApiClient::setRefreshToken(const QString &token)
 
 void ApiClient::bootstrap()
 {
+    m_bootstrapped = true;
+    if (m_sessionNotSavedPending)
+        sessionNotSaved();
     setLastError(QString());
     reloadFromBackend();
 }
@@ -175,10 +225,18 @@ void ApiClient::loginByCode(const QString &code, const QString &deviceName, cons
         {QStringLiteral("platform"), platformOrDefault(platform)},
         {QStringLiteral("installationId"), installationId()},
     };
-    sendPost(QStringLiteral("/auth/login-by-code"), body, false, [this](const ApiReply &reply) {
-        if (handleFailure(reply, QStringLiteral("login"), QStringLiteral("Login request failed."), {}))
+    const QString sentCode = code.trimmed();
+    sendPost(QStringLiteral("/auth/login-by-code"), body, false, [this, sentCode](const ApiReply &reply) {
+        const QString fallback = QStringLiteral("Login request failed.");
+        if (handleFailure(reply, QStringLiteral("login"), fallback, {}, sentCode))
             return;
         const QJsonObject object = reply.object();
+        // Tokens that are not one line of visible ASCII are no sign-in.
+        if (!isValidToken(object.value(QStringLiteral("accessToken")).toString().trimmed())
+            || !isValidToken(object.value(QStringLiteral("refreshToken")).toString().trimmed())) {
+            reportError(QStringLiteral("login"), fallback);
+            return;
+        }
         // A restore still in flight belongs to the previous session; its
         // late reply must not replace the tokens of this sign-in.
         ++m_sessionEpoch;
@@ -219,7 +277,13 @@ void ApiClient::refreshSession(std::function<void(bool)> callback)
         m_refreshInFlight = false;
         const auto callbacks = std::exchange(m_pendingRefreshCallbacks, {});
 
-        if (reply.failed) {
+        const QJsonObject object = reply.failed ? QJsonObject() : reply.object();
+        // A success without a usable token pair is no refresh: sent without
+        // a token (or with header lines smuggled in), every retry would fail.
+        const bool tokensUsable =
+            isValidToken(object.value(QStringLiteral("accessToken")).toString().trimmed())
+            && isValidToken(object.value(QStringLiteral("refreshToken")).toString().trimmed());
+        if (reply.failed || !tokensUsable) {
             m_sessionExpired = refreshEndsSession(reply.status, reply.body);
             m_lastRefreshEndedSession = m_sessionExpired;
             if (m_sessionExpired) {
@@ -235,7 +299,6 @@ void ApiClient::refreshSession(std::function<void(bool)> callback)
             return;
         }
 
-        const QJsonObject object = reply.object();
         setRefreshToken(object.value(QStringLiteral("refreshToken")).toString());
         setAccessToken(object.value(QStringLiteral("accessToken")).toString());
         m_sessionExpired = false;

@@ -3,16 +3,61 @@
 #include "api/ApiClient.h"
 
 #include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPromise>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QThreadPool>
+
+#include <algorithm>
 
 namespace {
 
 constexpr auto kDefaultAppVersion = "2.3.42";
+
+// Replies the client reads whole: what they legitimately carry is a few
+// kilobytes, catalogue pages a few megabytes (a series page with its
+// episodes the most).
+constexpr qint64 kSmallReplyLimit = 256 * 1024;
+constexpr qint64 kCatalogueReplyLimit = 64 * 1024 * 1024;
+constexpr qint64 kInstallerLimit = 1024LL * 1024 * 1024;
+// An error body is read for its "message" only.
+constexpr qint64 kErrorBodyLimit = 64 * 1024;
+constexpr int kReadDeadlineMs = 60 * 1000;
+constexpr int kCatalogueDeadlineMs = 120 * 1000;
+constexpr int kInstallerDeadlineMs = 60 * 60 * 1000;
+
+constexpr qsizetype kMaxTokenLength = 8192;
+constexpr qsizetype kMaxMessageLength = 300;
+
+// Runs work on the pool; the future carries its result back.
+template <typename T, typename Work>
+QFuture<T> runOn(QThreadPool *pool, Work work)
+{
+    auto promise = std::make_shared<QPromise<T>>();
+    QFuture<T> future = promise->future();
+    promise->start();
+    pool->start([promise, work = std::move(work)]() mutable {
+        promise->addResult(work());
+        promise->finish();
+    });
+    return future;
+}
+
+// The body stopped before the length its headers announced. Decompressed
+// bodies have another length than the one announced and are not judged.
+bool bodyCutShort(const QNetworkReply *reply, qsizetype received)
+{
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (!length.isValid() || !reply->rawHeader("Content-Encoding").isEmpty())
+        return false;
+    return received < length.toLongLong();
+}
 
 } // namespace
 
@@ -24,6 +69,11 @@ ApiClient::ApiClient(QObject *parent)
     m_refreshRetryTimer->setSingleShot(true);
     connect(m_refreshRetryTimer, &QTimer::timeout, this, &ApiClient::onRefreshRetryTimeout);
     m_networkManager = new QNetworkAccessManager(this);
+    m_workers = new QThreadPool(this);
+    m_workers->setMaxThreadCount(2);
+    m_smallLimits = {kSmallReplyLimit, kReadDeadlineMs};
+    m_catalogueLimits = {kCatalogueReplyLimit, kCatalogueDeadlineMs};
+    m_installerLimits = {kInstallerLimit, kInstallerDeadlineMs};
 
     loadStoredSession();
     m_suppressedVersion = normalizeVersion(QSettings().value(QStringLiteral("updates/suppressedVersion")).toString());
@@ -57,6 +107,52 @@ void ApiClient::setRefreshRetryInterval(int milliseconds)
     m_refreshRetryTimer->setInterval(milliseconds);
 }
 
+void ApiClient::setReplyLimits(ReplyKind kind, ReplyLimits limits)
+{
+    switch (kind) {
+    case ReplyKind::Small: m_smallLimits = limits; break;
+    case ReplyKind::Catalogue: m_catalogueLimits = limits; break;
+    case ReplyKind::Installer: m_installerLimits = limits; break;
+    }
+}
+
+ApiClient::ReplyLimits ApiClient::replyLimits(ReplyKind kind) const
+{
+    switch (kind) {
+    case ReplyKind::Small: return m_smallLimits;
+    case ReplyKind::Catalogue: return m_catalogueLimits;
+    case ReplyKind::Installer: return m_installerLimits;
+    }
+    return {};
+}
+
+bool ApiClient::isValidToken(const QString &token)
+{
+    if (token.isEmpty() || token.size() > kMaxTokenLength)
+        return false;
+    return std::all_of(token.cbegin(), token.cend(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
+}
+
+bool ApiClient::isPlainMessage(const QString &text)
+{
+    if (text.isEmpty() || text.size() > kMaxMessageLength)
+        return false;
+    if (text.startsWith(QLatin1Char('{')) || text.startsWith(QLatin1Char('[')))
+        return false;
+    for (const QChar c : text) {
+        const QChar::Category category = c.category();
+        // Line breaks, control codes, direction overrides and other invisible formatting.
+        if (category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph || category == QChar::Other_NotAssigned
+            || category == QChar::Other_PrivateUse)
+            return false;
+        if (c == QLatin1Char('<') || c == QLatin1Char('>'))
+            return false;
+    }
+    static const QRegularExpression entity(QStringLiteral("&#?[A-Za-z0-9]+;"));
+    return !entity.match(text).hasMatch();
+}
+
 QUrl ApiClient::buildApiUrl(const QString &path) const
 {
     // The final slash goes on the base's path, not on the text: a base
@@ -88,12 +184,15 @@ QNetworkRequest ApiClient::buildJsonRequest(const QUrl &url, const QString &toke
     request.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json"));
     request.setRawHeader(QByteArrayLiteral("X-Corvale-Client-Runtime"), QByteArrayLiteral("native"));
     const QString trimmed = token.trimmed();
-    if (!trimmed.isEmpty()) {
-        request.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + trimmed.toUtf8());
-        // The network stack repeats every header on a redirect, the bearer
-        // token included; a request carrying it never leaves its origin.
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    }
+    // A token that is not one line of visible ASCII would go out as raw
+    // header lines of its own; it never reaches the wire.
+    if (isValidToken(trimmed))
+        request.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + trimmed.toLatin1());
+    // The network stack repeats headers and POST bodies on a redirect: a
+    // bearer token, a refresh token or a sign-in code would go wherever the
+    // redirect points, and that host's answer would be taken as the
+    // backend's. No API request leaves its origin.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     // A backend that stops answering ends in the request's ordinary error path.
     if (m_transferTimeoutMs > 0)
         request.setTransferTimeout(m_transferTimeoutMs);
@@ -107,15 +206,31 @@ QNetworkRequest ApiClient::authorizedRequest(const QString &path) const
 
 QString ApiClient::extractErrorMessage(const QByteArray &body, const QString &fallback)
 {
+    // Only the reply's own "message" is ever shown: a page of HTML, a JSON
+    // fragment or a long text from a broken or hostile backend is not.
+    if (body.isEmpty() || body.size() > kErrorBodyLimit)
+        return fallback;
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error == QJsonParseError::NoError && document.isObject()) {
-        const QString message = document.object().value(QStringLiteral("message")).toVariant().toString().trimmed();
-        if (!message.isEmpty())
-            return message;
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return fallback;
+    const QJsonValue value = document.object().value(QStringLiteral("message"));
+    const QString message = value.isString() ? value.toString().trimmed() : QString();
+    return isPlainMessage(message) ? message : fallback;
+}
+
+QString ApiClient::failureMessage(const ApiReply &reply, const QString &fallback, const QString &secret) const
+{
+    // Whatever arrived of a reply that did not arrive whole may be anything,
+    // a success body with fresh tokens included.
+    if (reply.transportFailure)
+        return fallback;
+    const QString message = extractErrorMessage(reply.body, fallback);
+    for (const QString &value : {m_accessToken, m_refreshToken, secret.trimmed()}) {
+        if (!value.isEmpty() && message.contains(value))
+            return fallback;
     }
-    const QString text = QString::fromUtf8(body).trimmed();
-    return text.isEmpty() ? fallback : text;
+    return message;
 }
 
 bool ApiClient::isAuthFailure(const QNetworkReply *reply)
@@ -154,7 +269,18 @@ void ApiClient::sendGet(const QString &path, const QUrlQuery &query, bool withTo
         url.setQuery(query);
     const QNetworkRequest request = buildJsonRequest(url, withToken ? m_accessToken : QString());
     beginRequest();
-    watchReply(m_networkManager->get(request), std::move(handler));
+    watchReply(m_networkManager->get(request), ReplyKind::Small, nullptr, nullptr, std::move(handler));
+}
+
+void ApiClient::sendCatalogueGet(const QString &path, const QUrlQuery &query, CatalogRecords::RecordBuilder item,
+                                 CatalogRecords::RecordBuilder group, ReplyHandler handler)
+{
+    QUrl url = buildApiUrl(path);
+    if (!query.isEmpty())
+        url.setQuery(query);
+    const QNetworkRequest request = buildJsonRequest(url, m_accessToken);
+    beginRequest();
+    watchReply(m_networkManager->get(request), ReplyKind::Catalogue, item, group, std::move(handler));
 }
 
 void ApiClient::sendPost(const QString &path, const QJsonObject &body, bool withToken, ReplyHandler handler)
@@ -162,25 +288,114 @@ void ApiClient::sendPost(const QString &path, const QJsonObject &body, bool with
     const QNetworkRequest request = buildJsonRequest(buildApiUrl(path), withToken ? m_accessToken : QString());
     const QByteArray payload = QJsonDocument(body).toJson(QJsonDocument::Compact);
     beginRequest();
-    watchReply(m_networkManager->post(request, payload), std::move(handler));
+    watchReply(m_networkManager->post(request, payload), ReplyKind::Small, nullptr, nullptr, std::move(handler));
 }
 
-void ApiClient::watchReply(QNetworkReply *reply, ReplyHandler handler)
+std::shared_ptr<ApiClient::ReplyGuard> ApiClient::guardReply(QNetworkReply *reply, ReplyKind kind, bool collect)
+{
+    const ReplyLimits limits = replyLimits(kind);
+    auto guard = std::make_shared<ReplyGuard>();
+    guard->limit = limits.maxBytes;
+    // The reply is aborted from inside its own signals; abort() finishes it
+    // at once and later signals of it are not delivered.
+    const auto overLimit = [reply, guard](qint64 size) {
+        if (guard->limit > 0 && size > guard->limit && !guard->overLimit && reply->isRunning()) {
+            guard->overLimit = true;
+            reply->abort();
+        }
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, guard, overLimit] {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status >= 400 && (guard->limit <= 0 || guard->limit > kErrorBodyLimit))
+            guard->limit = kErrorBodyLimit;
+        // A length announced beyond the limit is refused before any of it arrives.
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid())
+            overLimit(length.toLongLong());
+    });
+    if (collect) {
+        connect(reply, &QIODevice::readyRead, this, [reply, guard, overLimit] {
+            if (guard->overLimit)
+                return;
+            QByteArray piece = reply->readAll();
+            guard->received += piece.size();
+            overLimit(guard->received);
+            if (!guard->overLimit && !piece.isEmpty())
+                guard->pieces.append(std::move(piece));
+        });
+    }
+    if (limits.deadlineMs > 0) {
+        // A child of the reply: it goes with it.
+        auto *deadline = new QTimer(reply);
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, reply, [reply, guard] {
+            if (!reply->isRunning())
+                return;
+            guard->overDeadline = true;
+            reply->abort();
+        });
+        deadline->start(limits.deadlineMs);
+    }
+    return guard;
+}
+
+void ApiClient::watchReply(QNetworkReply *reply, ReplyKind kind, CatalogRecords::RecordBuilder item,
+                           CatalogRecords::RecordBuilder group, ReplyHandler handler)
 {
     const bool afterRefresh = m_retryAfterRefreshDepth > 0;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, afterRefresh, handler = std::move(handler)] {
-        ApiReply result;
-        if (reply->isOpen()) // a timed-out or aborted reply is closed
-            result.body = reply->readAll();
-        result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        result.failed = reply->error() != QNetworkReply::NoError;
-        result.authFailure = isAuthFailure(reply);
-        result.afterRefresh = afterRefresh;
-        reply->deleteLater();
-        finishRequest();
-        if (handler)
-            handler(result);
-    });
+    const std::shared_ptr<ReplyGuard> guard = guardReply(reply, kind, true);
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, guard, afterRefresh, item, group, handler = std::move(handler)] {
+                ApiReply result;
+                if (reply->isOpen()) { // a timed-out or aborted reply is closed
+                    QByteArray rest = reply->readAll();
+                    guard->received += rest.size();
+                    if (!rest.isEmpty())
+                        guard->pieces.append(std::move(rest));
+                }
+                QByteArrayList pieces = std::exchange(guard->pieces, {});
+                result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                const QNetworkReply::NetworkError error = reply->error();
+                const bool cut = bodyCutShort(reply, guard->received);
+                const bool oversized = guard->limit > 0 && guard->received > guard->limit;
+                result.failed = error != QNetworkReply::NoError || cut || oversized;
+                result.authFailure = isAuthFailure(reply);
+                result.afterRefresh = afterRefresh;
+                // Errors below 200 are the connection's (refused, closed,
+                // timed out, aborted, redirect refused), not an HTTP status.
+                result.transportFailure = guard->overLimit || guard->overDeadline || cut || oversized
+                                          || (result.failed && (result.status < 400 || error < 200));
+                if (result.transportFailure)
+                    pieces.clear();
+                reply->deleteLater();
+
+                if (result.failed || !item) {
+                    result.body = pieces.size() == 1 ? pieces.first() : pieces.join();
+                    finishRequest();
+                    if (handler)
+                        handler(result);
+                    return;
+                }
+                // Parsing and building a large page takes longer than a
+                // frame; the GUI thread only takes the result over.
+                using Parsed = std::shared_ptr<CatalogRecords::CataloguePage>;
+                auto *watcher = new QFutureWatcher<Parsed>(this);
+                connect(watcher, &QFutureWatcherBase::finished, this,
+                        [this, watcher, result = std::move(result), handler]() mutable {
+                            result.page = watcher->result();
+                            watcher->deleteLater();
+                            finishRequest();
+                            if (handler)
+                                handler(result);
+                        });
+                watcher->setFuture(runOn<Parsed>(m_workers, [pieces = std::move(pieces), item, group]() mutable {
+                    // Joined and freed here, not on the GUI thread.
+                    const QByteArray text = pieces.size() == 1 ? pieces.first() : pieces.join();
+                    pieces.clear();
+                    return std::make_shared<CatalogRecords::CataloguePage>(
+                        CatalogRecords::parseCataloguePage(text, item, group));
+                }));
+            });
 }
 
 bool ApiClient::takeAuthPath(const ApiReply &reply, const QString &context, const std::function<void()> &retry)
@@ -196,13 +411,13 @@ bool ApiClient::takeAuthPath(const ApiReply &reply, const QString &context, cons
 }
 
 bool ApiClient::handleFailure(const ApiReply &reply, const QString &context, const QString &fallback,
-                              const std::function<void()> &retry)
+                              const std::function<void()> &retry, const QString &secret)
 {
     if (!reply.failed)
         return false;
     if (takeAuthPath(reply, context, retry))
         return true;
-    reportError(context, extractErrorMessage(reply.body, fallback));
+    reportError(context, failureMessage(reply, fallback, secret));
     return true;
 }
 

@@ -225,8 +225,9 @@ void ApiClient::installAppUpdate()
     QNetworkRequest request(url);
     request.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/octet-stream"));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    // Counts silence, not duration: a large installer still downloads, a
-    // stalled one ends as a failed download instead of running forever.
+    // Counts silence: a stalled download ends as a failed one. The
+    // installer's own deadline and size cap (guardReply) end one that
+    // trickles on or never ends.
     if (m_transferTimeoutMs > 0)
         request.setTransferTimeout(m_transferTimeoutMs);
 
@@ -237,10 +238,19 @@ void ApiClient::installAppUpdate()
 
     QNetworkReply *reply = m_networkManager->get(request);
     m_downloadReply = reply;
-    connect(reply, &QIODevice::readyRead, this, [this, reply] {
+    const std::shared_ptr<ReplyGuard> guard = guardReply(reply, ReplyKind::Installer, false);
+    auto written = std::make_shared<qint64>(0);
+    connect(reply, &QIODevice::readyRead, this, [this, reply, guard, written] {
         if (!m_downloadFile || reply != m_downloadReply || m_downloadWriteFailed)
             return;
         const QByteArray chunk = reply->readAll();
+        *written += chunk.size();
+        if (guard->limit > 0 && *written > guard->limit) {
+            // Larger than any installer of ours: nothing of it is kept.
+            guard->overLimit = true;
+            reply->abort();
+            return;
+        }
         if (!m_downloadFile->write(chunk.constData(), size_t(chunk.size()))) {
             // No point in fetching the rest of what cannot be stored.
             m_downloadWriteFailed = true;
@@ -252,18 +262,22 @@ void ApiClient::installAppUpdate()
             setUpdateProgress(double(received) / double(total));
     });
     connect(reply, &QNetworkReply::finished, this,
-            [this, version, signature] { finishInstallerDownload(version, signature); });
+            [this, reply, version, signature, guard, written] {
+                if (guard->limit > 0 && reply->isOpen() && *written + reply->bytesAvailable() > guard->limit)
+                    guard->overLimit = true;
+                finishInstallerDownload(version, signature, guard->overLimit);
+            });
 }
 
-void ApiClient::finishInstallerDownload(const QString &version, const QString &signature)
+void ApiClient::finishInstallerDownload(const QString &version, const QString &signature, bool overLimit)
 {
     bool ok = false;
     int status = 0;
     QByteArray rest;
     if (QNetworkReply *reply = m_downloadReply.data()) {
-        if (reply->isOpen())
+        if (reply->isOpen() && !overLimit)
             rest = reply->readAll();
-        ok = reply->error() == QNetworkReply::NoError;
+        ok = reply->error() == QNetworkReply::NoError && !overLimit;
         status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         reply->deleteLater();
         m_downloadReply.clear();

@@ -1,6 +1,10 @@
 #include "api/CatalogRecords.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonParseError>
+
+#include <utility>
 
 namespace {
 
@@ -29,6 +33,9 @@ const QString kSeasonCount = QStringLiteral("seasonCount");
 const QString kEpisodes = QStringLiteral("episodes");
 const QString kSeasons = QStringLiteral("seasons");
 const QString kFeaturedEpisode = QStringLiteral("featuredEpisode");
+const QString kItems = QStringLiteral("items");
+const QString kGroups = QStringLiteral("groups");
+const QString kTotal = QStringLiteral("total");
 
 // Typed reads: anything of another JSON type, or missing, gives the default.
 // QJsonValue::toInt already refuses non-integral and out-of-range numbers.
@@ -152,6 +159,39 @@ QString recordId(const QVariantMap &record)
     return record.value(kId).toString();
 }
 
+RecordPage buildPage(const QJsonValue &array, RecordBuilder build)
+{
+    const QJsonArray items = array.toArray();
+    RecordPage page;
+    page.records.reserve(items.size());
+    page.ids.reserve(items.size());
+    page.firstPositions.reserve(items.size());
+    for (const QJsonValue &item : items) {
+        QVariantMap record = build(item);
+        QString id = recordId(record);
+        if (!page.firstPositions.contains(id))
+            page.firstPositions.insert(id, page.records.size());
+        page.ids.append(std::move(id));
+        page.records.append(std::move(record));
+    }
+    return page;
+}
+
+CataloguePage parseCataloguePage(const QByteArray &body, RecordBuilder item, RecordBuilder group)
+{
+    CataloguePage page;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return page;
+    const QJsonObject object = document.object();
+    page.items = buildPage(object.value(kItems), item);
+    if (group)
+        page.groups = buildList(object.value(kGroups), group);
+    page.total = object.value(kTotal);
+    return page;
+}
+
 } // namespace CatalogRecords
 
 void RecordIdIndex::replace(QVariantList &list, const QJsonValue &items, CatalogRecords::RecordBuilder build)
@@ -188,6 +228,31 @@ qsizetype RecordIdIndex::append(QVariantList &list, const QJsonValue &items, Cat
         // Appends in place: the list is copied only when someone still holds
         // the previous value (copy-on-write), never rebuilt record by record.
         list.append(std::move(record));
+        ++added;
+    }
+    m_indexedCount = list.size();
+    return added;
+}
+
+void RecordIdIndex::replace(QVariantList &list, CatalogRecords::RecordPage &page)
+{
+    std::swap(list, page.records);
+    std::swap(m_positions, page.firstPositions);
+    page.ids.clear();
+    m_indexedCount = list.size();
+}
+
+qsizetype RecordIdIndex::append(QVariantList &list, CatalogRecords::RecordPage &&page)
+{
+    if (!inStepWith(list))
+        rebuild(list);
+    qsizetype added = 0;
+    for (qsizetype i = 0; i < page.records.size(); ++i) {
+        QString &id = page.ids[i];
+        if (m_positions.contains(id))
+            continue;
+        m_positions.insert(std::move(id), list.size());
+        list.append(std::move(page.records[i]));
         ++added;
     }
     m_indexedCount = list.size();

@@ -4,9 +4,11 @@
 // the keys the UI and the playback controllers read, with typed defaults, so a
 // missing or mistyped value never reaches QML as undefined.
 
+#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -36,6 +38,30 @@ QVariantList buildList(const QJsonValue &array, RecordBuilder build);
 // "id" of a built record as stored (always a string; empty when the backend gave none).
 QString recordId(const QVariantMap &record);
 
+// The records of one reply, built on a worker thread so that the GUI thread
+// only has to take them over. ids[i] is the id of records[i]; firstPositions
+// maps each id to its first position, ready to become the index of a list the
+// page replaces.
+struct RecordPage
+{
+    QVariantList records;
+    QList<QString> ids;
+    QHash<QString, qsizetype> firstPositions;
+};
+RecordPage buildPage(const QJsonValue &array, RecordBuilder build);
+
+// A catalogue reply as the worker leaves it: "items" built, "groups" built
+// (empty without a group builder), "total" as delivered.
+struct CataloguePage
+{
+    RecordPage items;
+    QVariantList groups;
+    QJsonValue total;
+};
+// Parses and builds a whole catalogue reply; a body that is not a JSON
+// object gives an empty page. Safe to run on any thread.
+CataloguePage parseCataloguePage(const QByteArray &body, RecordBuilder item, RecordBuilder group);
+
 } // namespace CatalogRecords
 
 // The hash index of the ids of a paged record list: id -> position of the
@@ -63,6 +89,12 @@ public:
     void replace(QVariantList &list, const QJsonValue &items, CatalogRecords::RecordBuilder build);
     // Append mode: returns how many records were added.
     qsizetype append(QVariantList &list, const QJsonValue &items, CatalogRecords::RecordBuilder build);
+    // The same two with records built beforehand. Replacing swaps the page's
+    // records and positions in, in constant time, and leaves the page holding
+    // the previous list and positions, so the caller decides where they are
+    // freed. Appending costs in proportion to the page.
+    void replace(QVariantList &list, CatalogRecords::RecordPage &page);
+    qsizetype append(QVariantList &list, CatalogRecords::RecordPage &&page);
     // For a list that was emptied or replaced elsewhere.
     void rebuild(const QVariantList &list);
     void clear();

@@ -1,7 +1,8 @@
 # ApiClient against the stub backend over real sockets. Each test has a HOME
 # and a temporary folder of its own so settings, documents, keys and
 # downloaded installers never mix between tests.
-foreach(_api_test api_transport_test api_session_test api_account_test api_desktop_test api_update_test)
+foreach(_api_test api_transport_test api_session_test api_account_test api_desktop_test api_update_test
+    api_hostile_test)
   file(MAKE_DIRECTORY ${CORVALE_TEST_HOME}/${_api_test}/tmp)
   corvale_test(${_api_test} SOURCES ${CMAKE_CURRENT_LIST_DIR}/${_api_test}.cpp ${CMAKE_CURRENT_LIST_DIR}/api_fixture.h
     LABELS api

@@ -135,7 +135,9 @@ private slots:
         QTest::newRow("empty body") << StubBackend::status(500) << fallback;
         QTest::newRow("blank body") << StubBackend::text(" \n ", 500) << fallback;
         QTest::newRow("html page") << StubBackend::text("  <html><body>Bad gateway</body></html>\n", 502, "text/html")
-                                   << QStringLiteral("<html><body>Bad gateway</body></html>");
+                                   << fallback;
+        QTest::newRow("message") << StubBackend::json(QByteArrayLiteral(R"({"message":" Bakımda "})"), 503)
+                                 << QStringLiteral("Bakımda");
         QTest::newRow("dropped connection") << StubBackend::dropped() << fallback;
     }
     void errorBodiesBecomeMessages()
@@ -195,7 +197,8 @@ private slots:
     }
 
     // The network stack repeats headers on a redirect; the bearer token must
-    // never reach another origin, while tokenless requests still follow.
+    // never reach another origin, and no request takes another origin's
+    // answer for the backend's.
     void tokenNeverFollowsARedirectToAnotherOrigin()
     {
         StubBackend home;
@@ -226,13 +229,12 @@ private slots:
         client->fetchMe();
         client->fetchPublicSettings();
         QTRY_VERIFY(!client->busy());
-        QCOMPARE(elsewhere.requestCount("GET", "/me"), 0);
-        QCOMPARE(failures(failed).size(), 1);
-        QVERIFY(failures(failed).at(0).startsWith(QStringLiteral("me|")));
+        QCOMPARE(elsewhere.requestCount(), 0);
+        QCOMPARE(failures(failed),
+                 (QStringList{QStringLiteral("me|Profil bilgileri alinamadi."),
+                              QStringLiteral("public-settings|Genel ayarlar alinamadi.")}));
         QVERIFY(client->me().isEmpty());
-        // A tokenless request follows the redirect as the stack's default does.
-        QCOMPARE(settings.count(), 1);
-        QCOMPARE(client->publicSettings().value("moved").toBool(), true);
+        QCOMPARE(settings.count(), 0);
     }
 };
 

@@ -269,6 +269,12 @@ private slots:
         QTest::newRow("dropped") << StubBackend::dropped() << QStringLiteral("Güncelleme indirilemedi.");
         QTest::newRow("empty file") << StubBackend::status(200) << QStringLiteral("Güncelleme dosyası eksik indirildi.");
         QTest::newRow("stalled") << StubBackend::silent() << QStringLiteral("Güncelleme indirilemedi.");
+        // Bounded by the installer's size cap and deadline (shortened below).
+        QTest::newRow("endless") << StubBackend::endlessBody("MZ-installer-") << QStringLiteral("Güncelleme indirilemedi.");
+        QTest::newRow("over the size cap") << StubBackend::text(QByteArray(3 << 20, 'Z'), 200, "application/octet-stream")
+                                           << QStringLiteral("Güncelleme indirilemedi.");
+        QTest::newRow("trickling") << StubBackend::drip(QByteArray(4096, 'Z'), 8, 20)
+                                   << QStringLiteral("Güncelleme indirilemedi.");
     }
     void downloadFailures()
     {
@@ -280,10 +286,11 @@ private slots:
         auto client = offeredClient(stub, offer("2.5.0", true, stub.baseUrl("/files/Corvale%20Setup.exe")));
         QVERIFY(client);
         client->setTransferTimeout(300);
+        client->setReplyLimits(ApiClient::ReplyKind::Installer, {2 << 20, 1500});
         QSignalSpy failed(client.get(), &ApiClient::requestFailed);
         client->installAppUpdate();
         QVERIFY(client->updateInProgress());
-        QTRY_COMPARE(failed.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 4000);
         QCOMPARE(failures(failed), QStringList{QStringLiteral("app-update-install|") + message});
         QVERIFY(!client->updateInProgress());
         QCOMPARE(client->downloadPath(), QDir(updatesFolder()).filePath("Corvale Setup.exe"));

@@ -540,8 +540,9 @@ void CatalogRequestsTest::plainErrorsKeepTheListing_data()
             << QStringLiteral("Bakımda");
         QTest::addRow("%s: 502 without a body", name) << kind << QVariant::fromValue(StubBackend::status(502))
                                                       << fallback;
+        // Only a JSON "message" is shown; a bare text body is not.
         QTest::addRow("%s: 404 with text", name)
-            << kind << QVariant::fromValue(StubBackend::text("  yok  ", 404)) << QStringLiteral("yok");
+            << kind << QVariant::fromValue(StubBackend::text("  yok  ", 404)) << fallback;
         QTest::addRow("%s: dropped connection", name) << kind << QVariant::fromValue(StubBackend::dropped())
                                                       << fallback;
     }

@@ -113,6 +113,28 @@ StubBackend::Reply StubBackend::silent()
     return reply;
 }
 
+StubBackend::Reply StubBackend::drip(const QByteArray &body, int bytes, int intervalMs, int status)
+{
+    Reply reply = json(body, status);
+    reply.chunkSize = bytes;
+    reply.chunkDelayMs = intervalMs;
+    return reply;
+}
+
+StubBackend::Reply StubBackend::endlessBody(const QByteArray &pattern, int status)
+{
+    Reply reply = json(pattern, status);
+    reply.endless = true;
+    return reply;
+}
+
+StubBackend::Reply StubBackend::cut(const QByteArray &body, qsizetype bytes, int status)
+{
+    Reply reply = json(body, status);
+    reply.cutAfter = bytes;
+    return reply;
+}
+
 StubBackend::StubBackend(QObject *parent)
     : QObject(parent)
     , m_server(new QTcpServer(this))
@@ -327,11 +349,22 @@ void StubBackend::writeReply(QTcpSocket *socket, const Reply &reply)
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     if (!reply.contentType.isEmpty() && !reply.body.isEmpty())
         head += "Content-Type: " + reply.contentType + "\r\n";
-    if (!reply.omitContentLength)
+    if (!reply.omitContentLength && !reply.endless)
         head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     for (const auto &header : reply.headers)
         head += header.first + ": " + header.second + "\r\n";
     head += "Connection: close\r\n\r\n";
+
+    if (reply.endless) {
+        socket->write(head);
+        writeEndless(socket, reply);
+        return;
+    }
+    if (reply.cutAfter >= 0) {
+        socket->write(head + reply.body.left(reply.cutAfter));
+        socket->disconnectFromHost();
+        return;
+    }
 
     if (reply.chunkSize <= 0 || reply.body.size() <= reply.chunkSize) {
         socket->write(head + reply.body);
@@ -358,6 +391,48 @@ void StubBackend::writeReply(QTcpSocket *socket, const Reply &reply)
         }
     });
     timer->start();
+}
+
+void StubBackend::writeEndless(QTcpSocket *socket, const Reply &reply)
+{
+    QPointer<QTcpSocket> guard(socket);
+    if (reply.body.isEmpty())
+        return;
+    if (reply.chunkSize > 0) {
+        // A slow drip that never ends: one piece per interval, cycling through the pattern.
+        auto offset = std::make_shared<qsizetype>(0);
+        auto timer = new QTimer(this);
+        timer->setInterval(reply.chunkDelayMs);
+        connect(timer, &QTimer::timeout, this, [guard, timer, offset, reply] {
+            if (!guard || guard->state() != QAbstractSocket::ConnectedState) {
+                timer->stop();
+                timer->deleteLater();
+                return;
+            }
+            QByteArray piece;
+            while (piece.size() < reply.chunkSize) {
+                const qsizetype take = std::min<qsizetype>(reply.chunkSize - piece.size(), reply.body.size() - *offset);
+                piece += reply.body.mid(*offset, take);
+                *offset = (*offset + take) % reply.body.size();
+            }
+            guard->write(piece);
+        });
+        timer->start();
+        return;
+    }
+    // As fast as the client takes it, with about a megabyte queued at a time,
+    // until the client goes away.
+    QByteArray block;
+    while (block.size() < 256 * 1024)
+        block += reply.body;
+    const auto refill = [guard, block] {
+        if (!guard || guard->state() != QAbstractSocket::ConnectedState)
+            return;
+        while (guard->bytesToWrite() < 1024 * 1024)
+            guard->write(block);
+    };
+    connect(socket, &QTcpSocket::bytesWritten, this, refill);
+    refill();
 }
 
 } // namespace corvale::test

@@ -72,6 +72,9 @@ public:
         bool omitContentLength = false; // body ends with the connection (no size known)
         int chunkSize = 0;            // > 0: write the body in pieces of this size...
         int chunkDelayMs = 0;         // ...this far apart
+        bool endless = false;         // repeat the body without end (no Content-Length), as fast as
+                                      // the client reads, or piece by piece with chunkSize/chunkDelayMs
+        qsizetype cutAfter = -1;      // >= 0: announce the whole body, send this many bytes, close
 
         Reply &withHeader(const QByteArray &name, const QByteArray &value)
         {
@@ -94,6 +97,12 @@ public:
     static Reply redirect(const QByteArray &location, int status = 302);
     static Reply dropped();
     static Reply silent();
+    // Headers at once, then the body a piece at a time: `bytes` every `intervalMs`.
+    static Reply drip(const QByteArray &body, int bytes, int intervalMs, int status = 200);
+    // A body that never ends: `pattern` over and over.
+    static Reply endlessBody(const QByteArray &pattern, int status = 200);
+    // The whole body announced, the connection closed after `bytes` of it.
+    static Reply cut(const QByteArray &body, qsizetype bytes, int status = 200);
 
     explicit StubBackend(QObject *parent = nullptr);
     ~StubBackend() override;
@@ -141,6 +150,7 @@ private:
     void onReadyRead(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Request &request);
     void writeReply(QTcpSocket *socket, const Reply &reply);
+    void writeEndless(QTcpSocket *socket, const Reply &reply);
     static QString routeKey(const QByteArray &method, const QString &path);
 
     QTcpServer *m_server = nullptr;

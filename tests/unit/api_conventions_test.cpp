@@ -66,11 +66,19 @@ private slots:
         QTest::newRow("empty") << QByteArray() << "fallback";
         QTest::newRow("blanks") << QByteArray(" \r\n\t ") << "fallback";
         QTest::newRow("message trimmed") << QByteArray(R"({"message":"  Kod geçersiz  "})") << "Kod geçersiz";
-        QTest::newRow("message missing") << QByteArray(R"( {"error":"x"} )") << R"({"error":"x"})";
-        QTest::newRow("message blank") << QByteArray(R"({"message":"  "})") << R"({"message":"  "})";
-        QTest::newRow("message a number") << QByteArray(R"({"message":42})") << "42";
-        QTest::newRow("json array") << QByteArray(R"(["message"])") << R"(["message"])";
-        QTest::newRow("html") << QByteArray("\n<html><body>502</body></html>\n") << "<html><body>502</body></html>";
+        // Nothing but a short plain "message" is ever shown.
+        QTest::newRow("message missing") << QByteArray(R"( {"error":"x"} )") << "fallback";
+        QTest::newRow("message blank") << QByteArray(R"({"message":"  "})") << "fallback";
+        QTest::newRow("message a number") << QByteArray(R"({"message":42})") << "fallback";
+        QTest::newRow("json array") << QByteArray(R"(["message"])") << "fallback";
+        QTest::newRow("html") << QByteArray("\n<html><body>502</body></html>\n") << "fallback";
+        QTest::newRow("plain text") << QByteArray("Bakımda") << "fallback";
+        QTest::newRow("300 characters") << QByteArray(R"({"message":")" + QByteArray(300, 'a') + R"("})")
+                                        << QString(300, QLatin1Char('a'));
+        QTest::newRow("301 characters") << QByteArray(R"({"message":")" + QByteArray(301, 'a') + R"("})")
+                                        << "fallback";
+        QTest::newRow("tab") << QByteArray(R"({"message":"a	b"})") << "fallback";
+        QTest::newRow("angle bracket") << QByteArray(R"({"message":"a > b"})") << "fallback";
     }
     void extractErrorMessage()
     {

@@ -203,7 +203,8 @@ void PlaybackResolutionTest::vodResolveErrors_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("backend message") << 500 << QByteArray(R"({"message":"  Kaynak bulunamadı "})")
                                      << "Kaynak bulunamadı";
-    QTest::newRow("plain text") << 502 << QByteArray("Bad gateway\n") << "Bad gateway";
+    // Only a JSON "message" is shown, never a bare body.
+    QTest::newRow("plain text") << 502 << QByteArray("Bad gateway\n") << "Native VOD playback source resolve failed.";
     QTest::newRow("empty") << 404 << QByteArray() << "Native VOD playback source resolve failed.";
 }
 
