@@ -1,5 +1,6 @@
 #include "app/UiObjects.h"
 
+#include "app/MediaSession.h"
 #include "playback/LivePlaybackController.h"
 #include "playback/VodPlaybackController.h"
 
@@ -20,6 +21,9 @@ void UiObjects::createControllers()
     m_seriesPlayback = std::make_unique<VodPlaybackController>(&m_client);
     m_defaultPlayback = std::make_unique<VodPlaybackController>(&m_client);
     m_livePlayback = std::make_unique<LivePlaybackController>(&m_client);
+    m_mediaSession = std::make_unique<MediaSession>(
+        &m_client, QList<QObject *>{m_livePlayback.get(), m_moviePlayback.get(), m_seriesPlayback.get(),
+                                    m_defaultPlayback.get()});
 }
 
 QQmlApplicationEngine &UiObjects::createEngine()
@@ -48,6 +52,7 @@ void UiObjects::setContextProperties(const QSize &windowSize)
     context->setContextProperty(QStringLiteral("seriesPlaybackController"), m_seriesPlayback.get());
     context->setContextProperty(QStringLiteral("playbackController"), m_defaultPlayback.get());
     context->setContextProperty(QStringLiteral("livePlaybackController"), m_livePlayback.get());
+    context->setContextProperty(QStringLiteral("mediaSession"), m_mediaSession.get());
     context->setContextProperty(QStringLiteral("desktopWindowWidth"), windowSize.width());
     context->setContextProperty(QStringLiteral("desktopWindowHeight"), windowSize.height());
 }

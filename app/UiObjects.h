@@ -10,6 +10,9 @@
 #include <memory>
 
 class LivePlaybackController;
+namespace corvale {
+class MediaSession;
+}
 class QQmlApplicationEngine;
 class QQuickWindow;
 class VodPlaybackController;
@@ -17,9 +20,10 @@ class VodPlaybackController;
 namespace corvale {
 
 // The objects the window's document is given, made in the start-up order: the API client,
-// the movie, series and default VOD controllers and the live controller on it, then the engine.
-// The members are declared in that order so that they go in reverse: the engine first, then the
-// live controller, the VOD controllers #3, #2, #1, and the client last.
+// the movie, series and default VOD controllers and the live controller on it, the media session
+// that follows them, then the engine. The members are declared in that order so that they go in
+// reverse: the engine first, then the media session, the live controller, the VOD controllers
+// #3, #2, #1, and the client last.
 class UiObjects
 {
 public:
@@ -38,7 +42,7 @@ public:
     void onQmlWarning(const std::function<void(const QString &)> &handler);
 
     // apiClient, moviePlaybackController, seriesPlaybackController, playbackController,
-    // livePlaybackController, desktopWindowWidth and desktopWindowHeight, in that order.
+    // livePlaybackController, mediaSession, desktopWindowWidth and desktopWindowHeight, in that order.
     void setContextProperties(const QSize &windowSize);
 
     // The first root object of the loaded document as a window, or null.
@@ -48,6 +52,7 @@ public:
     VodPlaybackController *seriesPlayback() const { return m_seriesPlayback.get(); }
     VodPlaybackController *defaultPlayback() const { return m_defaultPlayback.get(); }
     LivePlaybackController *livePlayback() const { return m_livePlayback.get(); }
+    MediaSession *mediaSession() const { return m_mediaSession.get(); }
     QQmlApplicationEngine *engine() const { return m_engine.get(); }
 
     // Every step at once, for the tests and tools that drive the real window: the client on
@@ -63,6 +68,7 @@ private:
     std::unique_ptr<VodPlaybackController> m_seriesPlayback;
     std::unique_ptr<VodPlaybackController> m_defaultPlayback;
     std::unique_ptr<LivePlaybackController> m_livePlayback;
+    std::unique_ptr<MediaSession> m_mediaSession;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 
