@@ -4,6 +4,7 @@
 
 #include "app/DesktopIntegration.h"
 #include "app/MediaSession.h"
+#include "api/ApiClient.h"
 #include "playback/LivePlaybackController.h"
 #include "tests/desktop/BusCall.h"
 #include "tests/desktop/PrivateBus.h"
@@ -62,9 +63,12 @@ private slots:
         desktop.attachWindow(m_window);
         QVERIFY(desktop.mediaControls());
 
-        invoke("openScreen", QStringLiteral("live"));
+        click("navLive");
         LivePlaybackController *live = livePlayback();
-        QTRY_COMPARE(live->activeChannelId(), QStringLiteral("c1"));
+        QTRY_COMPARE(client()->liveChannels().size(), 3);
+        QTRY_COMPARE(prop("selectedLiveId").toString(), QStringLiteral("c1"));
+        QTRY_VERIFY2(live->activeChannelId() == QLatin1String("c1"),
+                     qPrintable(live->state() + " " + live->activeContentId() + " " + live->lastError() + " " + prop("inlinePlaybackMode").toString()));
         QTRY_COMPARE(live->state(), QStringLiteral("playing"));
 
         QVERIFY(callPlayer("PlayPause"));
