@@ -1,8 +1,12 @@
 #include "app/Startup.h"
 
+#include "app/DesktopIntegration.h"
 #include "app/FirstFrame.h"
+#include "app/InstanceServer.h"
+#include "app/MediaSession.h"
 #include "app/UiObjects.h"
 #include "media/NativeVideoSurface.h"
+#include "platform/SingleInstance.h"
 #include "platform/TerminationRequests.h"
 #include "playback/LivePlaybackController.h"
 #include "playback/VodPlaybackController.h"
@@ -19,11 +23,13 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
 #include <QtDebug>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace corvale::startup {
 
@@ -35,6 +41,19 @@ void appendStartupTrace(const QString &path, const QString &text)
     QTextStream out(&file);
     out.setEncoding(QStringConverter::Utf8);
     out << text << '\n';
+}
+
+QString traceFolder(const QString &appDir)
+{
+    const QDir dir(appDir);
+    const bool installed = dir.dirName() == QLatin1String("bin") &&
+                           QFileInfo::exists(dir.filePath(QStringLiteral("../share/applications/%1.desktop")
+                                                              .arg(QLatin1String(kDesktopId))));
+    if (!installed && QFileInfo(appDir).isWritable())
+        return appDir;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QDir().mkpath(folder);
+    return folder;
 }
 
 QSize initialWindowSizeForWorkArea(const QSize &workArea)
@@ -82,10 +101,22 @@ QString resolveApiBaseUrl(const QString &appDir, const QSettings &store)
 
 namespace {
 
-QString earlyTracePath(int argc, char **argv)
+const QString kTraceName = QStringLiteral("corvale-startup.log");
+// How long a second start waits for the running client's answer: the running one may still be
+// building its window, which holds its event loop for a moment.
+constexpr int kInstanceAnswerMs = 10000;
+
+// The executable's folder before the application object exists (which knows it only later).
+QString earlyAppDir(int argc, char **argv)
 {
+#ifdef Q_OS_LINUX
+    // Started through PATH, argv[0] carries no folder at all.
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    if (!self.isEmpty())
+        return QFileInfo(self).absolutePath();
+#endif
     const QString program = argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString();
-    return QDir(QFileInfo(program).absolutePath()).filePath(QStringLiteral("corvale-startup.log"));
+    return QFileInfo(program).absolutePath();
 }
 
 QString flag(bool value)
@@ -98,7 +129,24 @@ QString flag(bool value)
 int run(int argc, char **argv, const QUrl &mainDocument)
 {
     const qint64 enteredNs = steadyClockNs();
-    const QString earlyTrace = earlyTracePath(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvale"));
+    QCoreApplication::setApplicationName(QStringLiteral("Corvale Pro"));
+
+    // One client per user: a second start hands over to the running one and leaves before it
+    // touches the trace or the display. A start-up probe measures a start of its own.
+    const bool probe = qgetenv(kProbeVariable) == "1";
+    const std::string channel = probe ? std::string() : platform::instanceChannelName(kInstanceKey);
+    switch (platform::askRunningInstance(channel, InstanceServer::kActivate, kInstanceAnswerMs)) {
+    case platform::InstanceAnswer::Answered:
+        return 0;
+    case platform::InstanceAnswer::Silent:
+        std::fputs("Corvale Pro zaten çalışıyor, ancak yanıt vermiyor.\n", stderr);
+        return 1;
+    case platform::InstanceAnswer::None:
+        break;
+    }
+
+    const QString earlyTrace = QDir(traceFolder(earlyAppDir(argc, argv))).filePath(kTraceName);
     QFile::remove(earlyTrace);
     appendStartupTrace(earlyTrace, QStringLiteral("startup: enter-main"));
 
@@ -107,10 +155,13 @@ int run(int argc, char **argv, const QUrl &mainDocument)
     QGuiApplication app(argc, argv);
     appendStartupTrace(earlyTrace, QStringLiteral("startup: app-created"));
 
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvale"));
-    QCoreApplication::setApplicationName(QStringLiteral("Corvale Pro"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CORVALE_APP_VERSION));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/branding/icon.png")));
+    QGuiApplication::setDesktopFileName(QLatin1String(kDesktopId));
+
+    InstanceServer instance;
+    if (!channel.empty())
+        instance.listen(QString::fromStdString(channel));
 
     selectSceneGraphApi(backend);
 
@@ -127,7 +178,7 @@ int run(int argc, char **argv, const QUrl &mainDocument)
     const QSize windowSize = initialWindowSize(QGuiApplication::primaryScreen());
 
     QQmlApplicationEngine &engine = ui.createEngine();
-    const QString trace = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("corvale-startup.log"));
+    const QString trace = QDir(traceFolder(QCoreApplication::applicationDirPath())).filePath(kTraceName);
     appendStartupTrace(trace, QStringLiteral("startup: engine-created"));
 
     ui.onQmlWarning([](const QString &warning) { qWarning().noquote() << warning; });
@@ -154,6 +205,12 @@ int run(int argc, char **argv, const QUrl &mainDocument)
     watchFirstFrame(window, enteredNs, [trace](const QString &line) { appendStartupTrace(trace, line); });
 
     QPointer<QQuickWindow> guarded(window);
+    DesktopIntegration desktop(*ui.mediaSession());
+    desktop.attachWindow(window);
+    QObject::connect(&instance, &InstanceServer::activationRequested, window, [guarded, trace] {
+        activateWindow(guarded);
+        appendStartupTrace(trace, QStringLiteral("instance: activated"));
+    });
     QTimer::singleShot(0, window, [guarded] { platform::applyDarkTitleBar(guarded); });
     QObject::connect(window, &QWindow::visibilityChanged, window, [guarded] { platform::applyDarkTitleBar(guarded); });
     QTimer::singleShot(100, window, [guarded, windowSize] {

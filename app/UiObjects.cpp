@@ -1,5 +1,6 @@
 #include "app/UiObjects.h"
 
+#include "app/MediaSession.h"
 #include "playback/LivePlaybackController.h"
 #include "playback/VodPlaybackController.h"
 #include "store/PersonalStore.h"
@@ -26,6 +27,9 @@ void UiObjects::createControllers()
     m_personalStore->attach(&m_client);
     for (VodPlaybackController *c : {m_moviePlayback.get(), m_seriesPlayback.get(), m_defaultPlayback.get()})
         m_resumeTrackers.push_back(std::make_unique<store::ResumeTracker>(c, m_personalStore.get(), &m_client));
+    m_mediaSession = std::make_unique<MediaSession>(
+        &m_client, QList<QObject *>{m_livePlayback.get(), m_moviePlayback.get(), m_seriesPlayback.get(),
+                                    m_defaultPlayback.get()});
 }
 
 QQmlApplicationEngine &UiObjects::createEngine()
@@ -55,6 +59,7 @@ void UiObjects::setContextProperties(const QSize &windowSize)
     context->setContextProperty(QStringLiteral("playbackController"), m_defaultPlayback.get());
     context->setContextProperty(QStringLiteral("livePlaybackController"), m_livePlayback.get());
     context->setContextProperty(QStringLiteral("personalStore"), m_personalStore.get());
+    context->setContextProperty(QStringLiteral("mediaSession"), m_mediaSession.get());
     context->setContextProperty(QStringLiteral("desktopWindowWidth"), windowSize.width());
     context->setContextProperty(QStringLiteral("desktopWindowHeight"), windowSize.height());
 }

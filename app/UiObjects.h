@@ -11,6 +11,9 @@
 #include <vector>
 
 class LivePlaybackController;
+namespace corvale {
+class MediaSession;
+}
 class QQmlApplicationEngine;
 class QQuickWindow;
 class VodPlaybackController;
@@ -23,10 +26,11 @@ class ResumeTracker;
 
 // The objects the window's document is given, made in the start-up order: the API client and
 // the personal store following its account, the movie, series and default VOD controllers and the
-// live controller on it, the trackers saving the VOD controllers' positions, then the engine.
-// The members are declared in that order so that they go in reverse: the engine first, then the
-// trackers (saving what still plays), the live controller, the VOD controllers #3, #2, #1, the
-// store (writing what is queued) and the client last.
+// live controller on it, the trackers saving the VOD controllers' positions, the media session
+// that follows the controllers, then the engine. The members are declared in that order so that
+// they go in reverse: the engine first, then the media session, the trackers (saving what still
+// plays), the live controller, the VOD controllers #3, #2, #1, the store (writing what is queued)
+// and the client last.
 class UiObjects
 {
 public:
@@ -45,7 +49,8 @@ public:
     void onQmlWarning(const std::function<void(const QString &)> &handler);
 
     // apiClient, moviePlaybackController, seriesPlaybackController, playbackController,
-    // livePlaybackController, personalStore, desktopWindowWidth and desktopWindowHeight, in that order.
+    // livePlaybackController, personalStore, mediaSession, desktopWindowWidth and desktopWindowHeight,
+    // in that order.
     void setContextProperties(const QSize &windowSize);
 
     // The first root object of the loaded document as a window, or null.
@@ -56,6 +61,7 @@ public:
     VodPlaybackController *defaultPlayback() const { return m_defaultPlayback.get(); }
     LivePlaybackController *livePlayback() const { return m_livePlayback.get(); }
     store::PersonalStore *personalStore() const { return m_personalStore.get(); }
+    MediaSession *mediaSession() const { return m_mediaSession.get(); }
     QQmlApplicationEngine *engine() const { return m_engine.get(); }
 
     // Every step at once, for the tests and tools that drive the real window: the client on
@@ -73,6 +79,7 @@ private:
     std::unique_ptr<VodPlaybackController> m_defaultPlayback;
     std::unique_ptr<LivePlaybackController> m_livePlayback;
     std::vector<std::unique_ptr<store::ResumeTracker>> m_resumeTrackers;
+    std::unique_ptr<MediaSession> m_mediaSession;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 

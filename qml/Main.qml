@@ -711,6 +711,20 @@ Window {
             playLive(item, forceRestart);
     }
 
+    // Media keys and the desktop's media controls: the next or previous channel of the live
+    // list, the next episode of the series being watched.
+    Connections {
+        target: typeof mediaSession !== "undefined" ? mediaSession : null
+        function onChannelStepRequested(step) {
+            if (window.liveInlinePlayerVisible && window.livePage)
+                window.livePage.zap(step, false);
+        }
+        function onNextEpisodeRequested(episode) {
+            if (window.inlinePlaybackMode === "episode")
+                window.playEpisode(episode, apiClient.seriesById(window.fieldText(episode, "seriesId")));
+        }
+    }
+
     // The live channels as a list model that grows by rows as pages come in.
     CatalogListModel {
         id: liveChannelModel

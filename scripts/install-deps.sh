@@ -13,6 +13,7 @@ packages=(
   libx11-dev libsodium-dev
   xvfb xauth x11-utils xdotool imagemagick ffmpeg fonts-dejavu-core fonts-symbola
   g++-mingw-w64-x86-64
+  dbus-daemon desktop-file-utils appstream file
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,66 @@
+#include "app/InstanceServer.h"
+
+#include "platform/SingleInstance.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+
+namespace corvale {
+
+namespace {
+
+// A request is one short line; anything longer is not one of ours.
+constexpr qint64 kMaxLine = 64;
+constexpr int kAskTimeoutMs = 1000;
+
+} // namespace
+
+InstanceServer::InstanceServer(QObject *parent)
+    : QObject(parent)
+    , m_server(new QLocalServer(this))
+{
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, &InstanceServer::serve);
+}
+
+bool InstanceServer::listen(const QString &channel)
+{
+    if (channel.isEmpty())
+        return false;
+    if (m_server->listen(channel))
+        return true;
+    if (m_server->serverError() != QAbstractSocket::AddressInUseError)
+        return false;
+    // Only a socket nobody answers on is stale; a client that started at the same moment keeps it.
+    if (platform::askRunningInstance(channel.toStdString(), "ping", kAskTimeoutMs) != platform::InstanceAnswer::None)
+        return false;
+    QLocalServer::removeServer(channel);
+    return m_server->listen(channel);
+}
+
+QString InstanceServer::channel() const
+{
+    return m_server->fullServerName();
+}
+
+void InstanceServer::serve()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() > kMaxLine)
+                    socket->abort();
+                return;
+            }
+            const QByteArray line = socket->readLine(kMaxLine).trimmed();
+            socket->write("ok\n");
+            socket->flush();
+            socket->disconnectFromServer();
+            if (line == kActivate)
+                emit activationRequested();
+        });
+    }
+}
+
+} // namespace corvale
