@@ -86,20 +86,23 @@ private slots:
         markRegisterPromptUsed();
         signIn();
 
+        // The catalogues arrive after the sign-in: each item is waited for.
+        QQuickItem *found = nullptr;
         click("navLive");
         QTRY_VERIFY(shown(item("livePage")));
-        expectLiteral(findItem(item("liveChannelList"), QStringLiteral("channelTitle")), channelTitle);
+        QTRY_VERIFY((found = findItem(item("liveChannelList"), QStringLiteral("channelTitle"))));
+        expectLiteral(found, channelTitle);
         if (QTest::currentTestFailed())
             return;
-        QQuickItem *chip = findItem(item("liveChipRow"), QStringLiteral("liveGroupChip_") + groupTitle);
-        QVERIFY2(chip, "no chip for the group");
-        expectLiteral(chip->property("contentItem").value<QQuickItem *>(), groupTitle + QStringLiteral(" 1"));
+        QTRY_VERIFY((found = findItem(item("liveChipRow"), QStringLiteral("liveGroupChip_") + groupTitle)));
+        expectLiteral(found->property("contentItem").value<QQuickItem *>(), groupTitle + QStringLiteral(" 1"));
         if (QTest::currentTestFailed())
             return;
 
         click("navMovies");
         QTRY_VERIFY(shown(item("moviesPage")));
-        expectLiteral(findItem(item("moviesPage"), QStringLiteral("cardTitle")), movieTitle);
+        QTRY_VERIFY((found = findItem(item("moviesPage"), QStringLiteral("cardTitle"))));
+        expectLiteral(found, movieTitle);
         if (QTest::currentTestFailed())
             return;
 
