@@ -179,6 +179,7 @@ void PlaybackCore::pollTick()
 void PlaybackCore::startPlayback()
 {
     ++m_playbackGeneration;
+    m_authRefreshUsed = false;
 }
 
 // ---- transport ----------------------------------------------------------------

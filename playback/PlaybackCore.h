@@ -144,6 +144,12 @@ public:
     static double parseAspectRatio(const QString &text, double base);
     // RFC 3986 component encoding: every byte but the unreserved characters as upper-case %XX.
     static QString percentEncodeComponent(const QString &text);
+    // The id (trimmed) as one encoded path segment; empty when it cannot be one. "." and ".." stay
+    // unencoded and would move the request to another path, so they are refused like a blank id.
+    static QString idPathSegment(const QString &id);
+    // Whether libVLC may open this address for a source of this transport: http and https always,
+    // the streaming schemes only when the transport names them; never a local file or device.
+    static bool isPlayableUrl(const QString &url, const QString &transport);
     static bool isTurkishTrack(const QString &language, const QString &title);
     static QString jsonText(const QJsonValue &value);
 
@@ -213,6 +219,9 @@ private:
     void handleVodReply(QNetworkReply *reply, const QString &trackId, quint64 generation, quint64 serial);
     void handleLiveReply(QNetworkReply *reply, int index, int slotIndex, bool forceRelayRestart,
                          quint64 generation);
+    // A resolution the backend rejected (401/403): the session is refreshed and the request
+    // repeated once per playback; a rejection after that ends the playback as "auth-expired".
+    void retryAfterAuthRefresh(const std::function<void()> &retry, const std::function<bool()> &stillCurrent);
 
     // ---- recovery (PlaybackRecovery.cpp) -----------------------------------
     void failPlayback(const QString &message, const QString &code);
@@ -299,6 +308,10 @@ private:
     quint64 m_playbackGeneration = 0;
     // Raised by every VOD resolution request: only the newest one may open its source.
     quint64 m_vodRequestSerial = 0;
+    // Set once a resolution has been repeated after a successful token refresh: a backend that
+    // keeps rejecting fresh tokens would otherwise be asked again and again. Cleared by every
+    // playback start and by every resolution reply that is not a rejection.
+    bool m_authRefreshUsed = false;
     // When the current live channel switch started (playChannel replacing another channel); 0 when
     // no switch waits for its first picture.
     qint64 m_switchStartMs = 0;

@@ -70,12 +70,12 @@ QString PlaybackCore::healthPath(const QString &channelId) const
         QString id = channelId.trimmed();
         if (id.isEmpty())
             id = m_activeChannelId.trimmed();
-        if (id.isEmpty())
-            return QString();
-        return QStringLiteral("/me/live/%1/health").arg(percentEncodeComponent(id));
+        const QString segment = idPathSegment(id);
+        return segment.isEmpty() ? QString() : QStringLiteral("/me/live/%1/health").arg(segment);
     }
-    if (isVodContent())
-        return QStringLiteral("/me/vod/%1/%2/health").arg(m_activeContentKind, percentEncodeComponent(m_activeContentId));
+    const QString segment = idPathSegment(m_activeContentId);
+    if (isVodContent() && !segment.isEmpty())
+        return QStringLiteral("/me/vod/%1/%2/health").arg(m_activeContentKind, segment);
     return QString();
 }
 

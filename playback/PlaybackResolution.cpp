@@ -41,6 +41,14 @@ QString PlaybackCore::percentEncodeComponent(const QString &text)
     return QString::fromLatin1(text.toUtf8().toPercentEncoding(QByteArray(), QByteArray(), '%'));
 }
 
+QString PlaybackCore::idPathSegment(const QString &id)
+{
+    const QString trimmed = id.trimmed();
+    if (trimmed.isEmpty() || trimmed == QLatin1String(".") || trimmed == QLatin1String(".."))
+        return QString();
+    return percentEncodeComponent(trimmed);
+}
+
 QString PlaybackCore::platformName() const
 {
     return m_api ? m_api->normalizedPlatformName() : QStringLiteral("native-qt");
@@ -68,7 +76,9 @@ void PlaybackCore::playChannel(const QString &channelId)
         if (slot.player)
             vlc.mediaPlayerStop(slot.player);
     }
-    const QVariantMap channel = m_api ? m_api->liveChannelById(id) : QVariantMap();
+    // A channel whose id cannot name its own request path is not one we can play or report on.
+    const bool usableId = !idPathSegment(id).isEmpty();
+    const QVariantMap channel = m_api && usableId ? m_api->liveChannelById(id) : QVariantMap();
 
     setContent(ContentMode::Live, id, QStringLiteral("live"), variantText(channel, "title"));
     setActiveChannelId(id);
@@ -189,6 +199,12 @@ void PlaybackCore::resolveVodSource(const QString &audioTrackId)
 {
     if (!m_api || !isVodContent())
         return;
+    // An id that cannot name its own request path is refused before anything is asked.
+    const QString segment = idPathSegment(m_activeContentId);
+    if (segment.isEmpty()) {
+        failPlayback(QStringLiteral("Secilen icerik native katalogda bulunamadi."), QStringLiteral("content-not-found"));
+        return;
+    }
     setBusy(true);
     setState(QStringLiteral("resolving"));
     resetTimeline();
@@ -197,8 +213,8 @@ void PlaybackCore::resolveVodSource(const QString &audioTrackId)
         m_pendingAudioTrackId = t;
     const QString track = t.isEmpty() ? m_pendingAudioTrackId : t;
 
-    QUrl url = m_api->buildApiUrl(QStringLiteral("/me/native/vod/%1/%2/playback")
-                                      .arg(m_activeContentKind, percentEncodeComponent(m_activeContentId)));
+    QUrl url = m_api->buildApiUrl(
+        QStringLiteral("/me/native/vod/%1/%2/playback").arg(m_activeContentKind, segment));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("platform"), platformName());
     if (!track.isEmpty())
@@ -230,18 +246,13 @@ void PlaybackCore::handleVodReply(QNetworkReply *reply, const QString &trackId, 
         return;
 
     if (failed && authFailure && m_api) {
-        QPointer<QObject> owner(m_owner);
-        m_api->refreshSession([this, owner, trackId, generation, serial](bool ok) {
-            if (!owner || generation != m_playbackGeneration || serial != m_vodRequestSerial || m_shutDown)
-                return;
-            if (ok)
-                resolveVodSource(trackId);
-            else
-                failPlayback(QStringLiteral("Oturum suresi doldu. Lutfen tekrar giris yapin."),
-                             QStringLiteral("auth-expired"));
-        });
+        retryAfterAuthRefresh([this, trackId] { resolveVodSource(trackId); },
+                              [this, generation, serial] {
+                                  return generation == m_playbackGeneration && serial == m_vodRequestSerial;
+                              });
         return;
     }
+    m_authRefreshUsed = false;
     if (failed) {
         failPlayback(ApiClient::extractErrorMessage(body, QStringLiteral("Native VOD playback source resolve failed.")),
                      QStringLiteral("resolve-error"));
@@ -275,13 +286,37 @@ void PlaybackCore::handleVodReply(QNetworkReply *reply, const QString &trackId, 
     openSource(object, 0, false, false);
 }
 
+void PlaybackCore::retryAfterAuthRefresh(const std::function<void()> &retry,
+                                         const std::function<bool()> &stillCurrent)
+{
+    const QString expired = QStringLiteral("Oturum suresi doldu. Lutfen tekrar giris yapin.");
+    if (m_authRefreshUsed) {
+        // The backend rejected the token it has just issued: refreshing again would loop.
+        m_authRefreshUsed = false;
+        failPlayback(expired, QStringLiteral("auth-expired"));
+        return;
+    }
+    QPointer<QObject> owner(m_owner);
+    m_api->refreshSession([this, owner, retry, stillCurrent, expired](bool ok) {
+        if (!owner || m_shutDown || !stillCurrent())
+            return;
+        if (!ok) {
+            failPlayback(expired, QStringLiteral("auth-expired"));
+            return;
+        }
+        m_authRefreshUsed = true;
+        retry();
+    });
+}
+
 // ---- live resolution ----------------------------------------------------------------
 
 QUrl PlaybackCore::buildLiveSourceUrl(const QString &channelId, bool forceRelayRestart) const
 {
-    if (!m_api)
+    const QString segment = idPathSegment(channelId);
+    if (!m_api || segment.isEmpty())
         return QUrl();
-    QUrl url = m_api->buildApiUrl(QStringLiteral("/me/native/live/%1/playback").arg(percentEncodeComponent(channelId)));
+    QUrl url = m_api->buildApiUrl(QStringLiteral("/me/native/live/%1/playback").arg(segment));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("platform"), platformName());
     query.addQueryItem(QStringLiteral("clientRuntime"), QStringLiteral("native"));
@@ -321,6 +356,10 @@ void PlaybackCore::resolveCandidateAt(int index)
     const bool forceRelayRestart = m_restartPending;
     const QUrl url = buildLiveSourceUrl(candidate.channelId, forceRelayRestart);
     m_restartPending = false;
+    if (url.isEmpty()) {
+        advanceCandidate(QStringLiteral("Native playback source resolve failed."));
+        return;
+    }
     QNetworkAccessManager *manager = m_api->networkManager();
     if (!manager)
         return;
@@ -346,20 +385,15 @@ void PlaybackCore::handleLiveReply(QNetworkReply *reply, int index, int slotInde
     const QString channelId = m_candidates.at(index).channelId;
 
     if (failed && authFailure && m_api) {
-        QPointer<QObject> owner(m_owner);
-        m_api->refreshSession([this, owner, index, forceRelayRestart, generation](bool ok) {
-            if (!owner || generation != m_playbackGeneration || m_shutDown)
-                return;
-            if (ok) {
+        retryAfterAuthRefresh(
+            [this, index, forceRelayRestart] {
                 m_restartPending = forceRelayRestart;
                 resolveCandidateAt(index);
-            } else {
-                failPlayback(QStringLiteral("Oturum suresi doldu. Lutfen tekrar giris yapin."),
-                             QStringLiteral("auth-expired"));
-            }
-        });
+            },
+            [this, generation] { return generation == m_playbackGeneration; });
         return;
     }
+    m_authRefreshUsed = false;
     if (failed) {
         const QString message =
             ApiClient::extractErrorMessage(body, QStringLiteral("Native playback source resolve failed."));
@@ -456,7 +490,7 @@ void PlaybackCore::prefetchNeighbours()
 void PlaybackCore::prefetchSource(const QString &channelId)
 {
     const QString id = channelId.trimmed();
-    if (!m_api || id.isEmpty())
+    if (!m_api || idPathSegment(id).isEmpty())
         return;
     const auto it = m_prefetchCache.constFind(id);
     if (it != m_prefetchCache.constEnd() && now() < it->expiresAtMs

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QJsonValue>
 #include <QMetaObject>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,30 @@ QString PlaybackCore::jsonText(const QJsonValue &value)
     default:
         return QString();
     }
+}
+
+bool PlaybackCore::isPlayableUrl(const QString &url, const QString &transport)
+{
+    const QString text = url.trimmed();
+    // libVLC reads the address as given: no control character may ride along with it.
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    }
+    const QUrl parsed(text);
+    if (!parsed.isValid())
+        return false;
+    const QString scheme = parsed.scheme().toLower();
+    const bool hasHost = !parsed.host().isEmpty();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return hasHost;
+    const bool named = transport.trimmed().compare(scheme, Qt::CaseInsensitive) == 0;
+    if (scheme == QLatin1String("rtsp") || scheme == QLatin1String("rtmp"))
+        return named && hasHost;
+    // A multicast or RTP source may name only a port ("udp://@:1234" listens on every address).
+    if (scheme == QLatin1String("udp") || scheme == QLatin1String("rtp"))
+        return named && (hasHost || parsed.port() > 0);
+    return false;
 }
 
 QString PlaybackCore::normalizeCacheProfile(const QString &value)
@@ -134,7 +159,8 @@ void PlaybackCore::openSource(const QJsonObject &source, int slotIndex, bool fro
         return;
     }
     const QString url = jsonText(source.value(QStringLiteral("url")));
-    if (url.trimmed().isEmpty()) {
+    // An address libVLC must not open (a local file, a device, another access module) counts as none.
+    if (url.trimmed().isEmpty() || !isPlayableUrl(url, jsonText(source.value(QStringLiteral("transport"))))) {
         failPlayback(QStringLiteral("Native playback source URL bos geldi."), QStringLiteral("missing-url"));
         return;
     }
@@ -155,7 +181,8 @@ void PlaybackCore::openSource(const QJsonObject &source, int slotIndex, bool fro
     m_waitingForSurface = false;
 
     LibVlcRuntime &vlc = LibVlcRuntime::instance();
-    libvlc_media_t *media = vlc.mediaNewLocation(m_vlcInstance, url.toUtf8().constData());
+    // The address as checked above: libVLC would read surrounding blanks as part of a local path.
+    libvlc_media_t *media = vlc.mediaNewLocation(m_vlcInstance, url.trimmed().toUtf8().constData());
     if (!media) {
         const QString message = QStringLiteral("libVLC medya nesnesi olusturulamadi.");
         if (isVodContent())

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import qml
+import "logic/Items.js" as Items
 import "logic/LiveFilters.js" as LiveFilters
 import "logic/Metrics.js" as Metrics
 
@@ -331,7 +332,7 @@ Item {
                         delegate: LiveChannelRow {
                             id: channelRow
                             width: ListView.view ? ListView.view.width : 0
-                            selected: channelRow.itemId === page.selectedChannelId
+                            selected: Items.sameId(channelRow.itemId, page.selectedChannelId)
                             artworkBaseUrl: page.artworkBaseUrl
                             onActivated: function (channel) {
                                 channelList.forceActiveFocus();

@@ -1,5 +1,6 @@
 import QtQuick
 import qml
+import "logic/Items.js" as Items
 import "logic/Metrics.js" as Metrics
 import "logic/Packages.js" as Packages
 
@@ -136,7 +137,7 @@ Rectangle {
                             width: Metrics.gridCardWidth(methodRow.width, 300, 2, methodRow.spacing)
                             title: Packages.methodTitle(methodTile.modelData)
                             details: Packages.methodDetails(methodTile.modelData)
-                            selected: methodTile.methodId === root.selectedMethodId
+                            selected: Items.sameId(methodTile.methodId, root.selectedMethodId)
                             textPrimary: root.textPrimary
                             textMuted: root.textMuted
                             onActivated: root.methodChosen(methodTile.methodId)
@@ -191,7 +192,7 @@ Rectangle {
                                     logo: Packages.assetLogo(assetTile.modelData)
                                     accent: Packages.assetAccent(assetTile.assetId)
                                     selectedFill: Packages.assetFill(assetTile.assetId)
-                                    selected: assetTile.assetId === root.selectedAssetId
+                                    selected: Items.sameId(assetTile.assetId, root.selectedAssetId)
                                     textPrimary: root.textPrimary
                                     textMuted: root.textMuted
                                     onActivated: root.assetChosen(assetTile.assetId)

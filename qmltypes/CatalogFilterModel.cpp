@@ -308,10 +308,11 @@ int CatalogFilterModel::indexOfId(const QString &id) const
         const qsizetype at = rowOfSource(row);
         return at < rowCount() && sourceRowAt(int(at)) == row ? int(at) : -1;
     }
-    if (m_idRole < 0)
+    const QString wanted = id.trimmed();
+    if (m_idRole < 0 || wanted.isEmpty())
         return -1;
     for (int row = 0; row < rowCount(); ++row) {
-        if (index(row, 0).data(m_idRole).toString() == id)
+        if (index(row, 0).data(m_idRole).toString().trimmed() == wanted)
             return row;
     }
     return -1;

@@ -179,8 +179,9 @@ void CatalogListModel::indexRows(const QVariantList &rows, qsizetype from)
 {
     for (qsizetype i = from; i < rows.size(); ++i) {
         const QVariantMap *record = asMap(rows.at(i));
-        const QString id = record ? record->value(kId).toString() : QString();
-        if (!m_rowById.contains(id))
+        // Trimmed, and records without an id (a numeric one is not kept) are found by none.
+        const QString id = record ? record->value(kId).toString().trimmed() : QString();
+        if (!id.isEmpty() && !m_rowById.contains(id))
             m_rowById.insert(id, int(i));
     }
 }
@@ -274,7 +275,7 @@ QVariantMap CatalogListModel::get(int row) const
 
 int CatalogListModel::indexOfId(const QString &id) const
 {
-    return m_rowById.value(id, -1);
+    return m_rowById.value(id.trimmed(), -1);
 }
 
 QVariantMap CatalogListModel::recordById(const QString &id) const

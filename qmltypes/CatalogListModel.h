@@ -65,7 +65,8 @@ public:
 
     // The record of a row (empty outside the list).
     Q_INVOKABLE QVariantMap get(int row) const;
-    // Row of the first record with this id, -1 when none is loaded.
+    // Row of the first record with this id (compared trimmed), -1 when none is loaded or the id
+    // is blank.
     Q_INVOKABLE int indexOfId(const QString &id) const;
     // The record with this id, empty when none is loaded.
     Q_INVOKABLE QVariantMap recordById(const QString &id) const;

@@ -1,5 +1,6 @@
 import QtQuick
 import qml
+import "../logic/Items.js" as Items
 
 // The live player's chrome: a pointer area over the whole video, the state
 // pill and message strip, the control bar (audio, mute, volume, percentage,
@@ -191,8 +192,8 @@ Item {
                     id: trackRow
                     required property var modelData
                     readonly property string trackId: modelData && modelData.id !== undefined ? String(modelData.id) : ""
-                    readonly property bool selected: chrome.controller
-                                                     && String(chrome.controller.selectedAudioTrackId) === trackId
+                    readonly property bool selected: !!chrome.controller
+                                                     && Items.sameId(chrome.controller.selectedAudioTrackId, trackId)
                     objectName: "audioTrack_" + trackId
                     width: trackColumn.width
                     height: 42

@@ -12,6 +12,14 @@ function safeText(value) {
     return textOf(value).trim();
 }
 
+// Ids arrive as text, padded text or numbers: two are the same when their
+// trimmed texts are, and an empty id is nobody's (records whose ids were
+// dropped must not all match an empty selection).
+function sameId(a, b) {
+    var id = safeText(a);
+    return id.length > 0 && id === safeText(b);
+}
+
 // Lower-cased for searches and group comparisons; `lower` maps the case by
 // the user's language (plain lower-casing without it).
 function normalizeText(value, lower) {

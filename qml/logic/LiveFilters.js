@@ -406,14 +406,15 @@ function listAt(list, row) {
     return isModel(list) ? list.get(row) : list[row];
 }
 
-function indexOfChannel(channels, id) {
+function indexOfChannel(channels, selectedId) {
+    var id = Items.safeText(selectedId);
     if (!channels || id.length === 0)
         return -1;
     if (typeof channels.indexOfId === "function")
         return channels.indexOfId(id);
     var count = listCount(channels);
     for (var i = 0; i < count; ++i) {
-        if (channelId(listAt(channels, i)) === id)
+        if (Items.sameId(channelId(listAt(channels, i)), id))
             return i;
     }
     return -1;
@@ -421,7 +422,7 @@ function indexOfChannel(channels, id) {
 
 // The selected channel, else the first loaded one, else null.
 function selectedLiveItem(channels, selectedId) {
-    var row = indexOfChannel(channels, Items.textOf(selectedId));
+    var row = indexOfChannel(channels, selectedId);
     if (row >= 0)
         return listAt(channels, row);
     return listCount(channels) > 0 ? listAt(channels, 0) : null;
@@ -432,7 +433,7 @@ function syncedLiveSelectionId(channels, selectedId, searchText) {
     var count = listCount(channels);
     if (count === 0)
         return "";
-    var id = Items.textOf(selectedId);
+    var id = Items.safeText(selectedId);
     if (indexOfChannel(channels, id) >= 0)
         return id;
     if (Items.textOf(searchText).trim().length > 0)

@@ -112,7 +112,7 @@ function isEpisodePlayable(episode) {
 function sameEpisode(a, b) {
     if (!a || !b)
         return false;
-    return Items.fieldText(a, "id") === Items.fieldText(b, "id")
+    return Items.sameId(Items.fieldText(a, "id"), Items.fieldText(b, "id"))
             && Items.fieldNumber(a, "seasonNumber", 0) === Items.fieldNumber(b, "seasonNumber", 0)
             && Items.fieldNumber(a, "episodeNumber", 0) === Items.fieldNumber(b, "episodeNumber", 0)
             && Items.fieldText(a, "title") === Items.fieldText(b, "title");

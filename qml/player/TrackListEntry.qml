@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import qml
+import "../logic/Items.js" as Items
 
 // One row of a TrackListPopup: a track's title, lit when it is the chosen one.
 Button {
@@ -13,7 +14,7 @@ Button {
 
     readonly property string trackId: entry.modelData && entry.modelData.id !== undefined
                                       ? String(entry.modelData.id) : ""
-    readonly property bool selected: entry.trackId === entry.selectedId
+    readonly property bool selected: Items.sameId(entry.trackId, entry.selectedId)
 
     objectName: entry.namePrefix + entry.trackId
     height: 42

@@ -71,7 +71,7 @@ GridView {
         badge: grid.kind === "series" ? "Dizi" : ""
         artworkUrl: cell.artwork
         artworkBaseUrl: grid.artworkBaseUrl
-        selected: cell.itemId.length > 0 && cell.itemId === grid.selectedId
+        selected: Items.sameId(cell.itemId, grid.selectedId)
         keyboardFocus: grid.activeFocus && cell.index === grid.currentIndex
         surface: grid.surface
         accent: grid.accent

@@ -277,6 +277,15 @@ private slots:
         CatalogListModel own;
         own.setRows({QVariantMap{{"id", "a"}, {"title", "first"}}, QVariantMap{{"id", "a"}, {"title", "second"}}});
         QCOMPARE(own.indexOfId(QStringLiteral("a")), 0);
+
+        // Ids compared trimmed; records without one (numeric ids are not kept) are found by none,
+        // so an empty selection never lands on them.
+        CatalogListModel blanks;
+        blanks.setRows({QVariantMap{{"id", ""}}, QVariantMap{{"title", "no id"}}, QVariantMap{{"id", " 7 "}}});
+        QCOMPARE(blanks.indexOfId(QString()), -1);
+        QCOMPARE(blanks.indexOfId(QStringLiteral("  ")), -1);
+        QCOMPARE(blanks.indexOfId(QStringLiteral("7")), 2);
+        QCOMPARE(blanks.indexOfId(QStringLiteral(" 7")), 2);
     }
 
     void followsTheNamedListOnly()

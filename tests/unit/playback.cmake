@@ -10,3 +10,9 @@ foreach(_t playback_recovery_test playback_resolution_test playback_health_test)
     LABELS playback)
   corvale_use_fakevlc(${_t})
 endforeach()
+
+# Sources, ids and rejections from a hostile backend.
+corvale_test(playback_hostile_source_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/playback_hostile_source_test.cpp ${CMAKE_CURRENT_LIST_DIR}/playback_fixture.h
+  LABELS playback)
+corvale_use_fakevlc(playback_hostile_source_test)

@@ -100,6 +100,27 @@ Item {
             verify(!findChild(modal, "cryptoAssets").visible);
         }
 
+        // Methods and assets whose ids the backend left out (or sent as numbers) are never all
+        // lit by an empty choice; numeric and padded ids match the chosen text.
+        function test_tilesCompareIdsAsTrimmedText() {
+            modal.methods = [{ enabled: true, label: "A" }, { enabled: true, label: "B" }, { id: 7, enabled: true, label: "C" }];
+            waitForRendering(modal);
+            var tiles = named("paymentMethodTile");
+            compare(tiles.length, 3);
+            verify(tiles.every(function (t) { return !t.selected; }), "a tile lit with nothing chosen");
+            modal.selectedMethodId = " 7 ";
+            compare(tiles.map(function (t) { return t.selected; }), [false, false, true]);
+
+            modal.methods = [root.bank, root.crypto];
+            chooseCrypto("");
+            modal.assets = [{ label: "X", symbol: "X", walletAddress: "w1" }, { id: " eth ", label: "Ether", symbol: "ETH", walletAddress: "w2" }];
+            waitForRendering(modal);
+            var assetTiles = named("cryptoAssetTile");
+            compare(assetTiles.map(function (t) { return t.selected; }), [false, false]);
+            modal.selectedAssetId = "eth";
+            compare(assetTiles.map(function (t) { return t.selected; }), [false, true]);
+        }
+
         function test_cryptoTilesShowTheirBadgesAndTakeTheAssetColours() {
             chooseCrypto("usdt-trc20");
             compare(findChild(modal, "paymentDetailsHeading").text, "Kripto ödeme bilgileri");

@@ -143,6 +143,22 @@ Item {
             compare(row(2).group, "TR: Spor");
         }
 
+        // The client keeps no numeric id: such channels reach the page with empty ids, and
+        // none of them may light up with an empty selection. Padded ids still match.
+        function test_selectionComparesIdsAsTrimmedText() {
+            var list = root.channels(4);
+            list[0].id = "";
+            list[1].id = "";
+            list[2].id = " ch3 ";
+            fakeClient.liveChannels = list;
+            page.selectedChannel = testModel.get(0);
+            for (var i = 0; i < 4; ++i)
+                verify(!row(i).selected, "row " + i + " selected");
+            page.selectedChannel = { id: "ch3", title: "Kanal 3" };
+            verify(row(2).selected);
+            verify(!row(0).selected && !row(1).selected && !row(3).selected);
+        }
+
         // A title from the backend that looks like markup is shown as it is, tags and all.
         function test_titlesAreShownAsPlainText() {
             var list = root.channels(2);

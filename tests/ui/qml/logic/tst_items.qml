@@ -24,6 +24,26 @@ TestCase {
         compare(Items.normalizeText(data.value, UiHelpers.toLower), data.lower);
     }
 
+    // Ids compared as trimmed text; a blank id matches nothing, not even another blank one.
+    function test_sameId_data() {
+        return [
+            { tag: "equal text", a: "ch-1", b: "ch-1", same: true },
+            { tag: "padded", a: " 7 ", b: "7", same: true },
+            { tag: "number and text", a: 7, b: "7", same: true },
+            { tag: "zero is an id", a: 0, b: "0", same: true },
+            { tag: "case matters", a: "a", b: "A", same: false },
+            { tag: "leading zero", a: "07", b: "7", same: false },
+            { tag: "both empty", a: "", b: "", same: false },
+            { tag: "both blank", a: "  ", b: " ", same: false },
+            { tag: "missing", a: undefined, b: null, same: false },
+            { tag: "one missing", a: "x", b: undefined, same: false }
+        ];
+    }
+    function test_sameId(data) {
+        compare(Items.sameId(data.a, data.b), data.same);
+        compare(Items.sameId(data.b, data.a), data.same);
+    }
+
     function test_fieldValue_data() {
         var plain = { title: "Kanal D", count: 0, missing: null, list: ["a", "b"], empty: [] };
         var mapOnly = { toMap: function () { return { title: "Kanal D", count: 0, list: ["a", "b"] }; } };

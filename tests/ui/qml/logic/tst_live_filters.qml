@@ -264,6 +264,7 @@ TestCase {
     function test_selection_data() {
         return [
             { tag: "kept while loaded", selected: "c", search: "", expected: "c" },
+            { tag: "padded selection kept", selected: " c ", search: "", expected: "c" },
             { tag: "first playable", selected: "gone", search: "", expected: "b" },
             { tag: "nothing selected", selected: "", search: "", expected: "b" },
             { tag: "search takes the first result", selected: "gone", search: " x ", expected: "a" },
@@ -294,6 +295,8 @@ TestCase {
 
     function test_selected_item() {
         compare(LiveFilters.selectedLiveItem(channels(), "b").id, "b");
+        compare(LiveFilters.selectedLiveItem(channels(), " c ").id, "c");
+        compare(LiveFilters.selectedLiveItem([{ id: 1 }, { id: 2 }], "2").id, 2);
         compare(LiveFilters.selectedLiveItem(channels(), "gone").id, "a");
         compare(LiveFilters.selectedLiveItem(channels(), "").id, "a");
         compare(LiveFilters.selectedLiveItem([], "b"), null);

@@ -98,11 +98,13 @@ TestCase {
             { tag: "other season", b: episode("e1", 2, 2, "Sis"), same: false },
             { tag: "other number", b: episode("e1", 1, 3, "Sis"), same: false },
             { tag: "other title", b: episode("e1", 1, 2, "Sis 2"), same: false },
-            { tag: "none", b: null, same: false }
+            { tag: "none", b: null, same: false },
+            { tag: "number and padded text id", a: episode(5, 1, 2, "Sis"), b: episode(" 5 ", 1, 2, "Sis"), same: true },
+            { tag: "neither has an id", a: episode("", 1, 2, "Sis"), b: episode("", 1, 2, "Sis"), same: false }
         ];
     }
     function test_sameEpisode(data) {
-        compare(Vod.sameEpisode(episode("e1", 1, 2, "Sis"), data.b), data.same);
+        compare(Vod.sameEpisode(data.a !== undefined ? data.a : episode("e1", 1, 2, "Sis"), data.b), data.same);
     }
 
     function test_labelsAndLocks() {
