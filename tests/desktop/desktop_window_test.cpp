@@ -32,10 +32,13 @@ QByteArray channels()
 {
     QJsonArray items;
     for (const char *id : {"c1", "c2", "c3"}) {
+        // A channel record without "playbackAllowed" is locked: the backend marks what the
+        // account may play.
         items.append(QJsonObject{{"id", id},
                                  {"title", QStringLiteral("Kanal %1").arg(id)},
                                  {"streamUrl", QStringLiteral("http://media.invalid/%1.ts").arg(id)},
-                                 {"group", "Ulusal"}});
+                                 {"groupTitle", "Ulusal"},
+                                 {"playbackAllowed", true}});
     }
     return QJsonDocument(QJsonObject{{"items", items}, {"groups", QJsonArray{}}, {"total", items.size()}}).toJson();
 }
@@ -67,8 +70,8 @@ private slots:
         LivePlaybackController *live = livePlayback();
         QTRY_COMPARE(client()->liveChannels().size(), 3);
         QTRY_COMPARE(prop("selectedLiveId").toString(), QStringLiteral("c1"));
-        QTRY_VERIFY2(live->activeChannelId() == QLatin1String("c1"),
-                     qPrintable(live->state() + " " + live->activeContentId() + " " + live->lastError() + " " + prop("inlinePlaybackMode").toString()));
+        QTRY_COMPARE(prop("inlinePlaybackMode").toString(), QStringLiteral("live"));
+        QTRY_COMPARE(live->activeChannelId(), QStringLiteral("c1"));
         QTRY_COMPARE(live->state(), QStringLiteral("playing"));
 
         QVERIFY(callPlayer("PlayPause"));
@@ -83,6 +86,8 @@ private slots:
         QCOMPARE(prop("selectedLiveId").toString(), QStringLiteral("c2"));
         QVERIFY(callPlayer("Previous"));
         QTRY_COMPARE(live->activeChannelId(), QStringLiteral("c1"));
+        QTRY_COMPARE(live->state(), QStringLiteral("playing"));
+        QCOMPARE(prop("selectedLiveId").toString(), QStringLiteral("c1"));
 
         // With the live player closed, a stray Next changes nothing.
         invoke("closeLivePlayer");
