@@ -104,6 +104,9 @@ private slots:
         invoke("openScreen", QStringLiteral("contact"));
         QVERIFY(m_stub->waitForRequests(1)); // opening contact refreshes the account
         QCOMPARE(m_stub->requests().first().path, QStringLiteral("/me"));
+        // Until the account is in, the screen shows the service's public links.
+        QTRY_COMPARE(client()->me().value("contact").toMap().value("whatsapp").toString(),
+                     QStringLiteral("https://wa.me/900000000002"));
         click("contactWhatsappButton");
         click("contactTelegramButton");
         // The account's own links: the web one opens, the file one never.
