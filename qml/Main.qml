@@ -681,6 +681,9 @@ Window {
         target: window.store
         ignoreUnknownSignals: true
         function onStoreReset(message) { window.showToast(message, window.info); }
+        function onParentalPinResult(action, ok, message) {
+            window.showToast(Personal.pinResultText(action, ok, message), ok ? window.success : window.danger);
+        }
     }
 
     // ---- live TV (the page is LiveTvPage; the rules are in LiveFilters.js) ----------------------------------
@@ -1382,7 +1385,14 @@ Window {
                         sectionSpacing: window.sectionSpacing
                         cardGap: window.cardGap
                         onScreenRequested: function (screen) { window.openScreen(screen); }
+                        parentalPinSet: window.store ? window.store.parentalPinSet : false
+                        parentalUnlocked: window.store ? window.store.parentalUnlocked : false
+                        parentalBusy: window.store ? window.store.parentalBusy : false
                         onClearHistoryRequested: window.clearWatchHistory()
+                        onPinSetRequested: function (newPin, currentPin) { window.store.setParentalPin(newPin, currentPin); }
+                        onPinClearRequested: function (currentPin) { window.store.clearParentalPin(currentPin); }
+                        onPinUnlockRequested: function (pin) { window.store.unlockParental(pin); }
+                        onRelockRequested: window.store.relockParental()
                     }
                 }
                 KeptLoader {

@@ -156,3 +156,28 @@ function playIntent(card) {
     }
     return { action: "none" };
 }
+
+// ---- parental PIN --------------------------------------------------------------
+
+// Exactly four digits; the store checks again.
+function pinValid(text) {
+    return /^[0-9]{4}$/.test(textOf(text));
+}
+
+function parentalStatusText(pinSet, unlocked) {
+    if (!pinSet)
+        return "Ebeveyn kilidi kapalı. Bir PIN belirlersen yetişkin içerikler gizlenir.";
+    return unlocked ? "Yetişkin içerikler bu oturum için açık."
+                    : "Ebeveyn kilidi açık: yetişkin içerikler PIN girilene kadar gizli.";
+}
+
+// The toast after a PIN action: the store's own message on failure.
+function pinResultText(action, ok, message) {
+    if (!ok)
+        return textOf(message).length > 0 ? textOf(message) : "İşlem tamamlanamadı.";
+    if (action === "set")
+        return "PIN kaydedildi.";
+    if (action === "clear")
+        return "PIN kaldırıldı.";
+    return "Yetişkin içerikler bu oturum için açıldı.";
+}

@@ -122,4 +122,33 @@ TestCase {
             compare(intent.series.id, data.series);
         }
     }
+
+    function test_pinValid_data() {
+        return [
+            { tag: "four digits", pin: "0420", valid: true },
+            { tag: "spaces around", pin: " 1234 ", valid: true },
+            { tag: "three digits", pin: "123", valid: false },
+            { tag: "five digits", pin: "12345", valid: false },
+            { tag: "letters", pin: "12a4", valid: false },
+            { tag: "Arabic-Indic digits", pin: "\u0661\u0662\u0663\u0664", valid: false },
+            { tag: "empty", pin: "", valid: false },
+            { tag: "undefined", pin: undefined, valid: false }
+        ];
+    }
+    function test_pinValid(data) {
+        compare(Personal.pinValid(data.pin), data.valid);
+    }
+
+    function test_pinResultText_data() {
+        return [
+            { tag: "set", action: "set", ok: true, message: "", text: "PIN kaydedildi." },
+            { tag: "cleared", action: "clear", ok: true, message: "", text: "PIN kaldırıldı." },
+            { tag: "unlocked", action: "unlock", ok: true, message: "", text: "Yetişkin içerikler bu oturum için açıldı." },
+            { tag: "store's message", action: "unlock", ok: false, message: "PIN yanlış.", text: "PIN yanlış." },
+            { tag: "no message", action: "set", ok: false, message: "", text: "İşlem tamamlanamadı." }
+        ];
+    }
+    function test_pinResultText(data) {
+        compare(Personal.pinResultText(data.action, data.ok, data.message), data.text);
+    }
 }
