@@ -1389,10 +1389,22 @@ Window {
                         parentalUnlocked: window.store ? window.store.parentalUnlocked : false
                         parentalBusy: window.store ? window.store.parentalBusy : false
                         onClearHistoryRequested: window.clearWatchHistory()
-                        onPinSetRequested: function (newPin, currentPin) { window.store.setParentalPin(newPin, currentPin); }
-                        onPinClearRequested: function (currentPin) { window.store.clearParentalPin(currentPin); }
-                        onPinUnlockRequested: function (pin) { window.store.unlockParental(pin); }
-                        onRelockRequested: window.store.relockParental()
+                        onPinSetRequested: function (newPin, currentPin) {
+                            if (window.store)
+                                window.store.setParentalPin(newPin, currentPin);
+                        }
+                        onPinClearRequested: function (currentPin) {
+                            if (window.store)
+                                window.store.clearParentalPin(currentPin);
+                        }
+                        onPinUnlockRequested: function (pin) {
+                            if (window.store)
+                                window.store.unlockParental(pin);
+                        }
+                        onRelockRequested: {
+                            if (window.store)
+                                window.store.relockParental();
+                        }
                     }
                 }
                 KeptLoader {
