@@ -1,8 +1,8 @@
 import QtQuick
 import qml
 
-// The "home" screen: three carousels (movies, series, Turkish live channels)
-// of previews the window picks. A plain view: the window hands it the
+// The "home" screen: the titles to continue (when there are any), then three
+// carousels (movies, series, Turkish live channels) of previews the window picks. A plain view: the window hands it the
 // previews and acts on the intents. Left/Right move along a carousel, Up/Down
 // between carousels, Enter plays or opens the focused card.
 FocusScope {
@@ -12,6 +12,8 @@ FocusScope {
     property var movieItems: []
     property var seriesItems: []
     property var liveItems: []
+    // Cards of unfinished titles, most recent first.
+    property var continueItems: []
     property bool compactWindow: false
     property color panelColor: Theme.panelStrong
     property color surfaceColor: Theme.panelSoft
@@ -29,11 +31,13 @@ FocusScope {
     signal movieSelected(var movie)
     signal seriesSelected(var series)
     signal liveSelected(var live)
+    signal continueSelected(var card)
+    signal continueRemoved(var card)
     signal openMoviesRequested()
     signal openSeriesRequested()
     signal openLiveRequested()
 
-    readonly property var sections: [movieSection, seriesSection, liveSection]
+    readonly property var sections: [continueSection, movieSection, seriesSection, liveSection]
     readonly property alias scroller: scroller
 
     // Up/Down: the next shown carousel above or below takes the keys.
@@ -99,6 +103,27 @@ FocusScope {
             width: Math.max(320, scroller.width - 2 * page.shellPadding)
             spacing: page.sectionSpacing
 
+            HomeCarousel {
+                id: continueSection
+                objectName: "homeContinue"
+                width: parent.width
+                title: "İzlemeye Devam Et"
+                kind: "continue"
+                items: page.continueItems
+                viewAllShown: false
+                progressShown: true
+                cardWidth: page.cardWidth
+                cardHeight: page.cardHeight
+                cardGap: page.cardGap
+                artworkBaseUrl: page.artworkBaseUrl
+                surface: page.surfaceColor
+                accent: page.accentColor
+                textPrimary: page.textPrimary
+                textMuted: page.textMuted
+                onItemSelected: function (record) { page.continueSelected(record); }
+                onItemRemoved: function (record) { page.continueRemoved(record); }
+                onCountChanged: page.focusFirstSection()
+            }
             HomeCarousel {
                 id: movieSection
                 objectName: "homeMovies"

@@ -8,6 +8,7 @@ import "logic/Items.js" as Items
 import "logic/LiveFilters.js" as LiveFilters
 import "logic/Metrics.js" as Metrics
 import "logic/Packages.js" as Packages
+import "logic/Personal.js" as Personal
 import "logic/Shell.js" as Shell
 import "logic/Vod.js" as Vod
 
@@ -655,6 +656,36 @@ Window {
         }
     }
 
+    // ---- personal data (the account's local store; the rules are in Personal.js) ------------------------
+    readonly property var store: typeof personalStore !== "undefined" ? personalStore : null
+    function resumePositionFor(kind, id) { return store ? store.resumePositionFor(kind, id) : 0; }
+    function continueWatchingCards() { return Personal.continueCards(store ? store.continueWatching : []); }
+    function playContinueCard(card) {
+        var intent = Personal.playIntent(card);
+        if (intent.action === "movie")
+            playMovie(intent.movie);
+        else if (intent.action === "episode")
+            playEpisode(intent.episode, intent.series);
+    }
+    function removeContinueCard(card) {
+        if (store && card)
+            store.removeFromContinueWatching(card.kind, card.id);
+    }
+    function clearWatchHistory() {
+        if (!store)
+            return;
+        store.clearHistory();
+        showToast("İzleme geçmişi temizlendi.", success);
+    }
+    Connections {
+        target: window.store
+        ignoreUnknownSignals: true
+        function onStoreReset(message) { window.showToast(message, window.info); }
+        function onParentalPinResult(action, ok, message) {
+            window.showToast(Personal.pinResultText(action, ok, message), ok ? window.success : window.danger);
+        }
+    }
+
     // ---- live TV (the page is LiveTvPage; the rules are in LiveFilters.js) ----------------------------------
     function applyLiveFilters(search, group) {
         var request = LiveFilters.liveFilterRequest(search, group);
@@ -1133,6 +1164,7 @@ Window {
                         movieItems: window.homeMoviePreviewCache
                         seriesItems: window.homeSeriesPreviewCache
                         liveItems: window.homeLivePreviewCache
+                        continueItems: window.continueWatchingCards()
                         compactWindow: window.compactWindow
                         panelColor: window.panelStrong
                         surfaceColor: window.panelSoft
@@ -1150,6 +1182,8 @@ Window {
                                 window.openSeriesDetail(id);
                         }
                         onLiveSelected: function (live) { window.playLive(live, false); }
+                        onContinueSelected: function (card) { window.playContinueCard(card); }
+                        onContinueRemoved: function (card) { window.removeContinueCard(card); }
                         onOpenMoviesRequested: window.openScreen("movies")
                         onOpenSeriesRequested: window.openScreen("series")
                         onOpenLiveRequested: window.openScreen("live")
@@ -1211,6 +1245,7 @@ Window {
                         searchText: window.moviesSearchText
                         playerVisible: window.movieInlinePlayerVisible
                         windowFullscreen: window.movieFullscreen
+                        resumeLookup: window.resumePositionFor
                         loadingMore: apiClient.movieLoadingMore
                         hasMore: apiClient.movieHasMore
                         compact: window.compactWindow
@@ -1280,6 +1315,7 @@ Window {
                         videoSurfaceComponent: window.vodVideoSurfaceComponent
                         playerVisible: window.episodeInlinePlayerVisible
                         windowFullscreen: window.seriesFullscreen
+                        resumeLookup: window.resumePositionFor
                         compact: window.compactWindow
                         panelStrong: window.panelStrong
                         panelSoft: window.panelSoft
@@ -1349,6 +1385,26 @@ Window {
                         sectionSpacing: window.sectionSpacing
                         cardGap: window.cardGap
                         onScreenRequested: function (screen) { window.openScreen(screen); }
+                        parentalPinSet: window.store ? window.store.parentalPinSet : false
+                        parentalUnlocked: window.store ? window.store.parentalUnlocked : false
+                        parentalBusy: window.store ? window.store.parentalBusy : false
+                        onClearHistoryRequested: window.clearWatchHistory()
+                        onPinSetRequested: function (newPin, currentPin) {
+                            if (window.store)
+                                window.store.setParentalPin(newPin, currentPin);
+                        }
+                        onPinClearRequested: function (currentPin) {
+                            if (window.store)
+                                window.store.clearParentalPin(currentPin);
+                        }
+                        onPinUnlockRequested: function (pin) {
+                            if (window.store)
+                                window.store.unlockParental(pin);
+                        }
+                        onRelockRequested: {
+                            if (window.store)
+                                window.store.relockParental();
+                        }
                     }
                 }
                 KeptLoader {

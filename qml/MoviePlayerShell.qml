@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import qml
 import "logic/Items.js" as Items
+import "logic/Personal.js" as Personal
 import "logic/Player.js" as Player
 
 // The movie and episode player: the video surface while the controller plays
@@ -23,6 +24,8 @@ Rectangle {
     property color textMuted: Theme.textMuted
     property bool compactWindow: false
     property bool windowIsFullscreen: false
+    // function(kind, id) -> the seconds to start the title at (0: the beginning).
+    property var resumeLookup: null
 
     // Own state.
     property alias controlsVisible: autoHide.controlsVisible
@@ -34,6 +37,16 @@ Rectangle {
     property bool audioListOpen: false
     // How long the controls stay after the last activity.
     property alias hideDelay: autoHide.hideDelay
+
+    // The title whose position was looked up, and where it is to start.
+    property string resumeCheckedKey: ""
+    property string resumePendingKey: ""
+    property real resumePendingSeconds: 0
+    property real resumeNoticeSeconds: 0
+    property bool resumeNoticeShown: false
+    // The ended episode whose up-next card the user cancelled.
+    property string upNextCancelledKey: ""
+    property int upNextRemaining: Personal.upNextSeconds
 
     signal closeRequested()
     signal toggleWindowFullscreenRequested()
@@ -73,6 +86,14 @@ Rectangle {
     readonly property var overlayWindow: overlayLoader.item
     readonly property bool overlayShown: overlayWindow !== null && overlayWindow.shown
     readonly property alias videoArea: videoRect
+    readonly property string contentKey: hasController && surfaceActive
+                                         ? Personal.titleKey(controller.activeContentKind, controller.activeContentId) : ""
+    readonly property var nextEpisode: hasController && controller.recommendedNextEpisode
+                                       ? controller.recommendedNextEpisode : null
+    readonly property bool upNextShown: surfaceActive
+                                        && Personal.upNextShown(contentKind, playerState, nextEpisode,
+                                                                upNextCancelledKey, contentKey)
+    readonly property string upNextTitle: Personal.nextEpisodeTitle(nextEpisode)
 
     color: Theme.windowColor
     focus: true
@@ -116,6 +137,44 @@ Rectangle {
         autoHide.stop();
         scheduleOverlaySync();
     }
+    // ---- resume and up next ------------------------------------------------------
+    function checkResume() {
+        if (!Personal.shouldLookUpResume(playerState, contentKey, resumeCheckedKey))
+            return;
+        resumeCheckedKey = contentKey;
+        resumePendingKey = contentKey;
+        resumePendingSeconds = typeof resumeLookup === "function"
+                ? Number(resumeLookup(controller.activeContentKind, controller.activeContentId)) || 0 : 0;
+    }
+    function applyResume() {
+        if (!Personal.shouldSeekToResume(playerState, contentKey, resumePendingKey, resumePendingSeconds))
+            return;
+        var seconds = resumePendingSeconds;
+        resumePendingSeconds = 0;
+        resumePendingKey = "";
+        controller.seekTo(seconds);
+        resumeNoticeSeconds = seconds;
+        resumeNoticeShown = true;
+        resumeNoticeTimer.restart();
+        showControls();
+    }
+    function startFromBeginning() {
+        resumeNoticeShown = false;
+        resumeNoticeTimer.stop();
+        if (hasController)
+            controller.seekTo(0);
+        showControls();
+    }
+    function playNextNow() {
+        upNextTimer.stop();
+        if (hasController && upNextShown)
+            controller.playRecommendedNextEpisode();
+    }
+    function cancelUpNext() {
+        upNextTimer.stop();
+        upNextCancelledKey = contentKey;
+    }
+
     function closeTrackLists() {
         subtitleListOpen = false;
         audioListOpen = false;
@@ -175,6 +234,7 @@ Rectangle {
     Component.onCompleted: {
         forceActiveFocus();
         showControls();
+        checkResume();
     }
     Component.onDestruction: {
         autoHide.stop();
@@ -218,6 +278,22 @@ Rectangle {
             showControls();
     }
     onPlaybackStartedChanged: showControls()
+    onUpNextShownChanged: {
+        if (upNextShown) {
+            upNextRemaining = Personal.upNextSeconds;
+            upNextTimer.restart();
+            showControls();
+        } else {
+            upNextTimer.stop();
+        }
+    }
+    // Another title took over: its notice is not this one's.
+    onContentKeyChanged: {
+        if (resumeNoticeShown && contentKey !== resumeCheckedKey) {
+            resumeNoticeShown = false;
+            resumeNoticeTimer.stop();
+        }
+    }
     onControlsVisibleChanged: scheduleOverlaySync()
     onSubtitleListOpenChanged: {
         if (subtitleListOpen && !hasSubtitles) {
@@ -253,12 +329,31 @@ Rectangle {
         ignoreUnknownSignals: true
         // showControls() already stops the timer while paused and restarts it otherwise.
         function onPausedChanged() { root.showControls(); }
+        function onActiveContentIdChanged() { root.checkResume(); }
         function onStateChanged() {
+            root.checkResume();
+            root.applyResume();
             var state = root.playerState;
             if (state === "playing")
                 root.showControls();
             else if (state === "paused" || state === "stopped" || state === "ended" || state === "error")
                 root.holdControls();
+        }
+    }
+
+    Timer {
+        id: resumeNoticeTimer
+        interval: Personal.resumeNoticeMs
+        onTriggered: root.resumeNoticeShown = false
+    }
+    Timer {
+        id: upNextTimer
+        interval: 1000
+        repeat: true
+        onTriggered: {
+            root.upNextRemaining = Math.max(0, root.upNextRemaining - 1);
+            if (root.upNextRemaining === 0)
+                root.playNextNow();
         }
     }
 

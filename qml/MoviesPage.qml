@@ -19,6 +19,8 @@ Item {
     property string searchText: ""
     property bool playerVisible: false
     property bool windowFullscreen: false
+    // function(kind, id) -> where a title starts again (0: the beginning).
+    property var resumeLookup: null
     property bool loadingMore: false
     property bool hasMore: false
     property bool compact: false
@@ -93,6 +95,7 @@ Item {
         textMuted: page.textMuted
         compact: page.compact
         windowIsFullscreen: page.windowFullscreen
+        resumeLookup: page.resumeLookup
         onCloseRequested: page.closePlayerRequested()
         onToggleWindowFullscreenRequested: page.toggleWindowFullscreenRequested()
     }

@@ -18,6 +18,8 @@ Item {
     property Component videoSurfaceComponent: null
     property bool playerVisible: false
     property bool windowFullscreen: false
+    // function(kind, id) -> where a title starts again (0: the beginning).
+    property var resumeLookup: null
     property bool compact: false
     property color panelStrong: Theme.panelStrong
     property color panelSoft: Theme.panelSoft
@@ -414,6 +416,7 @@ Item {
         textMuted: page.textMuted
         compact: page.compact
         windowIsFullscreen: page.windowFullscreen
+        resumeLookup: page.resumeLookup
         onCloseRequested: page.closePlayerRequested()
         onToggleWindowFullscreenRequested: page.toggleWindowFullscreenRequested()
     }

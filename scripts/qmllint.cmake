@@ -16,7 +16,7 @@
 
 cmake_policy(VERSION 3.25)
 set(context_properties apiClient livePlaybackController moviePlaybackController
-    seriesPlaybackController playbackController mediaSession desktopWindowWidth desktopWindowHeight)
+    seriesPlaybackController playbackController personalStore mediaSession desktopWindowWidth desktopWindowHeight)
 set(skipped NativeVideoSurfaceItem.qml)
 
 file(GLOB_RECURSE docs ${SOURCE_DIR}/*.qml)

@@ -4,7 +4,8 @@ import "../logic/Home.js" as Home
 import "../logic/Items.js" as Items
 
 // A carousel card: the artwork (a channel's logo fitted, posters cropped) or
-// a gradient with the monogram, a shade, the title and a subtitle.
+// a gradient with the monogram, a shade, the title and a subtitle; on the
+// "continue watching" row also how far it was watched and a remove control.
 Item {
     id: card
 
@@ -17,8 +18,12 @@ Item {
     property color accent: Theme.accent
     property color textPrimary: Theme.textPrimary
     property color textMuted: Theme.textMuted
+    // How much was watched, 0..1; below 0 no bar is drawn.
+    property real progress: -1
+    property bool removable: false
 
     signal activated()
+    signal removeRequested()
 
     readonly property string title: Home.cardTitle(kind, record)
     readonly property string subtitle: Home.cardSubtitle(kind, record)
@@ -136,5 +141,53 @@ Item {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: card.activated()
+    }
+
+    Rectangle {
+        objectName: "homeCardProgress"
+        anchors.left: art.left
+        anchors.right: art.right
+        anchors.bottom: art.bottom
+        anchors.margins: 14
+        height: 5
+        radius: 2.5
+        color: "#40ffffff"
+        visible: card.progress >= 0
+
+        Rectangle {
+            objectName: "homeCardProgressFill"
+            width: parent.width * Math.min(1, Math.max(0, card.progress))
+            height: parent.height
+            radius: parent.radius
+            color: card.accent
+        }
+    }
+
+    // Above the card's own MouseArea, so a press here does not play the title.
+    Rectangle {
+        id: removeButton
+        objectName: "homeCardRemove"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 10
+        width: 36
+        height: 36
+        radius: 18
+        color: removeArea.pressed ? "#c0253041" : "#a0101822"
+        border.width: 1
+        border.color: Theme.chromeBorder
+        visible: card.removable
+
+        PlayerIcon {
+            anchors.centerIn: parent
+            name: "close"
+            color: Theme.textBright
+        }
+        MouseArea {
+            id: removeArea
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: card.removeRequested()
+        }
     }
 }

@@ -20,8 +20,12 @@ FocusScope {
     property color accent: Theme.accent
     property color textPrimary: Theme.textPrimary
     property color textMuted: Theme.textMuted
+    property bool viewAllShown: true
+    // The "continue watching" row: cards show their progress and can be removed.
+    property bool progressShown: false
 
     signal itemSelected(var record)
+    signal itemRemoved(var record)
     signal viewAllRequested()
 
     readonly property int count: items ? items.length : 0
@@ -84,6 +88,7 @@ FocusScope {
                 rightPadding: 18
                 hoverEnabled: false
                 focusPolicy: Qt.NoFocus
+                visible: section.viewAllShown
                 text: "Sayfayı Ziyaret Et"
                 font.pixelSize: 13
                 font.bold: true
@@ -147,6 +152,9 @@ FocusScope {
                     accent: section.accent
                     textPrimary: section.textPrimary
                     textMuted: section.textMuted
+                    progress: section.progressShown ? Number(card.modelData.progress) || 0 : -1
+                    removable: section.progressShown
+                    onRemoveRequested: section.itemRemoved(card.modelData)
                     onActivated: {
                         strip.currentIndex = card.index;
                         section.itemSelected(card.modelData);

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import qml
+import "../logic/Personal.js" as Personal
 import "../logic/Player.js" as Player
 
 // The movie and episode player's chrome: a pointer area over the whole video,
@@ -28,8 +29,11 @@ Item {
     readonly property alias controlBar: controlBar
     readonly property alias subtitleList: subtitleList
     readonly property alias audioList: audioList
+    readonly property alias resumeNotice: resumeNotice
+    readonly property alias upNextCard: upNextCard
     // The parts that are drawn; the overlay window is shaped to them.
-    readonly property var visibleParts: [statusCard, closeFrame, controlBar, subtitleList.panel, audioList.panel]
+    readonly property var visibleParts: [statusCard, closeFrame, controlBar, subtitleList.panel, audioList.panel,
+                                         resumeNotice, upNextCard]
 
     // A drawn part appeared, moved, resized or faded.
     signal shapeChanged()
@@ -371,6 +375,123 @@ Item {
         }
     }
 
+    Rectangle {
+        id: resumeNotice
+        objectName: "resumeNotice"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.margins: chrome.fullscreen ? 18 : 14
+        width: resumeRow.implicitWidth + 28
+        height: 56
+        radius: 22
+        color: "#d0121720"
+        border.width: 1
+        border.color: Theme.chromeBorder
+        visible: chrome.shell !== null && chrome.shell.resumeNoticeShown
+
+        Row {
+            id: resumeRow
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.left: parent.left
+            anchors.leftMargin: 18
+            spacing: 16
+
+            Text {
+                textFormat: Text.PlainText
+                objectName: "resumeNoticeText"
+                anchors.verticalCenter: parent.verticalCenter
+                text: Personal.resumeNoticeText(chrome.shell ? chrome.shell.resumeNoticeSeconds : 0)
+                color: chrome.textPrimary
+                font.pixelSize: 14
+                font.bold: true
+            }
+            AppButton {
+                objectName: "restartButton"
+                anchors.verticalCenter: parent.verticalCenter
+                implicitHeight: 38
+                leftPadding: 16
+                rightPadding: 16
+                secondary: true
+                text: "Baştan başla"
+                font.pixelSize: 13
+                onClicked: chrome.shell.startFromBeginning()
+            }
+        }
+    }
+
+    Rectangle {
+        id: upNextCard
+        objectName: "upNextCard"
+        anchors.right: parent.right
+        anchors.bottom: controlBar.top
+        anchors.margins: chrome.fullscreen ? 18 : 14
+        width: Math.max(0, Math.min(chrome.width - 64, 380))
+        height: upNextColumn.implicitHeight + 40
+        radius: 24
+        color: "#e0121720"
+        border.width: 1
+        border.color: Theme.chromeBorder
+        visible: chrome.shell !== null && chrome.shell.upNextShown
+
+        Column {
+            id: upNextColumn
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 20
+            spacing: 10
+
+            Text {
+                textFormat: Text.PlainText
+                text: "Sıradaki Bölüm"
+                color: chrome.textMuted
+                font.pixelSize: 13
+                font.bold: true
+            }
+            Text {
+                textFormat: Text.PlainText
+                objectName: "upNextTitle"
+                width: parent.width
+                text: chrome.shell ? chrome.shell.upNextTitle : ""
+                color: chrome.textPrimary
+                font.family: Theme.displayFont
+                font.pixelSize: 20
+                font.bold: true
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+            Text {
+                textFormat: Text.PlainText
+                objectName: "upNextCountdown"
+                text: Personal.countdownText(chrome.shell ? chrome.shell.upNextRemaining : 0)
+                color: chrome.textMuted
+                font.pixelSize: 13
+            }
+            Row {
+                spacing: 10
+
+                AppButton {
+                    objectName: "upNextPlayButton"
+                    implicitHeight: 42
+                    leftPadding: 18
+                    rightPadding: 18
+                    text: "Şimdi Oynat"
+                    onClicked: chrome.shell.playNextNow()
+                }
+                AppButton {
+                    objectName: "upNextCancelButton"
+                    implicitHeight: 42
+                    leftPadding: 18
+                    rightPadding: 18
+                    secondary: true
+                    text: "İptal"
+                    onClicked: chrome.shell.cancelUpNext()
+                }
+            }
+        }
+    }
+
     // Every change of a drawn part's place, size or visibility reshapes the overlay.
     Connections {
         target: statusCard
@@ -405,5 +526,19 @@ Item {
         function onXChanged() { chrome.shapeChanged(); }
         function onYChanged() { chrome.shapeChanged(); }
         function onHeightChanged() { chrome.shapeChanged(); }
+    }
+    Connections {
+        target: resumeNotice
+        function onVisibleChanged() { chrome.shapeChanged(); }
+        function onWidthChanged() { chrome.shapeChanged(); }
+        function onYChanged() { chrome.shapeChanged(); }
+    }
+    Connections {
+        target: upNextCard
+        function onVisibleChanged() { chrome.shapeChanged(); }
+        function onWidthChanged() { chrome.shapeChanged(); }
+        function onHeightChanged() { chrome.shapeChanged(); }
+        function onXChanged() { chrome.shapeChanged(); }
+        function onYChanged() { chrome.shapeChanged(); }
     }
 }

@@ -16,6 +16,8 @@ Rectangle {
     property color textMuted: Theme.textMuted
     property bool compact: false
     property bool windowIsFullscreen: false
+    // function(kind, id) -> where a title starts again (0: the beginning).
+    property var resumeLookup: null
 
     signal closeRequested()
     signal toggleWindowFullscreenRequested()
@@ -53,6 +55,7 @@ Rectangle {
             textMuted: cover.textMuted
             compactWindow: cover.compact
             windowIsFullscreen: cover.windowIsFullscreen
+            resumeLookup: cover.resumeLookup
             onCloseRequested: cover.closeRequested()
             onToggleWindowFullscreenRequested: cover.toggleWindowFullscreenRequested()
         }

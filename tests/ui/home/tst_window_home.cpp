@@ -2,15 +2,21 @@
 // carousels fill from the catalogues; while home shows, live pages paged in
 // leave the cards where they are (a short carousel only gains cards after
 // its own); while home is hidden nothing is rebuilt, and entering home draws
-// the carousels anew.
+// the carousels anew. A title left unfinished shows first, in "İzlemeye
+// Devam Et", from the account's own store; a click plays it and removing it
+// forgets its position.
 
 #include "api/ApiClient.h"
+#include "store/PersonalStore.h"
 #include "tests/support/WindowFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtTest>
 
 using corvale::test::StubBackend;
@@ -141,6 +147,38 @@ private slots:
         QTRY_VERIFY(findItem(item("homePage"), QStringLiteral("homeLive"))->isVisible());
         click(findItem(findItem(item("homePage"), QStringLiteral("homeLive")), QStringLiteral("homeViewAllButton")));
         QCOMPARE(screen(), QStringLiteral("live"));
+    }
+
+    void continueWatchingPlaysAndForgets()
+    {
+        signInHome();
+        auto *store = qobject_cast<corvale::store::PersonalStore *>(
+            qmlEngine(m_window)->rootContext()->contextProperty(QStringLiteral("personalStore")).value<QObject *>());
+        QVERIFY(store);
+        QTRY_VERIFY(store->available());
+        QQuickItem *row = findItem(item("homePage"), QStringLiteral("homeContinue"));
+        QVERIFY(row);
+        QVERIFY(!row->isVisible());
+
+        store->savePosition(QStringLiteral("movie"), QStringLiteral("m3"), 4204, 7200,
+                            {{QStringLiteral("title"), QStringLiteral("Film 3")}});
+        store->waitForIdle();
+        QTRY_VERIFY(row->isVisible());
+        QQuickItem *card = findItem(row, QStringLiteral("homeCard"));
+        QVERIFY(card);
+        QCOMPARE(card->property("record").toMap().value("id").toString(), QStringLiteral("m3"));
+        QVERIFY(qAbs(card->property("progress").toDouble() - 4204.0 / 7200.0) < 0.001);
+
+        click(card);
+        QCOMPARE(screen(), QStringLiteral("movies"));
+        QCOMPARE(prop("selectedMovieId").toString(), QStringLiteral("m3"));
+        invoke("closeMoviePlayer");
+
+        click("headerBrand");
+        QTRY_VERIFY(row->isVisible());
+        click(findItem(row, QStringLiteral("homeCardRemove")));
+        QTRY_VERIFY(!row->isVisible());
+        QCOMPARE(store->resumePositionFor(QStringLiteral("movie"), QStringLiteral("m3")), 0.0);
     }
 };
 

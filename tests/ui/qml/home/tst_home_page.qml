@@ -27,6 +27,8 @@ Item {
     SignalSpy { id: seriesSpy; signalName: "seriesSelected" }
     SignalSpy { id: liveSpy; signalName: "liveSelected" }
     SignalSpy { id: openMoviesSpy; signalName: "openMoviesRequested" }
+    SignalSpy { id: continueSpy; signalName: "continueSelected" }
+    SignalSpy { id: removeSpy; signalName: "continueRemoved" }
 
     TestCase {
         name: "HomePage"
@@ -41,7 +43,7 @@ Item {
                 liveItems: root.records("l", 3)
             });
             verify(page);
-            for (var spy of [movieSpy, seriesSpy, liveSpy, openMoviesSpy]) {
+            for (var spy of [movieSpy, seriesSpy, liveSpy, openMoviesSpy, continueSpy, removeSpy]) {
                 spy.clear();
                 spy.target = page;
             }
@@ -116,6 +118,34 @@ Item {
             keyClick(Qt.Key_Up);
             keyClick(Qt.Key_Up);
             verify(movies.activeFocus);
+        }
+
+        function test_continueRowComesFirstWithProgressAndRemoval() {
+            var row = section("homeContinue");
+            verify(!row.visible, "hidden while nothing is unfinished");
+            page.continueItems = [
+                { kind: "movie", id: "m9", title: "Yarım Film", groupTitle: "50 dk kaldı", progress: 0.25 },
+                { kind: "episode", id: "e4", seriesId: "s1", title: "4. Bölüm", groupTitle: "Dizi", progress: 0.5 }
+            ];
+            waitForRendering(page);
+            verify(row.visible);
+            verify(row.y < section("homeMovies").y);
+            compare(findChild(row, "homeViewAllButton").visible, false);
+            var card = row.strip.itemAtIndex(0);
+            var fill = findChild(card, "homeCardProgressFill");
+            fuzzyCompare(fill.width, findChild(card, "homeCardProgress").width * 0.25, 0.5);
+            // The catalogue rows draw no bar and no remove control.
+            var movieCard = findChild(section("homeMovies"), "homeCard");
+            verify(!findChild(movieCard, "homeCardProgress").visible);
+            verify(!findChild(movieCard, "homeCardRemove").visible);
+
+            mouseClick(findChild(card, "homeCardRemove"));
+            compare(removeSpy.count, 1);
+            compare(removeSpy.signalArguments[0][0].id, "m9");
+            compare(continueSpy.count, 0, "removing does not play");
+            mouseClick(row.strip.itemAtIndex(1));
+            compare(continueSpy.signalArguments[0][0].id, "e4");
+            compare(movieSpy.count, 0);
         }
     }
 }

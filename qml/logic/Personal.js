@@ -1,0 +1,183 @@
+.pragma library
+
+// Rules of what the client remembers for the account, as the screens show it:
+// the resume notice, the up-next countdown, the "continue watching" cards and
+// what a click on one plays. Inputs are plain values; the store and the
+// controllers stay with the callers.
+
+var resumeNoticeMs = 8000;
+var upNextSeconds = 10;
+
+function textOf(value) {
+    return (value === undefined || value === null) ? "" : String(value).trim();
+}
+
+function numberOf(value) {
+    var n = Number(value);
+    return isFinite(n) ? n : 0;
+}
+
+function twoDigits(n) {
+    return n < 10 ? "0" + n : String(n);
+}
+
+// h:mm:ss from an hour, m:ss under it.
+function resumeClock(seconds) {
+    var total = Math.floor(Math.max(0, numberOf(seconds)));
+    var hours = Math.floor(total / 3600);
+    var minutes = Math.floor((total % 3600) / 60);
+    var secs = total % 60;
+    if (hours > 0)
+        return hours + ":" + twoDigits(minutes) + ":" + twoDigits(secs);
+    return minutes + ":" + twoDigits(secs);
+}
+
+function resumeNoticeText(seconds) {
+    return "Kaldığın yerden devam ediliyor · " + resumeClock(seconds);
+}
+
+function titleKey(kind, id) {
+    var k = textOf(kind);
+    var i = textOf(id);
+    return k.length > 0 && i.length > 0 ? k + "/" + i : "";
+}
+
+// A title is being opened and its saved position has not been asked for yet.
+// Asked once per title and player: a re-resolution of the same title after a
+// failure must not jump back to the old position.
+function shouldLookUpResume(state, key, checkedKey) {
+    var s = textOf(state);
+    return key.length > 0 && key !== checkedKey && (s === "resolving" || s === "opening");
+}
+
+// The picture is starting for the title whose position was looked up.
+function shouldSeekToResume(state, key, pendingKey, pendingSeconds) {
+    return textOf(state) === "playing" && key.length > 0 && key === pendingKey && numberOf(pendingSeconds) > 0;
+}
+
+// ---- up next -------------------------------------------------------------------
+
+function nextEpisodeId(next) {
+    return next ? textOf(next.id) : "";
+}
+
+function nextEpisodeTitle(next) {
+    if (!next)
+        return "";
+    var title = textOf(next.title);
+    return title.length > 0 ? title : "Sonraki bölüm";
+}
+
+// The card offers the next episode when this one ended, unless the user
+// cancelled it for this very episode.
+function upNextShown(kind, state, next, cancelledKey, key) {
+    return textOf(kind) === "episode" && textOf(state) === "ended" && nextEpisodeId(next).length > 0
+            && cancelledKey !== key;
+}
+
+function countdownText(secondsLeft) {
+    var n = Math.max(0, Math.ceil(numberOf(secondsLeft)));
+    return n + " saniye içinde başlıyor";
+}
+
+// ---- continue watching ---------------------------------------------------------
+
+function progressOf(entry) {
+    if (!entry)
+        return 0;
+    var p = numberOf(entry.progress);
+    if (p <= 0) {
+        var duration = numberOf(entry.durationSeconds);
+        p = duration > 0 ? numberOf(entry.positionSeconds) / duration : 0;
+    }
+    return Math.min(1, Math.max(0, p));
+}
+
+// A card record the home carousel draws: a title, a subtitle (the series for
+// an episode, what is left otherwise), the artwork and the progress.
+function continueCard(entry) {
+    var kind = textOf(entry && entry.kind);
+    var title = textOf(entry && entry.title);
+    var seriesTitle = textOf(entry && entry.seriesTitle);
+    var duration = numberOf(entry && entry.durationSeconds);
+    var left = Math.max(0, duration - numberOf(entry && entry.positionSeconds));
+    var subtitle = kind === "episode" && seriesTitle.length > 0 ? seriesTitle
+            : (duration > 0 ? remainingText(left) : "");
+    return {
+        kind: kind,
+        id: textOf(entry && entry.id),
+        seriesId: textOf(entry && entry.seriesId),
+        title: title.length > 0 ? title : (kind === "episode" ? "Bölüm" : "Film"),
+        groupTitle: subtitle,
+        posterUrl: textOf(entry && entry.artwork),
+        progress: progressOf(entry),
+        entry: entry
+    };
+}
+
+function continueCards(entries) {
+    var cards = [];
+    if (!entries)
+        return cards;
+    for (var i = 0; i < entries.length; ++i) {
+        var card = continueCard(entries[i]);
+        if ((card.kind === "movie" || card.kind === "episode") && card.id.length > 0)
+            cards.push(card);
+    }
+    return cards;
+}
+
+function remainingText(seconds) {
+    var minutes = Math.ceil(Math.max(0, numberOf(seconds)) / 60);
+    if (minutes >= 60) {
+        var hours = Math.floor(minutes / 60);
+        var rest = minutes % 60;
+        return rest > 0 ? hours + " sa " + rest + " dk kaldı" : hours + " sa kaldı";
+    }
+    return Math.max(1, minutes) + " dk kaldı";
+}
+
+// What a click on a card plays: { action: "movie", movie } for the movies
+// path, { action: "episode", episode, series } for the series path, or
+// { action: "none" } for a record that names nothing playable.
+function playIntent(card) {
+    var kind = textOf(card && card.kind);
+    var id = textOf(card && card.id);
+    if (id.length === 0)
+        return { action: "none" };
+    if (kind === "movie")
+        return { action: "movie", movie: { id: id, title: textOf(card.title) } };
+    if (kind === "episode") {
+        var seriesId = textOf(card.seriesId);
+        if (seriesId.length === 0)
+            return { action: "none" };
+        return { action: "episode", episode: { id: id, title: textOf(card.title), seriesId: seriesId },
+                 series: { id: seriesId } };
+    }
+    return { action: "none" };
+}
+
+// ---- parental PIN --------------------------------------------------------------
+
+// Exactly four digits; the store checks again.
+function pinValid(text) {
+    return /^[0-9]{4}$/.test(textOf(text));
+}
+
+function parentalStatusText(pinSet, unlocked) {
+    if (!pinSet)
+        return "Ebeveyn kilidi kapalı. Bir PIN belirlersen yetişkin içerikler gizlenir.";
+    return unlocked ? "Yetişkin içerikler bu oturum için açık."
+                    : "Ebeveyn kilidi açık: yetişkin içerikler PIN girilene kadar gizli.";
+}
+
+// The toast after a PIN action: the store's own message on failure.
+function pinResultText(action, ok, message) {
+    if (!ok)
+        return textOf(message).length > 0 ? textOf(message) : "İşlem tamamlanamadı.";
+    if (action === "set")
+        return "PIN kaydedildi.";
+    if (action === "clear")
+        return "PIN kaldırıldı.";
+    return "Yetişkin içerikler bu oturum için açıldı.";
+}
