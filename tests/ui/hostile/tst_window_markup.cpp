@@ -106,8 +106,13 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
+        // A backend message with markup is not shown at all (the request's own text is) ...
         m_stub->on("GET", "/me/payment-requests", StubBackend::json(QJsonObject{{"message", errorMessage}}, 500));
         client()->fetchPaymentRequests();
+        QTRY_VERIFY(shown(item("toastText")) && !text("toastText").isEmpty());
+        QVERIFY2(!text("toastText").contains(QStringLiteral("<img")), qPrintable(text("toastText")));
+        // ... and a toast given markup anyway draws its characters.
+        invoke("showToast", errorMessage, prop("danger"));
         QTRY_COMPARE(text("toastText"), errorMessage);
         expectLiteral(item("toastText"), errorMessage);
         if (QTest::currentTestFailed())
