@@ -542,6 +542,18 @@ namespace {
 enum class PinOutcome { Done, WrongPin, Failed };
 }
 
+// Every PIN action waits out a lockout; one that runs is counted until its reply is in.
+bool PersonalStore::startPinJob(const QString &action)
+{
+    if (m_pinSet && pinLockedOut()) {
+        emit parentalPinResult(action, false, pinLockedMessage());
+        return false;
+    }
+    ++m_pinJobs;
+    emit parentalChanged();
+    return true;
+}
+
 void PersonalStore::setParentalPin(const QString &newPin, const QString &currentPin)
 {
     const QString action = QStringLiteral("set");
@@ -553,12 +565,8 @@ void PersonalStore::setParentalPin(const QString &newPin, const QString &current
         emit parentalPinResult(action, false, pinFormatMessage());
         return;
     }
-    if (m_pinSet && pinLockedOut()) {
-        emit parentalPinResult(action, false, pinLockedMessage());
+    if (!startPinJob(action))
         return;
-    }
-    ++m_pinJobs;
-    emit parentalChanged();
     // Hashing takes a tenth of a second by design: it runs beside the writes, off the GUI thread.
     postWithReply<PinOutcome>(
         [newPin, currentPin](StoreDatabase &db) {
@@ -589,12 +597,8 @@ void PersonalStore::clearParentalPin(const QString &currentPin)
         emit parentalPinResult(action, true, QString());
         return;
     }
-    if (pinLockedOut()) {
-        emit parentalPinResult(action, false, pinLockedMessage());
+    if (!startPinJob(action))
         return;
-    }
-    ++m_pinJobs;
-    emit parentalChanged();
     postWithReply<PinOutcome>(
         [currentPin](StoreDatabase &db) {
             const QString stored = db.preference(kPinHashKey).value_or(QString());
@@ -623,12 +627,8 @@ void PersonalStore::unlockParental(const QString &pin)
         emit parentalPinResult(action, true, QString());
         return;
     }
-    if (pinLockedOut()) {
-        emit parentalPinResult(action, false, pinLockedMessage());
+    if (!startPinJob(action))
         return;
-    }
-    ++m_pinJobs;
-    emit parentalChanged();
     postWithReply<PinOutcome>(
         [pin](StoreDatabase &db) {
             const QString stored = db.preference(kPinHashKey).value_or(QString());

@@ -153,6 +153,7 @@ private:
     void setPreferenceValue(const QString &key, const QString &value);
     void followAccount();
     bool pinLockedOut();
+    bool startPinJob(const QString &action);
     void pinAttemptFailed();
     void finishPinJob(const QString &action, bool ok, const QString &message);
     qint64 now() const { return m_clock(); }
