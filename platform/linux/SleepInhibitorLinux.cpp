@@ -40,10 +40,12 @@ public:
     {
         m_wanted = false;
         if (m_pending) {
-            m_pending->waitForFinished();
-            // The watcher's slot runs only from the event loop; take its result here.
+            // Waiting delivers the watcher's queued signal on the spot; its handler would ask
+            // again or drop the watcher under us, so the answer is taken here alone.
             QDBusPendingCallWatcher *watcher = m_pending;
             m_pending = nullptr;
+            QObject::disconnect(watcher, nullptr, &m_context, nullptr);
+            watcher->waitForFinished();
             takeReply(*watcher);
             delete watcher;
         }

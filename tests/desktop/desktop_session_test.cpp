@@ -3,6 +3,7 @@
 
 #include "app/DesktopIntegration.h"
 #include "app/MediaSession.h"
+#include "platform/SleepInhibitor.h"
 #include "tests/desktop/BusCall.h"
 #include "tests/desktop/FakeDesktopServices.h"
 #include "tests/desktop/PrivateBus.h"
@@ -14,6 +15,9 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <chrono>
+#include <thread>
 
 using namespace playbacktest;
 using corvale::DesktopIntegration;
@@ -91,6 +95,7 @@ private slots:
     void initTestCase() { initIdentity(); }
 
     void screenSaverIsHeldOnlyWhileVideoMoves();
+    void quittingWhileTheHoldIsAskedForReleasesIt();
     void portalHoldsWhereNoScreenSaverAnswers();
     void mprisShowsAndDrivesWhatPlays();
     void withoutABusNothingIsOfferedAndNothingComplains();
@@ -147,6 +152,24 @@ void DesktopSessionTest::screenSaverIsHeldOnlyWhileVideoMoves()
     desktop.reset();
     QTRY_COMPARE(saver.held(), 0);
     QCOMPARE(saver.log.last(), QStringLiteral("release 45"));
+}
+
+void DesktopSessionTest::quittingWhileTheHoldIsAskedForReleasesIt()
+{
+    corvale::test::FakeScreenSaver saver;
+    QVERIFY(saver.publish());
+    auto inhibitor = corvale::platform::SleepInhibitor::create("Corvale Pro");
+    inhibitor->setInhibited(true, "Video oynatılıyor");
+    // Let the desktop grant the hold, and its answer reach us unseen by the event loop: the
+    // way out then meets an answer whose handler has not run yet.
+    QElapsedTimer waited;
+    waited.start();
+    while (saver.log.isEmpty() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCOMPARE(saver.log, QStringList{"inhibit 42 Corvale Pro Video oynatılıyor"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    inhibitor.reset();
+    QTRY_COMPARE(saver.log, (QStringList{"inhibit 42 Corvale Pro Video oynatılıyor", "release 42"}));
 }
 
 void DesktopSessionTest::portalHoldsWhereNoScreenSaverAnswers()
