@@ -659,6 +659,14 @@ Window {
     // ---- personal data (the account's local store; the rules are in Personal.js) ------------------------
     readonly property var store: typeof personalStore !== "undefined" ? personalStore : null
     function resumePositionFor(kind, id) { return store ? store.resumePositionFor(kind, id) : 0; }
+    function rememberTrackChoice(kind, track) {
+        if (!store || track === null)
+            return;
+        if (kind === "audio")
+            store.rememberAudioChoice(track);
+        else
+            store.rememberSubtitleChoice(track);
+    }
     function continueWatchingCards() { return Personal.continueCards(store ? store.continueWatching : []); }
     function playContinueCard(card) {
         var intent = Personal.playIntent(card);
@@ -1246,6 +1254,7 @@ Window {
                         playerVisible: window.movieInlinePlayerVisible
                         windowFullscreen: window.movieFullscreen
                         resumeLookup: window.resumePositionFor
+                        trackMemory: window.rememberTrackChoice
                         loadingMore: apiClient.movieLoadingMore
                         hasMore: apiClient.movieHasMore
                         compact: window.compactWindow
@@ -1316,6 +1325,7 @@ Window {
                         playerVisible: window.episodeInlinePlayerVisible
                         windowFullscreen: window.seriesFullscreen
                         resumeLookup: window.resumePositionFor
+                        trackMemory: window.rememberTrackChoice
                         compact: window.compactWindow
                         panelStrong: window.panelStrong
                         panelSoft: window.panelSoft

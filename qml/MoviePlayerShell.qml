@@ -26,6 +26,8 @@ Rectangle {
     property bool windowIsFullscreen: false
     // function(kind, id) -> the seconds to start the title at (0: the beginning).
     property var resumeLookup: null
+    // function(kind, track): the user's own audio ("audio") or subtitle ("subtitle") choice, to remember.
+    property var trackMemory: null
 
     // Own state.
     property alias controlsVisible: autoHide.controlsVisible
@@ -180,14 +182,20 @@ Rectangle {
         audioListOpen = false;
     }
     function chooseSubtitle(trackId) {
-        if (hasController)
+        if (hasController) {
             controller.selectSubtitleTrack(trackId);
+            if (typeof trackMemory === "function")
+                trackMemory("subtitle", Personal.chosenTrack(controller.subtitleTracks, trackId));
+        }
         subtitleListOpen = false;
         showControls();
     }
     function chooseAudio(trackId) {
-        if (hasController)
+        if (hasController) {
             controller.selectAudioTrack(trackId);
+            if (typeof trackMemory === "function")
+                trackMemory("audio", Personal.chosenTrack(controller.audioTracks, trackId));
+        }
         audioListOpen = false;
         showControls();
     }

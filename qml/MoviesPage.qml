@@ -21,6 +21,8 @@ Item {
     property bool windowFullscreen: false
     // function(kind, id) -> where a title starts again (0: the beginning).
     property var resumeLookup: null
+    // function(kind, track): the user's own audio ("audio") or subtitle ("subtitle") choice, to remember.
+    property var trackMemory: null
     property bool loadingMore: false
     property bool hasMore: false
     property bool compact: false
@@ -96,6 +98,7 @@ Item {
         compact: page.compact
         windowIsFullscreen: page.windowFullscreen
         resumeLookup: page.resumeLookup
+        trackMemory: page.trackMemory
         onCloseRequested: page.closePlayerRequested()
         onToggleWindowFullscreenRequested: page.toggleWindowFullscreenRequested()
     }

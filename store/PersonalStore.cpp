@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QJSValue>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
@@ -19,6 +20,14 @@
 namespace corvale::store {
 
 namespace {
+
+// A track handed over from QML arrives as a script value, not as a map.
+QVariant plainValue(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<QJSValue>())
+        return value.value<QJSValue>().toVariant();
+    return value;
+}
 
 const QString kAudioLanguageKey = QStringLiteral("audioLanguage");
 const QString kSubtitleLanguageKey = QStringLiteral("subtitleLanguage");
@@ -408,8 +417,9 @@ void PersonalStore::setPreferenceValue(const QString &key, const QString &value)
         post([key, value](StoreDatabase &db) { db.setPreference(key, value); });
 }
 
-void PersonalStore::rememberAudioChoice(const QVariant &track)
+void PersonalStore::rememberAudioChoice(const QVariant &chosen)
 {
+    const QVariant track = plainValue(chosen);
     if (m_accountId.isEmpty() || track.typeId() != QMetaType::QVariantMap)
         return; // audio has no "off"
     const QString key = languageKeyOfTrack(track.toMap());
@@ -420,8 +430,9 @@ void PersonalStore::rememberAudioChoice(const QVariant &track)
     emit audioLanguageChanged();
 }
 
-void PersonalStore::rememberSubtitleChoice(const QVariant &track)
+void PersonalStore::rememberSubtitleChoice(const QVariant &chosen)
 {
+    const QVariant track = plainValue(chosen);
     if (m_accountId.isEmpty())
         return;
     QString key;

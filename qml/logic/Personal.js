@@ -36,6 +36,20 @@ function resumeNoticeText(seconds) {
     return "Kaldığın yerden devam ediliyor · " + resumeClock(seconds);
 }
 
+// What the store is told of a track the user picked: the track's record, "off" for no
+// subtitle, null when the list does not hold it (nothing to remember).
+function chosenTrack(tracks, trackId) {
+    var id = textOf(trackId);
+    if (id === "off")
+        return "off";
+    var list = tracks || [];
+    for (var i = 0; i < list.length; ++i) {
+        if (list[i] && textOf(list[i].id) === id)
+            return list[i];
+    }
+    return null;
+}
+
 function titleKey(kind, id) {
     var k = textOf(kind);
     var i = textOf(id);

@@ -18,6 +18,8 @@ Rectangle {
     property bool windowIsFullscreen: false
     // function(kind, id) -> where a title starts again (0: the beginning).
     property var resumeLookup: null
+    // function(kind, track): the user's own audio ("audio") or subtitle ("subtitle") choice, to remember.
+    property var trackMemory: null
 
     signal closeRequested()
     signal toggleWindowFullscreenRequested()
@@ -56,6 +58,7 @@ Rectangle {
             compactWindow: cover.compact
             windowIsFullscreen: cover.windowIsFullscreen
             resumeLookup: cover.resumeLookup
+            trackMemory: cover.trackMemory
             onCloseRequested: cover.closeRequested()
             onToggleWindowFullscreenRequested: cover.toggleWindowFullscreenRequested()
         }

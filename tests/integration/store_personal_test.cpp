@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QJSEngine>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -241,8 +242,10 @@ void StorePersonalTest::rememberedLanguagesPickTracks()
         // Nothing remembered: the defaults stay.
         QVERIFY(store->preferredAudioTrackId(audio).isEmpty());
         QVERIFY(store->preferredSubtitleTrackId(subtitles).isEmpty());
-        store->rememberAudioChoice(track("7", "en"));
-        store->rememberSubtitleChoice(track("9", "", "Türkçe"));
+        // As the player hands them over: script values, not maps.
+        QJSEngine engine;
+        store->rememberAudioChoice(QVariant::fromValue(engine.toScriptValue(track("7", "en"))));
+        store->rememberSubtitleChoice(QVariant::fromValue(engine.toScriptValue(track("9", "", "Türkçe"))));
         QCOMPARE(store->preferredAudioTrackId(audio), QStringLiteral("a-en"));
         QCOMPARE(store->preferredSubtitleTrackId(subtitles), QStringLiteral("4"));
         // A subtitle naming no language changes nothing; "off" is remembered as none.

@@ -101,6 +101,19 @@ TestCase {
         compare(Personal.remainingText(data.seconds), data.text);
     }
 
+    function test_chosenTrack_data() {
+        var tracks = [{ id: "eng", language: "en" }, { id: "tur", language: "tr" }];
+        return [
+            { tag: "listed", tracks: tracks, id: "tur", expected: tracks[1] },
+            { tag: "subtitle off", tracks: tracks, id: "off", expected: "off" },
+            { tag: "not listed", tracks: tracks, id: "deu", expected: null },
+            { tag: "no list", tracks: undefined, id: "eng", expected: null }
+        ];
+    }
+    function test_chosenTrack(data) {
+        compare(Personal.chosenTrack(data.tracks, data.id), data.expected);
+    }
+
     function test_playIntent_data() {
         return [
             { tag: "movie", card: { kind: "movie", id: "m1", title: "A" }, action: "movie", id: "m1", series: "" },
