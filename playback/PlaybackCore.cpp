@@ -194,8 +194,12 @@ void PlaybackCore::stop()
 void PlaybackCore::stopToIdle()
 {
     m_pollTimer.stop();
-    if (m_slots[0].player)
+    if (m_slots[0].player) {
         LibVlcRuntime::instance().mediaPlayerStop(m_slots[0].player);
+        // Whatever the stop itself raised (a last Buffering, Stopped) is still queued: it must not
+        // move the idle state.
+        m_slots[0].eventContext.stops.fetch_add(1);
+    }
     m_resolvedSource = QJsonObject();
     m_softwareFallbackActive = false;
     m_vodReResolved = false;

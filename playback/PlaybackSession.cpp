@@ -273,25 +273,35 @@ void PlaybackCore::vlcEventCallback(const libvlc_event_t *event, void *userData)
         return;
     PlaybackCore *core = context->core;
     const int slot = context->slotIndex;
+    const quint32 stops = context->stops.load();
     QObject *owner = core->m_owner; // fixed for the life of the core; never written after construction
+    // Posted to the controller's thread, and dropped there if the slot was stopped since.
+    const auto post = [owner, core, slot, stops](auto handler) {
+        QMetaObject::invokeMethod(
+            owner,
+            [core, slot, stops, handler] {
+                if (core->m_slots[slot].eventContext.stops.load() == stops)
+                    handler();
+            },
+            Qt::QueuedConnection);
+    };
     switch (event->type) {
     case LibVlcEvent::MediaPlayerPlaying:
-        QMetaObject::invokeMethod(owner, [core, slot] { core->onPlaying(slot); }, Qt::QueuedConnection);
+        post([core, slot] { core->onPlaying(slot); });
         break;
     case LibVlcEvent::MediaPlayerBuffering: {
         const double percentage = double(event->u.media_player_buffering.new_cache);
-        QMetaObject::invokeMethod(
-            owner, [core, slot, percentage] { core->onBuffering(slot, percentage); }, Qt::QueuedConnection);
+        post([core, slot, percentage] { core->onBuffering(slot, percentage); });
         break;
     }
     case LibVlcEvent::MediaPlayerEncounteredError:
-        QMetaObject::invokeMethod(owner, [core, slot] { core->onEncounteredError(slot); }, Qt::QueuedConnection);
+        post([core, slot] { core->onEncounteredError(slot); });
         break;
     case LibVlcEvent::MediaPlayerStopped:
-        QMetaObject::invokeMethod(owner, [core] { core->onStopped(); }, Qt::QueuedConnection);
+        post([core] { core->onStopped(); });
         break;
     case LibVlcEvent::MediaPlayerEndReached:
-        QMetaObject::invokeMethod(owner, [core, slot] { core->onEndReached(slot); }, Qt::QueuedConnection);
+        post([core, slot] { core->onEndReached(slot); });
         break;
     default:
         break;

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <atomic>
+
 class QObject;
 
 namespace corvale::playback {
@@ -66,11 +68,26 @@ struct PrefetchEntry
     bool prefetched = false;
 };
 
-// User data of a slot's libVLC event callbacks: fixed for the life of the controller.
+// User data of a slot's libVLC event callbacks: fixed for the life of the controller, but for
+// `stops`, which counts the slot's stops so that events of a stopped playback, still queued
+// for the controller's thread, are dropped.
 struct SlotEventContext
 {
     PlaybackCore *core = nullptr;
     int slotIndex = 0;
+    std::atomic<quint32> stops{0};
+
+    SlotEventContext() = default;
+    SlotEventContext(PlaybackCore *c, int index) : core(c), slotIndex(index) {}
+    SlotEventContext(const SlotEventContext &other)
+        : core(other.core), slotIndex(other.slotIndex), stops(other.stops.load()) {}
+    SlotEventContext &operator=(const SlotEventContext &other)
+    {
+        core = other.core;
+        slotIndex = other.slotIndex;
+        stops.store(other.stops.load());
+        return *this;
+    }
 };
 
 // One libVLC player with the native window it draws into and the bookkeeping of its last open.

@@ -677,6 +677,23 @@ void PlaybackControllerTest::bufferingAndStoppedRules()
     QCOMPARE(c.state(), QStringLiteral("stopped"));
     QCOMPARE(c.paused(), true);
     QVERIFY(!c.core().pollTimerActive());
+
+    // What libVLC raised before or during a stop, still queued when the user stopped, changes
+    // nothing: the closed player stays idle.
+    QVERIFY(startVod(env, c));
+    env.fake.setPlaying(0, true);
+    env.raise(0, kPlaying);
+    QCOMPARE(c.state(), QStringLiteral("playing"));
+    QVERIFY(env.fake.raiseEvent(0, kBuffering, 20));
+    QVERIFY(env.fake.raiseEvent(0, kStopped));
+    QVERIFY(env.fake.waitIdle()); // raised and queued, not yet handled
+    c.stop();
+    env.pump();
+    QCOMPARE(c.state(), QStringLiteral("idle"));
+    // The next playback hears its own events.
+    QVERIFY(startVod(env, c));
+    env.raise(0, kPlaying);
+    QCOMPARE(c.state(), QStringLiteral("playing"));
 }
 
 void PlaybackControllerTest::errorAndEndSurviveTheFollowingStopped()
