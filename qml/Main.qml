@@ -353,8 +353,12 @@ Window {
         if (videoFullscreen)
             exitVideoFullscreen();
     }
+    // As for live: stopped before the player hides, which destroys the native window libVLC may
+    // still be setting up its video output in.
     function closeMoviePlayer() {
         var wasMovie = inlinePlaybackMode === "movie";
+        if (wasMovie || controllerKind(movieController) === "movie")
+            stopController(movieController);
         if (movieFullscreen)
             exitMovieFullscreen();
         if (wasMovie) {
@@ -362,19 +366,17 @@ Window {
             inlinePlaybackMode = "none";
         }
         selectedMovieId = "";
-        if (wasMovie || controllerKind(movieController) === "movie")
-            stopController(movieController);
     }
     function closeVodPlayer() {
         var wasEpisode = inlinePlaybackMode === "episode";
+        if (wasEpisode || controllerKind(seriesController) === "episode")
+            stopController(seriesController);
         if (seriesFullscreen)
             exitSeriesFullscreen();
         if (wasEpisode) {
             playerVisible = false;
             inlinePlaybackMode = "none";
         }
-        if (wasEpisode || controllerKind(seriesController) === "episode")
-            stopController(seriesController);
     }
 
     // ---- home (the page is HomePage; the rules are in Home.js) --------------------------------------------

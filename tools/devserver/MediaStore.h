@@ -7,7 +7,7 @@
 #include <QVector>
 
 // Real media made once with ffmpeg into a cache folder: a few looping live channels as
-// HLS segments (kept in memory, they are small) and one short movie with an English and
+// HLS segments (kept in memory, they are small) and one 48-second movie with an English and
 // a Turkish audio track and a Turkish subtitle, in two copies that differ only in which
 // audio track is the default (the service picks the audio track per request).
 class MediaStore
@@ -32,8 +32,8 @@ public:
     static constexpr int kLiveVariants = 4;
     static constexpr int kLiveSeconds = 8;
     static constexpr int kSegmentSeconds = 2;
-    static constexpr int kMovieSeconds = 16;
-    static constexpr int kLayoutVersion = 2;
+    static constexpr int kMovieSeconds = 48; // long enough to be resumed past its first 30 s
+    static constexpr int kLayoutVersion = 3;
 
 private:
     bool generate(QString *error, bool verbose);
