@@ -15,6 +15,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace corvale::store {
@@ -34,6 +35,8 @@ const QString kSubtitleLanguageKey = QStringLiteral("subtitleLanguage");
 const QString kLastChannelIdKey = QStringLiteral("lastChannelId");
 const QString kLastChannelGroupKey = QStringLiteral("lastChannelGroup");
 const QString kPinHashKey = QStringLiteral("parentalPinHash");
+// Kept in the file so that restarting the app does not end a lockout early.
+const QString kPinLockedUntilKey = QStringLiteral("parentalPinLockedUntil");
 
 QString titleKey(const QString &kind, const QString &id)
 {
@@ -106,6 +109,7 @@ struct PersonalStore::Snapshot
     QString lastChannelId;
     QString lastChannelGroup;
     bool pinSet = false;
+    qint64 pinLockedUntilMs = 0;
 };
 
 PersonalStore::PersonalStore(QObject *parent)
@@ -240,6 +244,7 @@ void PersonalStore::setAccountId(const QString &accountId)
             s.lastChannelId = db.preference(kLastChannelIdKey).value_or(QString());
             s.lastChannelGroup = db.preference(kLastChannelGroupKey).value_or(QString());
             s.pinSet = !db.preference(kPinHashKey).value_or(QString()).isEmpty();
+            s.pinLockedUntilMs = db.preference(kPinLockedUntilKey).value_or(QString()).toLongLong();
             return s;
         },
         [this](const Snapshot &s) {
@@ -254,6 +259,7 @@ void PersonalStore::resetToEmpty()
 {
     m_unlocked = false;
     m_failedPins = 0;
+    m_lockedUntilMs = 0;
     m_touched.clear();
     applySnapshot(Snapshot(), true);
 }
@@ -318,6 +324,8 @@ void PersonalStore::applySnapshot(const Snapshot &s, bool replaceAll)
         m_pinSet = s.pinSet;
         emit parentalChanged();
     }
+    // A clock set back cannot stretch a stored lockout past its minute.
+    m_lockedUntilMs = std::max(m_lockedUntilMs, std::min(s.pinLockedUntilMs, now() + kPinLockoutMs));
     if (s.result == StoreDatabase::OpenResult::Recreated)
         emit storeReset(resetMessage());
 }
@@ -539,6 +547,7 @@ void PersonalStore::pinAttemptFailed()
     if (++m_failedPins >= kMaxPinAttempts) {
         m_failedPins = 0;
         m_lockedUntilMs = now() + kPinLockoutMs;
+        setPreferenceValue(kPinLockedUntilKey, QString::number(m_lockedUntilMs));
     }
 }
 

@@ -267,10 +267,10 @@ void StorePersonalTest::parentalPin()
     qint64 now = 1'000'000;
     auto store = open("acc-1");
     store->setClock([&now] { return now; });
-    QSignalSpy results(store.get(), &PersonalStore::parentalPinResult);
+    auto results = std::make_unique<QSignalSpy>(store.get(), &PersonalStore::parentalPinResult);
     const auto last = [&] {
         store->waitForIdle();
-        const QList<QVariant> r = results.takeLast();
+        const QList<QVariant> r = results->takeLast();
         return std::make_pair(r.at(1).toBool(), r.at(2).toString());
     };
 
@@ -304,6 +304,13 @@ void StorePersonalTest::parentalPin()
     store->unlockParental("2580");
     QCOMPARE(last(), std::make_pair(false, PersonalStore::pinLockedMessage()));
     QVERIFY(store->parentalLockActive());
+    // Restarting the app does not end it early.
+    store.reset();
+    store = open("acc-1");
+    store->setClock([&now] { return now; });
+    results = std::make_unique<QSignalSpy>(store.get(), &PersonalStore::parentalPinResult);
+    store->unlockParental("2580");
+    QCOMPARE(last(), std::make_pair(false, PersonalStore::pinLockedMessage()));
     now += PersonalStore::kPinLockoutMs;
     store->unlockParental("2580");
     QCOMPARE(last(), std::make_pair(true, QString()));
