@@ -49,6 +49,11 @@ inline bool signInByCode(QuickDriver &driver, QQuickWindow *window, const QStrin
         return false;
     }
     driver.clickCentre(field);
+    // Keys typed before the field has the focus would be lost on a loaded machine.
+    if (!QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 5000)) {
+        qWarning("the code field did not take the focus");
+        return false;
+    }
     driver.typeText(code);
     driver.clickCentre(driver.item(QStringLiteral("loginButton")));
     // Generous: a loaded machine can take seconds over the sign-in's requests.
