@@ -89,6 +89,15 @@ QtObject {
     property Connections storeConnections: Connections {
         target: state.store
         ignoreUnknownSignals: true
+        // Signing out closes the account's file: the next account starts its own run.
+        function onAvailableChanged() {
+            if (state.store.available)
+                return;
+            state.started = false;
+            state.favouritesShown = false;
+            state.pendingStartId = "";
+            state.pinMessage = "";
+        }
         function onParentalPinResult(action, ok, message) {
             if (action === "unlock")
                 state.pinMessage = ok ? "" : message;
