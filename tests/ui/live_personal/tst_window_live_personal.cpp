@@ -1,7 +1,8 @@
 // The live page's personal side in the real window against the stub backend: a starred channel
 // brings the "Favoriler" chip, which lists and plays it; a favourite the service stopped listing
 // shows as unavailable; favourites and the last channel survive a restart, which starts on that
-// channel; with a parental PIN the adult chip, rows and home card stay hidden until the right PIN.
+// channel; with a parental PIN the adult chip, rows and home card stay hidden until the right PIN,
+// and five wrong PINs lock the entry.
 
 #include "playback/LivePlaybackController.h"
 #include "store/PersonalStore.h"
@@ -285,6 +286,33 @@ private slots:
         QTRY_VERIFY((adult = row("liveChannelList", "x1")) && adult->isVisible());
         click("headerBrand");
         QTRY_VERIFY(homeLiveIds().contains("x1"));
+    }
+
+    void fiveWrongPinsLockTheEntry()
+    {
+        signInWithStore("lockout-account");
+        QSignalSpy results(store(), &PersonalStore::parentalPinResult);
+        store()->setParentalPin("1234");
+        QTRY_COMPARE(results.size(), 1);
+        openLive();
+        click("liveChip_parental");
+        QTRY_VERIFY(shown(item("livePinPanel")));
+        for (int attempt = 1; attempt <= PersonalStore::kMaxPinAttempts; ++attempt) {
+            click("livePinField");
+            typeText("9999");
+            QTRY_VERIFY(item("livePinSubmit")->isEnabled());
+            click("livePinSubmit");
+            QTRY_COMPARE(results.size(), 1 + attempt);
+        }
+        QTRY_COMPARE(text("livePinMessage"), PersonalStore::pinLockedMessage());
+        // Even the right PIN waits out the lockout.
+        click("livePinField");
+        typeText("1234");
+        click("livePinSubmit");
+        QTRY_COMPARE(results.size(), 2 + PersonalStore::kMaxPinAttempts);
+        QCOMPARE(text("livePinMessage"), PersonalStore::pinLockedMessage());
+        QVERIFY(store()->parentalLockActive());
+        QVERIFY(!item("liveCountryChip_ADULTS"));
     }
 };
 
