@@ -3,11 +3,15 @@ import QtQuick.Layouts
 import qml
 import "logic/Items.js" as Items
 import "logic/LiveFilters.js" as LiveFilters
+import "logic/LivePersonal.js" as LivePersonal
+import "logic/Parental.js" as Parental
 import "logic/Metrics.js" as Metrics
 
-// The "live" screen: country, sub-group and group chips, the inline player and
-// the channel list with search, paging and keyboard zapping. A plain view: the
-// window hands it the state and acts on the intents it reports.
+// The "live" screen: the favourites, country, sub-group and group chips, the
+// inline player and the channel list with search, paging and keyboard zapping,
+// or the favourites from the account's store. While the parental lock is on,
+// adult chips and rows are left out and a chip opens the PIN entry. A plain
+// view: the window hands it the state and acts on the intents it reports.
 Item {
     id: page
 
@@ -31,6 +35,18 @@ Item {
     property int sectionSpacing: 20
     // Relative logo paths are resolved against this address.
     property string artworkBaseUrl: ""
+    // Favourite channel ids ({ id: true }) for the stars.
+    property var favouriteIds: ({})
+    // The "Favoriler" chip shows (some favourite is stored and not hidden).
+    property bool favouritesChipShown: false
+    // The favourites are listed instead of the channel list.
+    property bool favouritesActive: false
+    // Rows of the favourites view (LivePersonal.favouriteRows).
+    property var favouriteRows: []
+    // The parental lock is on: adult rows hide, the lock chip shows.
+    property bool parentalLocked: false
+    property string pinMessage: ""
+    property bool pinBusy: false
 
     // ---- intents -----------------------------------------------------------------
     signal filterChosen(string group)
@@ -42,12 +58,58 @@ Item {
     signal channelHighlighted(var channel)
     signal loadMoreRequested()
     signal fullscreenToggleRequested()
+    signal favouritesChosen()
+    signal favouriteToggled(var channel)
+    signal pinEntered(string pin)
 
     readonly property int loadedCount: channelModel ? channelModel.count : 0
+    // Loaded rows the parental lock hides, kept up as rows arrive (never by walking the list per page).
+    property int hiddenCount: 0
+    readonly property int shownCount: favouritesActive ? favouriteRows.length : Math.max(0, loadedCount - hiddenCount)
     readonly property string selectedChannelId: LiveFilters.channelId(selectedChannel)
     readonly property alias playerShell: playerShell
     readonly property alias channelList: channelList
     readonly property alias searchField: searchField
+    readonly property alias favouriteList: favouriteList
+    property bool pinPanelOpen: false
+    readonly property bool selectedIsFavourite: LivePersonal.isFavourite(favouriteIds, selectedChannelId)
+
+    onParentalLockedChanged: {
+        if (!parentalLocked)
+            pinPanelOpen = false;
+        recountHidden();
+    }
+    onChannelModelChanged: recountHidden()
+    function countHidden(first, last) {
+        var hidden = 0;
+        for (var row = first; row <= last; ++row) {
+            if (!rowShown(row))
+                ++hidden;
+        }
+        return hidden;
+    }
+    function recountHidden() {
+        hiddenCount = parentalLocked && channelModel ? countHidden(0, channelModel.count - 1) : 0;
+    }
+
+    Connections {
+        target: page.channelModel
+        ignoreUnknownSignals: true
+        function onRowsInserted(parent, first, last) {
+            if (page.parentalLocked)
+                page.hiddenCount += page.countHidden(first, last);
+        }
+        function onRowsRemoved() { page.recountHidden(); }
+        function onModelReset() { page.recountHidden(); }
+    }
+    function openPinPanel() {
+        pinPanelOpen = true;
+        pinPanel.field.text = "";
+        pinPanel.field.forceActiveFocus();
+    }
+    function rowShown(row) {
+        return !Parental.hidesRecord(channelModel.get(row), parentalLocked);
+    }
 
     // At least the minimum, else wide enough for the label and the chip's own padding.
     function chipWidth(minimum, label) {
@@ -62,7 +124,7 @@ Item {
         var current = channelModel.indexOfId(selectedChannelId);
         if (current < 0 && channelModel.count > 0)
             current = 0;
-        var row = LiveFilters.zapIndex(channelModel.count, current, step);
+        var row = LiveFilters.zapIndex(channelModel.count, current, step, parentalLocked ? rowShown : undefined);
         if (row < 0 || row === current)
             return;
         channelList.positionViewAtIndex(row, ListView.Contain);
@@ -131,33 +193,54 @@ Item {
                 spacing: 10
 
                 ChipButton {
+                    objectName: "liveChip_favourites"
+                    visible: page.favouritesChipShown
+                    text: "Favoriler"
+                    width: page.chipWidth(104, text)
+                    active: page.favouritesActive
+                    onClicked: page.favouritesChosen()
+                }
+                ChipButton {
                     objectName: "liveChip_all"
                     text: "Tüm Kanallar"
                     width: page.chipWidth(112, text)
-                    active: page.selectedGroup === ""
+                    active: page.selectedGroup === "" && !page.favouritesActive
                     onClicked: page.filterChosen(LiveFilters.allChannelsArgument)
                 }
+                ChipButton {
+                    objectName: "liveChip_parental"
+                    visible: page.parentalLocked
+                    text: "Kilitli içerik"
+                    width: page.chipWidth(120, text)
+                    active: page.pinPanelOpen
+                    onClicked: {
+                        if (page.pinPanelOpen)
+                            page.pinPanelOpen = false;
+                        else
+                            page.openPinPanel();
+                    }
+                }
                 Repeater {
-                    model: page.countryChips
+                    model: Parental.shownChips(page.countryChips, page.parentalLocked)
                     delegate: ChipButton {
                         id: countryChip
                         required property var modelData
                         objectName: "liveCountryChip_" + countryChip.modelData.key
                         text: LiveFilters.liveChipLabel(countryChip.modelData)
                         width: page.chipWidth(96, countryChip.text)
-                        active: page.selectedCountryKey === countryChip.modelData.key
+                        active: page.selectedCountryKey === countryChip.modelData.key && !page.favouritesActive
                         onClicked: page.filterChosen(countryChip.modelData.filter)
                     }
                 }
                 Repeater {
-                    model: page.groupChips
+                    model: Parental.shownChips(page.groupChips, page.parentalLocked)
                     delegate: ChipButton {
                         id: groupChip
                         required property var modelData
                         objectName: "liveGroupChip_" + groupChip.modelData.title
                         text: LiveFilters.liveChipLabel(groupChip.modelData)
                         width: page.chipWidth(104, groupChip.text)
-                        active: page.selectedGroup === groupChip.modelData.title
+                        active: page.selectedGroup === groupChip.modelData.title && !page.favouritesActive
                         onClicked: page.filterChosen(groupChip.modelData.title)
                     }
                 }
@@ -169,7 +252,7 @@ Item {
             objectName: "liveSubgroupRow"
             Layout.fillWidth: true
             Layout.preferredHeight: visible ? 52 : 0
-            visible: !page.fullscreen && page.subgroupChips.length > 0
+            visible: !page.fullscreen && subgroupRepeater.count > 0 && !page.favouritesActive
             contentWidth: subgroupRowContent.width
             contentHeight: height
             flickableDirection: Flickable.HorizontalFlick
@@ -182,7 +265,8 @@ Item {
                 spacing: 10
 
                 Repeater {
-                    model: page.subgroupChips
+                    id: subgroupRepeater
+                    model: Parental.shownChips(page.subgroupChips, page.parentalLocked)
                     delegate: ChipButton {
                         id: subgroupChip
                         required property var modelData
@@ -220,8 +304,13 @@ Item {
                     videoSurfaceComponent: page.videoSurfaceComponent
                     fullscreen: page.fullscreen
                     playerActive: page.playerActive
-                    filteredCount: page.loadedCount
+                    filteredCount: page.shownCount
+                    favourite: page.selectedIsFavourite
                     onToggleFullscreenRequested: page.fullscreenToggleRequested()
+                    onFavouriteToggleRequested: {
+                        if (page.selectedChannel)
+                            page.favouriteToggled(page.selectedChannel);
+                    }
                 }
             }
 
@@ -236,6 +325,17 @@ Item {
                     anchors.fill: parent
                     anchors.margins: 18
                     spacing: 14
+
+                    LivePinPanel {
+                        id: pinPanel
+                        objectName: "livePinPanel"
+                        Layout.fillWidth: true
+                        visible: page.pinPanelOpen && page.parentalLocked
+                        message: page.pinMessage
+                        busy: page.pinBusy
+                        onPinEntered: function (pin) { page.pinEntered(pin); }
+                        onCancelled: page.pinPanelOpen = false
+                    }
 
                     RowLayout {
                         Layout.fillWidth: true
@@ -274,7 +374,8 @@ Item {
 
                         Text {
                             textFormat: Text.PlainText
-                            text: "Kanallar"
+                            objectName: "liveListTitle"
+                            text: page.favouritesActive ? "Favoriler" : "Kanallar"
                             color: Theme.textPrimary
                             font.family: Theme.displayFont
                             font.pixelSize: 22
@@ -285,7 +386,7 @@ Item {
                             objectName: "liveCountText"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignRight
-                            text: LiveFilters.liveCountText(page.loadedCount, page.loadingMore)
+                            text: LiveFilters.liveCountText(page.shownCount, page.loadingMore)
                             color: Theme.textMuted
                             font.pixelSize: 13
                             elide: Text.ElideLeft
@@ -297,8 +398,10 @@ Item {
                         objectName: "liveChannelList"
                         Layout.fillWidth: true
                         Layout.fillHeight: true
+                        visible: !page.favouritesActive
                         model: page.channelModel
-                        spacing: 12
+                        // Rows carry their own gap: hidden ones take no room.
+                        spacing: 0
                         clip: true
                         boundsBehavior: Flickable.StopAtBounds
                         cacheBuffer: 960
@@ -334,16 +437,50 @@ Item {
                             width: ListView.view ? ListView.view.width : 0
                             selected: Items.sameId(channelRow.itemId, page.selectedChannelId)
                             artworkBaseUrl: page.artworkBaseUrl
+                            favourite: LivePersonal.isFavourite(page.favouriteIds, channelRow.itemId)
+                            hidden: Parental.hidesRecord(channelRow.record, page.parentalLocked)
                             onActivated: function (channel) {
                                 channelList.forceActiveFocus();
                                 page.channelActivated(channel);
                             }
+                            onFavouriteToggled: function (channel) { page.favouriteToggled(channel); }
                         }
 
                         footer: LivePagingFooter {
                             width: ListView.view ? ListView.view.width : 0
                             more: page.hasMore || page.loadingMore
                             loading: page.loadingMore
+                        }
+                    }
+
+                    // The stored favourites: a short list, drawn from the records kept for the account.
+                    ListView {
+                        id: favouriteList
+                        objectName: "liveFavouriteList"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        visible: page.favouritesActive
+                        model: page.favouritesActive ? page.favouriteRows : []
+                        clip: true
+                        boundsBehavior: Flickable.StopAtBounds
+
+                        delegate: LiveChannelRow {
+                            id: favouriteRow
+                            required property var modelData
+                            objectName: "liveFavouriteRow_" + favouriteRow.modelData.id
+                            width: ListView.view ? ListView.view.width : 0
+                            record: favouriteRow.modelData.channel ? favouriteRow.modelData.channel : favouriteRow.modelData
+                            itemId: favouriteRow.modelData.id
+                            title: favouriteRow.modelData.title
+                            group: favouriteRow.modelData.groupTitle
+                            artwork: favouriteRow.modelData.logoUrl
+                            selected: Items.sameId(favouriteRow.itemId, page.selectedChannelId)
+                            artworkBaseUrl: page.artworkBaseUrl
+                            favourite: true
+                            unavailable: favouriteRow.modelData.state !== "available"
+                            hint: LivePersonal.favouriteHint(favouriteRow.modelData.state)
+                            onActivated: function (channel) { page.channelActivated(channel); }
+                            onFavouriteToggled: function (channel) { page.favouriteToggled(channel); }
                         }
                     }
                 }

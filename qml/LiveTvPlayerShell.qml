@@ -16,6 +16,8 @@ Rectangle {
     property bool fullscreen: false
     property bool playerActive: false
     property int filteredCount: 0
+    // The channel is one of the account's favourites (the star is lit).
+    property bool favourite: false
 
     // Own state.
     property bool audioMenuOpen: false
@@ -24,6 +26,7 @@ Rectangle {
     property bool volumeSliderHeld: false
 
     signal toggleFullscreenRequested()
+    signal favouriteToggleRequested()
 
     readonly property bool hasChannel: channelData !== null && channelData !== undefined
                                        && String(channelData.id === undefined ? "" : channelData.id).length > 0

@@ -6,8 +6,10 @@ import "logic/AuthCode.js" as AuthCode
 import "logic/Home.js" as Home
 import "logic/Items.js" as Items
 import "logic/LiveFilters.js" as LiveFilters
+import "logic/LivePersonal.js" as LivePersonal
 import "logic/Metrics.js" as Metrics
 import "logic/Packages.js" as Packages
+import "logic/Parental.js" as Parental
 import "logic/Personal.js" as Personal
 import "logic/Shell.js" as Shell
 import "logic/Vod.js" as Vod
@@ -164,7 +166,7 @@ Window {
     }
     // The selected channel record, else the first loaded one, else null.
     function selectedLiveItem() {
-        return LiveFilters.selectedLiveItem(liveChannelModel, selectedLiveId);
+        return LiveFilters.selectedLiveItem(liveChannelModel, selectedLiveId, livePersonal.locked ? livePersonal.shownChannel : null);
     }
     function selectedMovieListed() {
         if (selectedMovieId === "")
@@ -300,7 +302,11 @@ Window {
             if (apiClient.authenticated)
                 apiClient.fetchAllCatalogs();
         } else if (screenName === "live") {
-            applyLiveFilters(liveSearchText, selectedLiveGroup);
+            var start = livePersonal.takeStart();
+            if (start)
+                applyLiveFilters("", start.group);
+            else
+                applyLiveFilters(liveSearchText, Parental.shownFilter(selectedLiveGroup, livePersonal.locked));
             syncSelectedLiveSelection();
             liveAutoplayTimer.restart();
         } else if (screenName === "packages") {
@@ -701,7 +707,13 @@ Window {
         var request = LiveFilters.liveFilterRequest(search, group);
         liveSearchText = request.search;
         selectedLiveGroup = request.group;
+        livePersonal.listingRequested();
         apiClient.fetchLiveCatalog(1, LiveFilters.pageSize, request.search, request.group);
+    }
+    // The "Favoriler" chip: the stored favourites, looked up in the listing of every channel.
+    function showLiveFavourites() {
+        applyLiveFilters("", LivePersonal.favouritesListing);
+        livePersonal.favouritesShown = true;
     }
     // The search field's text changed: apply it 240 ms after the last change.
     function scheduleLiveFilters() { liveFilterDebounceTimer.restart(); }
@@ -712,7 +724,11 @@ Window {
     }
     function syncSelectedLiveSelection() {
         liveChannelModel.sync();
-        var id = LiveFilters.syncedLiveSelectionId(liveChannelModel, selectedLiveId, liveSearchText);
+        var id = livePersonal.favouritesActive
+                ? LivePersonal.favouriteSelectionId(livePersonal.favouriteRows, selectedLiveId,
+                                                    liveChannelModel.indexOfId(selectedLiveId) >= 0)
+                : LiveFilters.syncedLiveSelectionId(liveChannelModel, livePersonal.selectionTarget(selectedLiveId),
+                                                    liveSearchText, livePersonal.locked ? livePersonal.shownChannel : null);
         if (id !== selectedLiveId)
             selectedLiveId = id;
     }
@@ -735,6 +751,7 @@ Window {
             return;
         }
         selectedLiveId = id;
+        livePersonal.notePlayed(channel, selectedLiveGroup);
         playerVisible = true;
         inlinePlaybackMode = "live";
         if (!liveController)
@@ -745,7 +762,9 @@ Window {
         liveController.playChannel(id);
     }
     function ensureLiveAutoplay(forceRestart) {
-        if (currentScreen !== "live")
+        // A remembered channel or a favourite is on its way: nothing else starts meanwhile.
+        if (currentScreen !== "live" || livePersonal.pendingStartId.length > 0
+                || (livePersonal.favouritesActive && liveChannelModel.indexOfId(selectedLiveId) < 0))
             return;
         var item = selectedLiveItem();
         if (LiveFilters.channelId(item).length > 0)
@@ -773,6 +792,14 @@ Window {
         listProperty: "liveChannels"
     }
     readonly property alias liveChannelModel: liveChannelModel
+    // Favourites, the last channel and the parental lock as the live page and home show them.
+    LivePersonalState {
+        id: livePersonal
+        store: window.store
+        catalogue: apiClient
+        channelModel: liveChannelModel
+    }
+    readonly property alias livePersonal: livePersonal
 
     // Surface hosts of the player shells: the live one and the movie/episode one.
     property Component liveVideoSurfaceComponent: Component { LiveVideoSurfaceHost {} }
@@ -1024,6 +1051,7 @@ Window {
         function onLiveChannelsChanged() {
             window.topUpHomePreview("live");
             window.syncSelectedLiveSelection();
+            livePersonal.listingArrived();
             if (window.currentScreen === "live")
                 liveAutoplayTimer.restart();
         }
@@ -1171,9 +1199,9 @@ Window {
                     when: window.currentScreen === "home"
                     sourceComponent: HomePage {
                         objectName: "homePage"
-                        movieItems: window.homeMoviePreviewCache
-                        seriesItems: window.homeSeriesPreviewCache
-                        liveItems: window.homeLivePreviewCache
+                        movieItems: Parental.shownRecords(window.homeMoviePreviewCache, livePersonal.locked)
+                        seriesItems: Parental.shownRecords(window.homeSeriesPreviewCache, livePersonal.locked)
+                        liveItems: Parental.shownRecords(window.homeLivePreviewCache, livePersonal.locked)
                         continueItems: window.continueWatchingCards()
                         compactWindow: window.compactWindow
                         panelColor: window.panelStrong
@@ -1224,12 +1252,32 @@ Window {
                         loadingMore: apiClient.liveLoadingMore
                         sectionSpacing: window.sectionSpacing
                         artworkBaseUrl: apiClient.apiBaseUrl
-                        onFilterChosen: function (group) { window.applyLiveFilters(window.liveSearchText, group); }
+                        favouriteIds: livePersonal.favouriteIds
+                        favouritesChipShown: livePersonal.anyFavourite
+                        favouritesActive: livePersonal.favouritesActive
+                        favouriteRows: livePersonal.favouriteRows
+                        parentalLocked: livePersonal.locked
+                        pinMessage: livePersonal.pinMessage
+                        pinBusy: !!window.store && window.store.parentalBusy
+                        onFilterChosen: function (group) {
+                            livePersonal.favouritesShown = false;
+                            window.applyLiveFilters(window.liveSearchText, group);
+                        }
                         onSearchEdited: function (text) {
+                            // The field echoing the window's own text is no edit.
+                            if (text === window.liveSearchText)
+                                return;
+                            livePersonal.favouritesShown = false;
                             window.liveSearchText = text;
                             window.scheduleLiveFilters();
                         }
-                        onSearchSubmitted: function (text) { window.applyLiveSearchNow(text); }
+                        onSearchSubmitted: function (text) {
+                            livePersonal.favouritesShown = false;
+                            window.applyLiveSearchNow(text);
+                        }
+                        onFavouritesChosen: window.showLiveFavourites()
+                        onFavouriteToggled: function (channel) { livePersonal.toggleFavourite(channel); }
+                        onPinEntered: function (pin) { livePersonal.unlock(pin); }
                         onChannelActivated: function (channel) {
                             if (window.currentScreen === "live")
                                 window.playLive(channel, false);

@@ -40,6 +40,8 @@ QtObject {
     readonly property color pillFill: "#10ffffff"
     readonly property color pillBorder: "#18ffffff"
     readonly property color chromeBorder: "#24ffffff"
+    // The star of a favourite channel.
+    readonly property color favourite: "#ffc83d"
 
     // ---- fonts --------------------------------------------------------------------
     // No font file is shipped: where the family is missing the system substitutes one.

@@ -2,9 +2,12 @@ import QtQuick
 import QtQuick.Layouts
 import qml
 
-// One row of the live channel list: number, logo tile, title and group.
-// Bound to the catalogue list model's roles.
-Rectangle {
+// One row of the live channel list: number, logo tile, title and group, and
+// the star that marks a favourite. Bound to the catalogue list model's roles
+// (the favourites view binds the same names from its stored records). The
+// row carries the gap below it, so a row the parental lock hides takes no
+// room at all.
+Item {
     id: row
 
     required property int index
@@ -15,70 +18,118 @@ Rectangle {
     required property string artwork
     property bool selected: false
     property string artworkBaseUrl: ""
+    property bool favourite: false
+    // Hidden by the parental lock.
+    property bool hidden: false
+    // A stored favourite the service no longer lists: greyed, with a hint, never played.
+    property bool unavailable: false
+    property string hint: ""
+    property int gap: 12
 
     signal activated(var channel)
+    signal favouriteToggled(var channel)
 
-    height: 88
-    radius: 22
-    color: selected ? Theme.accent : Theme.panelSoft
-    border.width: 1
-    border.color: selected ? Theme.rowSelectedBorder : Theme.rowBorder
+    readonly property alias card: card
 
-    RowLayout {
-        anchors.fill: parent
-        anchors.margins: 14
-        spacing: 14
+    height: hidden ? 0 : 88 + gap
+    visible: !hidden
 
-        Text {
-            textFormat: Text.PlainText
-            text: row.index + 1
-            color: row.selected ? Theme.textBright : Theme.rowNumber
-            font.pixelSize: 15
-            font.bold: true
-        }
-        Rectangle {
-            Layout.preferredWidth: 54
-            Layout.preferredHeight: 54
-            radius: 18
-            color: Theme.tile
+    Rectangle {
+        id: card
+        objectName: "channelCard"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: 88
+        radius: 22
+        color: row.selected ? Theme.accent : Theme.panelSoft
+        border.width: 1
+        border.color: row.selected ? Theme.rowSelectedBorder : Theme.rowBorder
 
-            ArtworkPanel {
-                anchors.fill: parent
-                title: row.title
-                sourceUrl: row.artwork
-                baseUrl: row.artworkBaseUrl
-                mode: "logo"
-                compact: true
-                cornerRadius: 18
-            }
-        }
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 4
+        RowLayout {
+            anchors.fill: parent
+            anchors.margins: 14
+            spacing: 14
+            opacity: row.unavailable ? 0.45 : 1
 
             Text {
                 textFormat: Text.PlainText
-                objectName: "channelTitle"
-                Layout.fillWidth: true
-                text: row.title
-                color: Theme.textBright
-                font.pixelSize: 18
+                text: row.index + 1
+                color: row.selected ? Theme.textBright : Theme.rowNumber
+                font.pixelSize: 15
                 font.bold: true
-                elide: Text.ElideRight
             }
-            Text {
-                textFormat: Text.PlainText
+            Rectangle {
+                Layout.preferredWidth: 54
+                Layout.preferredHeight: 54
+                radius: 18
+                color: Theme.tile
+
+                ArtworkPanel {
+                    anchors.fill: parent
+                    title: row.title
+                    sourceUrl: row.artwork
+                    baseUrl: row.artworkBaseUrl
+                    mode: "logo"
+                    compact: true
+                    cornerRadius: 18
+                }
+            }
+            ColumnLayout {
                 Layout.fillWidth: true
-                text: row.group.length > 0 ? row.group : "Canlı TV"
-                color: row.selected ? Theme.rowSelectedText : Theme.textMuted
-                font.pixelSize: 13
-                elide: Text.ElideRight
+                spacing: 4
+
+                Text {
+                    textFormat: Text.PlainText
+                    objectName: "channelTitle"
+                    Layout.fillWidth: true
+                    text: row.title
+                    color: Theme.textBright
+                    font.pixelSize: 18
+                    font.bold: true
+                    elide: Text.ElideRight
+                }
+                Text {
+                    textFormat: Text.PlainText
+                    objectName: "channelSubtitle"
+                    Layout.fillWidth: true
+                    text: row.hint.length > 0 ? row.hint : (row.group.length > 0 ? row.group : "Canlı TV")
+                    color: row.selected ? Theme.rowSelectedText : Theme.textMuted
+                    font.pixelSize: 13
+                    elide: Text.ElideRight
+                }
+            }
+            // Room for the star drawn above the row's pointer area.
+            Item {
+                Layout.preferredWidth: 34
+                Layout.preferredHeight: 34
             }
         }
-    }
 
-    MouseArea {
-        anchors.fill: parent
-        onClicked: row.activated(row.record)
+        MouseArea {
+            anchors.fill: parent
+            enabled: !row.unavailable
+            onClicked: row.activated(row.record)
+        }
+
+        MouseArea {
+            id: starArea
+            objectName: "channelStar"
+            anchors.right: parent.right
+            anchors.rightMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            width: 40
+            height: 40
+            hoverEnabled: true
+            onClicked: row.favouriteToggled(row.record)
+
+            StarIcon {
+                anchors.centerIn: parent
+                width: 24
+                height: 24
+                filled: row.favourite
+                color: row.favourite ? Theme.favourite : (starArea.containsMouse ? Theme.textBright : Theme.textFaint)
+            }
+        }
     }
 }

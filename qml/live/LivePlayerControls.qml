@@ -139,6 +139,24 @@ Item {
             spacing: 12
 
             PlayerRoundButton {
+                objectName: "favouriteButton"
+                activeLook: chrome.shell !== null && chrome.shell.favourite
+                enabled: chrome.shell !== null && chrome.shell.hasChannel
+                onClicked: {
+                    chrome.shell.favouriteToggleRequested();
+                    chrome.shell.showControls();
+                }
+
+                StarIcon {
+                    anchors.centerIn: parent
+                    width: 22
+                    height: 22
+                    filled: chrome.shell !== null && chrome.shell.favourite
+                    color: filled ? Theme.favourite : Theme.textBright
+                }
+            }
+
+            PlayerRoundButton {
                 objectName: "retryButton"
                 text: "\u21BB"
                 symbolSize: 22

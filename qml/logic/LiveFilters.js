@@ -148,6 +148,20 @@ function liveChipLabel(chip) {
     return count > 0 ? label + " " + count : label;
 }
 
+// ---- adult content ------------------------------------------------------------------
+
+// Country keys that stand for adult channels: the keys the chips label "Adults".
+var adultCountryKeys = ["XXX", "ADULTS"];
+
+// A group title or a filter ("family:ADULTS", "country:XXX") of adult channels,
+// read the way the chips read it, so a group is hidden exactly when its chip
+// would say "Adults".
+function isAdultLiveGroup(groupOrFilter) {
+    if (Items.textOf(groupOrFilter).trim().length === 0)
+        return false;
+    return adultCountryKeys.indexOf(currentSelectedLiveCountryKey(groupOrFilter)) >= 0;
+}
+
 // ---- groups ---------------------------------------------------------------------------
 
 // The service's groups with canonical titles, merged when their ASCII forms
@@ -420,30 +434,44 @@ function indexOfChannel(channels, selectedId) {
     return -1;
 }
 
-// The selected channel, else the first loaded one, else null.
-function selectedLiveItem(channels, selectedId) {
-    var row = indexOfChannel(channels, selectedId);
-    if (row >= 0)
-        return listAt(channels, row);
-    return listCount(channels) > 0 ? listAt(channels, 0) : null;
+// The first row `accept` keeps (every row without it), -1 when none. Stops at
+// the first kept row: hidden rows are few and come in runs.
+function firstAccepted(channels, accept, alsoPlayable) {
+    var count = listCount(channels);
+    for (var i = 0; i < count; ++i) {
+        var channel = listAt(channels, i);
+        if ((!accept || accept(channel)) && (!alsoPlayable || isPlayable(channel)))
+            return i;
+    }
+    return -1;
 }
 
-// The id the selection settles on after the list changed.
-function syncedLiveSelectionId(channels, selectedId, searchText) {
+// The selected channel, else the first loaded one `accept` keeps, else null.
+function selectedLiveItem(channels, selectedId, accept) {
+    var row = indexOfChannel(channels, selectedId);
+    if (row >= 0 && (!accept || accept(listAt(channels, row))))
+        return listAt(channels, row);
+    row = accept ? firstAccepted(channels, accept, false) : (listCount(channels) > 0 ? 0 : -1);
+    return row >= 0 ? listAt(channels, row) : null;
+}
+
+// The id the selection settles on after the list changed; `accept`, when
+// given, leaves out channels that are not shown.
+function syncedLiveSelectionId(channels, selectedId, searchText, accept) {
     var count = listCount(channels);
     if (count === 0)
         return "";
     var id = Items.safeText(selectedId);
-    if (indexOfChannel(channels, id) >= 0)
+    var row = indexOfChannel(channels, id);
+    if (row >= 0 && (!accept || accept(listAt(channels, row))))
         return id;
+    var first = firstAccepted(channels, accept, false);
+    if (first < 0)
+        return "";
     if (Items.textOf(searchText).trim().length > 0)
-        return channelId(listAt(channels, 0));
-    for (var i = 0; i < count; ++i) {
-        var channel = listAt(channels, i);
-        if (isPlayable(channel))
-            return channelId(channel);
-    }
-    return channelId(listAt(channels, 0));
+        return channelId(listAt(channels, first));
+    var playable = firstAccepted(channels, accept, true);
+    return channelId(listAt(channels, playable >= 0 ? playable : first));
 }
 
 // Page in more while the list is short or its end is near.
@@ -463,10 +491,24 @@ function liveCountText(count, loadingMore) {
 
 // The row a zapping key moves to: `step` rows from `current` (-1 when nothing
 // is selected), clamped to the list; -1 when the list is empty.
-function zapIndex(count, current, step) {
+// With `shown(row)` given, rows it refuses are passed over (channels the
+// parental lock hides): the move lands on the nearest shown row at or beyond
+// its target, else the nearest one short of it, else stays.
+function zapIndex(count, current, step, shown) {
     if (count <= 0)
         return -1;
-    if (current < 0)
-        return 0;
-    return Math.max(0, Math.min(count - 1, current + step));
+    var target = current < 0 ? 0 : Math.max(0, Math.min(count - 1, current + step));
+    if (typeof shown !== "function")
+        return target;
+    var direction = current < 0 || step >= 0 ? 1 : -1;
+    var row;
+    for (row = target; row >= 0 && row < count; row += direction) {
+        if (shown(row))
+            return row;
+    }
+    for (row = target - direction; row !== current && row >= 0 && row < count; row -= direction) {
+        if (shown(row))
+            return row;
+    }
+    return current < 0 ? -1 : current;
 }

@@ -274,6 +274,38 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(liveState(), QStringLiteral("playing"), 20000);
     }
 
+    // The playing channel starred from its row: "Favoriler" lists it from every channel, playing on.
+    void starredChannelIsListedUnderFavourites()
+    {
+        const QString id = livePlayback()->activeChannelId();
+        QVERIFY(!id.isEmpty());
+        int row = -1;
+        for (int r = 0; r < channelCount() && row < 0; ++r) {
+            if (channelAt(r).value("id").toString() == id)
+                row = r;
+        }
+        QVERIFY(row >= 0);
+        QQuickItem *target = nullptr;
+        QTRY_VERIFY((target = rowItem(row)));
+        click(findItem(target, QStringLiteral("channelStar")));
+        QTRY_VERIFY(item(QStringLiteral("liveChip_favourites")) && item(QStringLiteral("liveChip_favourites"))->isVisible());
+        click(item(QStringLiteral("liveChip_favourites")));
+        QTRY_VERIFY(item(QStringLiteral("liveFavouriteList"))->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("liveFavouriteList"))->property("count").toInt() == 1, 10000);
+        QQuickItem *favourite = nullptr;
+        QMetaObject::invokeMethod(item(QStringLiteral("liveFavouriteList")), "itemAtIndex",
+                                  Q_RETURN_ARG(QQuickItem *, favourite), Q_ARG(int, 0));
+        QVERIFY(favourite);
+        QTRY_VERIFY_WITH_TIMEOUT(!favourite->property("unavailable").toBool(), 20000);
+        click(favourite);
+        QTRY_COMPARE(livePlayback()->activeChannelId(), id);
+        QTRY_COMPARE_WITH_TIMEOUT(liveState(), QStringLiteral("playing"), 20000);
+        QQuickItem *area = findItem(shell(), QStringLiteral("videoArea"));
+        const QRect onScreen(area->mapToGlobal(QPointF(0, 0)).toPoint(), area->size().toSize());
+        QTRY_VERIFY_WITH_TIMEOUT(colourVariety(grabScreen(), onScreen.adjusted(40, 40, -40, -140)) > 8, 10000);
+        saveScreenshot(QStringLiteral("live-favourites-1600x900.png"));
+    }
+
     void noEngineWarnings()
     {
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join(QLatin1Char('\n'))));

@@ -41,6 +41,9 @@ Item {
     SignalSpy { id: highlightSpy; signalName: "channelHighlighted" }
     SignalSpy { id: moreSpy; signalName: "loadMoreRequested" }
     SignalSpy { id: fullscreenSpy; signalName: "fullscreenToggleRequested" }
+    SignalSpy { id: favouritesSpy; signalName: "favouritesChosen" }
+    SignalSpy { id: starSpy; signalName: "favouriteToggled" }
+    SignalSpy { id: pinSpy; signalName: "pinEntered" }
 
     TestCase {
         name: "LiveTvPage"
@@ -58,7 +61,8 @@ Item {
                 selectedCountryKey: "TR"
             });
             verify(page);
-            var spies = [filterSpy, editSpy, submitSpy, activateSpy, highlightSpy, moreSpy, fullscreenSpy];
+            var spies = [filterSpy, editSpy, submitSpy, activateSpy, highlightSpy, moreSpy, fullscreenSpy,
+                         favouritesSpy, starSpy, pinSpy];
             for (var i = 0; i < spies.length; ++i) {
                 spies[i].target = page;
                 spies[i].clear();
@@ -220,6 +224,122 @@ Item {
             page.loadingMore = false;
             page.channelList.positionViewAtEnd();
             verify(moreSpy.count > 0, "the end of the list asks for the next page");
+        }
+
+        function test_starsMarkAndToggleFavourites() {
+            page.favouriteIds = { ch2: true };
+            verify(!row(0).favourite);
+            verify(row(1).favourite);
+            mouseClick(findChild(row(0), "channelStar"));
+            compare(starSpy.count, 1);
+            compare(starSpy.signalArguments[0][0].id, "ch1");
+            compare(activateSpy.count, 0, "the star does not play the channel");
+
+            // The player's star follows the selected channel and reports it.
+            verify(!page.playerShell.favourite);
+            page.selectedChannel = testModel.get(1);
+            verify(page.playerShell.favourite);
+            page.playerShell.favouriteToggleRequested();
+            compare(starSpy.count, 2);
+            compare(starSpy.signalArguments[1][0].id, "ch2");
+        }
+
+        function test_favouritesChipAndView() {
+            verify(!item("liveChip_favourites").visible);
+            page.favouritesChipShown = true;
+            verify(item("liveChip_favourites").visible);
+            waitForRendering(page);
+            mouseClick(item("liveChip_favourites"));
+            compare(favouritesSpy.count, 1);
+
+            page.selectedGroup = "";
+            page.favouriteRows = [
+                { id: "ch2", title: "İki", groupTitle: "TR: Spor", logoUrl: "", state: "available",
+                  channel: testModel.get(1) },
+                { id: "old", title: "Eski Kanal", groupTitle: "DE", logoUrl: "", state: "unavailable", channel: null }
+            ];
+            page.favouritesActive = true;
+            verify(item("liveChip_favourites").active);
+            verify(!item("liveChip_all").active, "only one chip is lit");
+            verify(!page.channelList.visible);
+            compare(item("liveListTitle").text, "Favoriler");
+            compare(item("liveCountText").text, "2 kanal");
+            var list = page.favouriteList;
+            verify(list.visible);
+            tryCompare(list, "count", 2);
+            waitForRendering(list);
+            tryVerify(function () { return list.itemAtIndex(1) !== null; });
+            var gone = list.itemAtIndex(1);
+            verify(gone.unavailable);
+            compare(findChild(gone, "channelSubtitle").text, "Bu kanal artık yayında değil");
+            compare(findChild(gone, "channelTitle").text, "Eski Kanal");
+            mouseClick(gone);
+            compare(activateSpy.count, 0, "an unavailable favourite does not play");
+            mouseClick(list.itemAtIndex(0));
+            compare(activateSpy.count, 1);
+            compare(activateSpy.signalArguments[0][0].id, "ch2");
+            compare(activateSpy.signalArguments[0][0].playbackAllowed, true, "the listed record plays, not the stored one");
+            mouseClick(findChild(gone, "channelStar"));
+            compare(starSpy.signalArguments[0][0].id, "old", "an unavailable favourite can still be removed");
+        }
+
+        // Rows 3 and 4 are adult channels: hidden while locked, taking no room, and skipped by the keys.
+        function test_lockHidesAdultRowsAndChips() {
+            var list = root.channels(6);
+            list[2].groupTitle = "Adults +18";
+            list[3].groupTitle = "XXX:Adults";
+            fakeClient.liveChannels = list;
+            page.countryChips = [{ type: "code", key: "TR", count: 5, filter: "country:TR", label: "Türkiye" },
+                                 { type: "family", key: "ADULTS", count: 2, filter: "family:ADULTS", label: "Adults" }];
+            page.parentalLocked = true;
+            waitForRendering(page);
+            verify(!findChild(page, "liveCountryChip_ADULTS"));
+            compare(item("liveCountText").text, "4 kanal");
+            var more = root.channels(8);
+            more[6].groupTitle = "Adults +18";
+            fakeClient.liveChannels = list.concat(more.slice(6));
+            compare(item("liveCountText").text, "5 kanal", "a further page counts only what shows");
+            fakeClient.liveChannels = list;
+            verify(!row(2).visible && row(2).height === 0);
+            compare(row(4).y, row(1).y + row(1).height, "hidden rows leave no gap");
+            mouseClick(row(1));
+            page.selectedChannel = activateSpy.signalArguments[0][0];
+            keyClick(Qt.Key_Down);
+            compare(activateSpy.signalArguments[1][0].id, "ch5");
+            page.selectedChannel = activateSpy.signalArguments[1][0];
+            keyClick(Qt.Key_Up);
+            compare(activateSpy.signalArguments[2][0].id, "ch2");
+
+            page.parentalLocked = false;
+            compare(item("liveCountText").text, "6 kanal");
+            verify(item("liveCountryChip_ADULTS").visible);
+            verify(row(2).visible && row(2).height > 0);
+        }
+
+        function test_lockChipOpensThePinEntry() {
+            verify(!item("liveChip_parental").visible);
+            page.parentalLocked = true;
+            mouseClick(item("liveChip_parental"));
+            verify(item("livePinPanel").visible);
+            tryVerify(function () { return item("livePinField").activeFocus; });
+            keyClick(Qt.Key_1);
+            keyClick(Qt.Key_2);
+            keyClick(Qt.Key_Return);
+            compare(pinSpy.count, 0, "a PIN is four digits");
+            keyClick(Qt.Key_1);
+            keyClick(Qt.Key_2);
+            keyClick(Qt.Key_3);
+            keyClick(Qt.Key_4);
+            keyClick(Qt.Key_5);
+            mouseClick(item("livePinSubmit"));
+            compare(pinSpy.count, 1);
+            compare(pinSpy.signalArguments[0][0], "1234");
+            compare(item("livePinField").text, "", "the PIN does not stay in the field");
+            page.pinMessage = "PIN yanlış.";
+            compare(item("livePinMessage").text, "PIN yanlış.");
+            page.parentalLocked = false;
+            verify(!item("livePinPanel").visible, "an unlocked page closes the entry");
+            verify(!item("liveChip_parental").visible);
         }
 
         function test_fullScreenShowsOnlyThePlayer() {

@@ -341,4 +341,63 @@ TestCase {
     function test_zap(data) {
         compare(LiveFilters.zapIndex(data.count, data.current, data.step), data.expected);
     }
+
+    // Rows 2, 3 and 7 of ten are hidden (adult channels behind the parental lock).
+    function test_zapPassesHiddenRows_data() {
+        return [
+            { tag: "over a run of hidden rows", current: 1, step: 1, expected: 4 },
+            { tag: "back over them", current: 4, step: -1, expected: 1 },
+            { tag: "page down onto a hidden row goes on", current: 5, step: 2, expected: 8 },
+            { tag: "clamped to a hidden end falls back", current: 8, step: 6, hiddenEnd: true, expected: 8 },
+            { tag: "nothing selected starts at the first shown", current: -1, step: 1, hiddenStart: true, expected: 1 },
+            { tag: "up from the first shown stays", current: 1, step: -1, hiddenStart: true, expected: 1 },
+        ];
+    }
+    function test_zapPassesHiddenRows(data) {
+        var hidden = [2, 3, 7];
+        if (data.hiddenEnd)
+            hidden.push(9);
+        if (data.hiddenStart)
+            hidden.push(0);
+        var shown = function (row) { return hidden.indexOf(row) < 0; };
+        compare(LiveFilters.zapIndex(10, data.current, data.step, shown), data.expected);
+        compare(LiveFilters.zapIndex(3, -1, 1, function () { return false; }), -1, "all hidden");
+    }
+
+    // The groups the lock hides: exactly those whose chip reads "Adults".
+    function test_adultGroups_data() {
+        return [
+            { tag: "adults +18", group: "Adults +18", adult: true },
+            { tag: "xxx:adults", group: "XXX:Adults", adult: true },
+            { tag: "explicit code", group: "XXX", adult: true },
+            { tag: "code prefix", group: "XXX: Premium", adult: true },
+            { tag: "family title", group: "Adults 4K", adult: true },
+            { tag: "family filter", group: "family:ADULTS", adult: true },
+            { tag: "country filter", group: "country:XXX", adult: true },
+            { tag: "country", group: "TR: Ulusal", adult: false },
+            { tag: "turkiye filter", group: "country:TR", adult: false },
+            { tag: "a topic", group: "VIP Sports", adult: false },
+            { tag: "a word inside", group: "Documentary Adults", adult: false },
+            { tag: "blank", group: "  ", adult: false },
+            { tag: "missing", group: undefined, adult: false },
+        ];
+    }
+    function test_adultGroups(data) {
+        compare(LiveFilters.isAdultLiveGroup(data.group), data.adult);
+    }
+
+    // A selection settles on shown channels only; the selected one is left when it hides.
+    function test_selectionSkipsHiddenChannels() {
+        var list = [{ id: "x1", groupTitle: "Adults +18" }, { id: "a", groupTitle: "TR", playbackAllowed: false },
+                    { id: "b", groupTitle: "TR" }];
+        var shown = function (channel) { return !LiveFilters.isAdultLiveGroup(channel.groupTitle); };
+        compare(LiveFilters.syncedLiveSelectionId(list, "", "", shown), "b");
+        compare(LiveFilters.syncedLiveSelectionId(list, "x1", "", shown), "b");
+        compare(LiveFilters.syncedLiveSelectionId(list, "x1", "ara", shown), "a");
+        compare(LiveFilters.syncedLiveSelectionId(list, "x1", "", null), "x1");
+        compare(LiveFilters.syncedLiveSelectionId([list[0]], "", "", shown), "");
+        compare(LiveFilters.selectedLiveItem(list, "x1", shown).id, "a");
+        compare(LiveFilters.selectedLiveItem([list[0]], "", shown), null);
+        compare(LiveFilters.selectedLiveItem(list, "x1", null).id, "x1");
+    }
 }

@@ -1,0 +1,111 @@
+import QtQml
+import "../logic/LivePersonal.js" as LivePersonal
+import "../logic/Parental.js" as Parental
+
+// The live page's personal state for the window: the favourites view and its
+// rows, where the page starts in a run, and the PIN entry's message. The
+// window owns one, hands it the store, the client and the channel model, and
+// tells it when a live listing is asked for and when it arrives; the rules are
+// in LivePersonal.js and Parental.js.
+QtObject {
+    id: state
+
+    // ---- inputs ------------------------------------------------------------------
+    property var store: null
+    property var catalogue: null
+    property var channelModel: null
+
+    // ---- state -------------------------------------------------------------------
+    // The "Favoriler" chip is chosen (the listing of every channel is asked for).
+    property bool favouritesShown: false
+    // The listing last asked for has answered at least once.
+    property bool listingAnswered: false
+    // A channel was played, or the remembered one restored, in this run.
+    property bool started: false
+    // The remembered channel the selection moves to once its listing arrives.
+    property string pendingStartId: ""
+    // The PIN entry's last failure, in the store's words.
+    property string pinMessage: ""
+
+    readonly property bool locked: !!store && store.parentalLockActive
+    readonly property var favourites: store ? store.favourites : []
+    readonly property var favouriteIds: LivePersonal.favouriteIdSet(favourites)
+    readonly property bool anyFavourite: LivePersonal.anyShown(favourites, locked)
+    readonly property bool favouritesActive: favouritesShown && anyFavourite
+    readonly property bool listingComplete: favouritesShown && listingAnswered && !!catalogue
+                                            && !catalogue.liveHasMore && !catalogue.liveLoadingMore
+    readonly property var favouriteRows: {
+        var model = channelModel;
+        // Read so that the rows are looked up again when the listing changes.
+        var revision = model ? model.revision : 0;
+        void revision;
+        return LivePersonal.favouriteRows(favourites, function (id) { return model ? model.recordById(id) : null; },
+                                          listingComplete, locked);
+    }
+
+    function isFavourite(id) { return LivePersonal.isFavourite(favouriteIds, id); }
+    // Handed to the list rules as a plain function: the object is named, not `this`.
+    function shownChannel(channel) { return !Parental.hidesRecord(channel, state.locked); }
+
+    function listingRequested() { listingAnswered = false; }
+    function listingArrived() {
+        listingAnswered = true;
+        pendingStartId = "";
+        loadMoreIfUnresolved();
+    }
+    function loadMoreIfUnresolved() {
+        if (favouritesActive && catalogue
+                && LivePersonal.needsMoreListing(favouriteRows, catalogue.liveHasMore, catalogue.liveLoadingMore))
+            catalogue.loadMoreLive();
+    }
+
+    // The page's first opening in this run: the remembered group and channel, once.
+    function takeStart() {
+        var plan = LivePersonal.startPlan(store ? store.lastChannelId : "", store ? store.lastChannelGroup : "",
+                                          started, locked);
+        started = true;
+        if (plan)
+            pendingStartId = plan.channelId;
+        return plan;
+    }
+    // The selection to keep while a listing is on its way.
+    function selectionTarget(selectedId) { return pendingStartId.length > 0 ? pendingStartId : selectedId; }
+
+    function notePlayed(channel, selectedGroup) {
+        started = true;
+        if (store && channel)
+            store.rememberLastChannel(String(channel.id), LivePersonal.rememberedGroup(selectedGroup, favouritesShown));
+    }
+    function toggleFavourite(channel) {
+        if (store && channel)
+            store.toggleFavourite(channel);
+    }
+    function unlock(pin) {
+        pinMessage = "";
+        if (store)
+            store.unlockParental(pin);
+    }
+
+    property Connections storeConnections: Connections {
+        target: state.store
+        ignoreUnknownSignals: true
+        // Signing out closes the account's file: the next account starts its own run.
+        function onAvailableChanged() {
+            if (state.store.available)
+                return;
+            state.started = false;
+            state.favouritesShown = false;
+            state.pendingStartId = "";
+            state.pinMessage = "";
+        }
+        function onParentalPinResult(action, ok, message) {
+            if (action === "unlock")
+                state.pinMessage = ok ? "" : message;
+        }
+    }
+    property Connections catalogueConnections: Connections {
+        target: state.catalogue
+        ignoreUnknownSignals: true
+        function onLiveLoadingMoreChanged() { state.loadMoreIfUnresolved(); }
+    }
+}

@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Layouts
+import qml
+import "../logic/Parental.js" as Parental
+import "../logic/Personal.js" as Personal
+
+// The PIN entry of the live page: opens the adult groups for this run. Drawn
+// over the channel list, never over the player, whose native video window
+// would cover it. The store checks the PIN; its answer comes back as `message`.
+Rectangle {
+    id: panel
+
+    property string message: ""
+    property bool busy: false
+
+    signal pinEntered(string pin)
+    signal cancelled()
+
+    readonly property alias field: pinField
+
+    implicitHeight: column.implicitHeight + 36
+    radius: 22
+    color: Theme.panelStrong
+    border.width: 1
+    border.color: Theme.borderFocus
+
+    function submit() {
+        var pin = pinField.text.trim();
+        pinField.text = "";
+        if (Personal.pinValid(pin))
+            panel.pinEntered(pin);
+    }
+
+    // Keys stay in the panel while it shows.
+    Keys.onEscapePressed: panel.cancelled()
+
+    ColumnLayout {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 18
+        spacing: 12
+
+        Text {
+            textFormat: Text.PlainText
+            Layout.fillWidth: true
+            text: "Ebeveyn kilidi"
+            color: Theme.textPrimary
+            font.family: Theme.displayFont
+            font.pixelSize: 20
+            font.bold: true
+        }
+        Text {
+            textFormat: Text.PlainText
+            objectName: "livePinMessage"
+            Layout.fillWidth: true
+            text: Parental.pinPanelText(panel.message, panel.busy)
+            color: panel.message.length > 0 && !panel.busy ? Theme.danger : Theme.textMuted
+            font.pixelSize: 13
+            wrapMode: Text.Wrap
+        }
+        AppField {
+            id: pinField
+            objectName: "livePinField"
+            Layout.fillWidth: true
+            placeholderText: "4 haneli PIN"
+            echoMode: TextInput.Password
+            inputMethodHints: Qt.ImhDigitsOnly
+            maximumLength: 4
+            validator: RegularExpressionValidator { regularExpression: /[0-9]{0,4}/ }
+            onAccepted: panel.submit()
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+
+            AppButton {
+                objectName: "livePinSubmit"
+                Layout.fillWidth: true
+                text: "Kilidi Aç"
+                enabled: !panel.busy && Personal.pinValid(pinField.text)
+                onClicked: panel.submit()
+            }
+            AppButton {
+                objectName: "livePinCancel"
+                Layout.fillWidth: true
+                secondary: true
+                text: "Vazgeç"
+                onClicked: panel.cancelled()
+            }
+        }
+    }
+}

@@ -1,0 +1,61 @@
+.pragma library
+.import "Items.js" as Items
+.import "LiveFilters.js" as LiveFilters
+
+// What the parental lock hides while it is active: channels, chips, cards and
+// stored favourites whose group the live filters read as adult. Every rule
+// takes `locked` (the store's parentalLockActive) so that an unlocked run, or
+// an account without a PIN, sees everything.
+
+// A record's group: live channels and favourites carry "groupTitle", VOD
+// records may carry "group" instead.
+function groupOf(record) {
+    var group = Items.fieldText(record, "groupTitle");
+    return group.length > 0 ? group : Items.fieldText(record, "group");
+}
+
+function hidesGroup(groupOrFilter, locked) {
+    return !!locked && LiveFilters.isAdultLiveGroup(groupOrFilter);
+}
+
+function hidesRecord(record, locked) {
+    return !!locked && !!record && LiveFilters.isAdultLiveGroup(groupOf(record));
+}
+
+// Country chips are matched by their filter, group and sub-group chips by their title.
+function hidesChip(chip, locked) {
+    if (!locked || !chip)
+        return false;
+    var filter = Items.textOf(chip.filter);
+    return LiveFilters.isAdultLiveGroup(filter.length > 0 ? filter : chip.title);
+}
+
+function shownChips(chips, locked) {
+    var list = chips || [];
+    if (!locked)
+        return list;
+    return list.filter(function (chip) { return !hidesChip(chip, true); });
+}
+
+// For short arrays only (carousels, favourites): catalogue lists are hidden
+// row by row in their views.
+function shownRecords(records, locked) {
+    var list = records || [];
+    if (!locked)
+        return list;
+    return list.filter(function (record) { return !hidesRecord(record, true); });
+}
+
+// The live filter to show when the page opens or the lock comes back: an adult
+// selection falls back to the default country.
+function shownFilter(selectedGroup, locked) {
+    return hidesGroup(selectedGroup, locked) ? LiveFilters.defaultLiveGroup : Items.textOf(selectedGroup);
+}
+
+// The PIN entry on the live page: what it says under the field.
+function pinPanelText(message, busy) {
+    if (busy)
+        return "PIN denetleniyor...";
+    var text = Items.safeText(message);
+    return text.length > 0 ? text : "Yetişkin içerikleri bu oturum için açmak için PIN'i girin.";
+}

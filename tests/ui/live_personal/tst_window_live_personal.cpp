@@ -1,0 +1,320 @@
+// The live page's personal side in the real window against the stub backend: a starred channel
+// brings the "Favoriler" chip, which lists and plays it; a favourite the service stopped listing
+// shows as unavailable; favourites and the last channel survive a restart, which starts on that
+// channel; with a parental PIN the adult chip, rows and home card stay hidden until the right PIN,
+// and five wrong PINs lock the entry.
+
+#include "playback/LivePlaybackController.h"
+#include "store/PersonalStore.h"
+#include "tests/support/WindowFixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+using corvale::store::PersonalStore;
+using corvale::test::StubBackend;
+using corvale::test::findItem;
+using corvale::test::shown;
+
+namespace {
+
+struct Channel
+{
+    QString id;
+    QString title;
+    QString group;
+};
+
+// What the stub service offers; a test takes channels away to stop listing them.
+const QList<Channel> kChannels = {
+    {"tr1", "Ulusal Bir", "TR: Ulusal"},
+    {"tr2", "Ulusal İki", "TR: Ulusal"},
+    {"de1", "Sport Eins", "DE: Sport"},
+    // Counts as Turkish for home's live carousel, so the lock has a home card to hide.
+    {"x1", "Turkiye Gece", "Adults +18"},
+};
+
+bool inListing(const Channel &c, const QString &group)
+{
+    if (group.isEmpty())
+        return true;
+    if (group == QLatin1String("country:TR"))
+        return c.group.startsWith(QLatin1String("TR"));
+    if (group == QLatin1String("country:DE"))
+        return c.group.startsWith(QLatin1String("DE"));
+    if (group == QLatin1String("family:ADULTS"))
+        return c.group == QLatin1String("Adults +18");
+    return c.group == group;
+}
+
+} // namespace
+
+class LivePersonalWindowTest : public corvale::test::WindowFixture
+{
+    Q_OBJECT
+
+    QList<Channel> m_offered;
+
+    PersonalStore *store() const
+    {
+        return qobject_cast<PersonalStore *>(
+            qmlEngine(m_window)->rootContext()->contextProperty(QStringLiteral("personalStore")).value<QObject *>());
+    }
+
+    // The stub service for an account of its own (each test gets a fresh store file).
+    void answerLive(const QString &accountId)
+    {
+        m_offered = kChannels;
+        m_stub->on("GET", "/me",
+                   StubBackend::json(QJsonObject{{"user", QJsonObject{{"id", accountId},
+                                                                      {"status", "active"},
+                                                                      {"hasActiveSubscription", true},
+                                                                      {"zizuzirizoCode", "K7Q2M9XA4TPR8VNC"}}}}));
+        m_stub->on("GET", "/me/catalog/live", [this](const StubBackend::Request &request) {
+            const QString group = request.queryValue("group");
+            QJsonArray items;
+            for (const Channel &c : m_offered) {
+                if (inListing(c, group))
+                    items.append(QJsonObject{{"id", c.id}, {"title", c.title}, {"groupTitle", c.group},
+                                             {"streamUrl", "http://127.0.0.1:9/" + c.id}, {"playbackAllowed", true}});
+            }
+            const QJsonArray groups{QJsonObject{{"title", "TR: Ulusal"}, {"count", 2}},
+                                    QJsonObject{{"title", "DE: Sport"}, {"count", 1}},
+                                    QJsonObject{{"title", "Adults +18"}, {"count", 1}}};
+            return StubBackend::json(QJsonObject{{"items", items}, {"groups", groups}, {"total", items.size()}});
+        });
+    }
+
+    void signInWithStore(const QString &accountId)
+    {
+        answerLive(accountId);
+        markRegisterPromptUsed();
+        signIn();
+        QVERIFY(store());
+        QTRY_VERIFY(store()->available());
+    }
+
+    // The live listing last asked for has arrived: rows found before it would go with the reset.
+    void waitForListing()
+    {
+        QObject *state = prop("livePersonal").value<QObject *>();
+        QVERIFY(state);
+        QTRY_VERIFY(state->property("listingAnswered").toBool());
+    }
+    void openLive()
+    {
+        click("navLive");
+        QTRY_COMPARE(screen(), QStringLiteral("live"));
+        waitForListing();
+    }
+    void chooseChip(const QString &name)
+    {
+        click(name);
+        waitForListing();
+    }
+
+    // The shown row of the channel list (or of the favourites list) for this channel.
+    QQuickItem *row(const QString &listName, const QString &id) const
+    {
+        QQuickItem *list = item(listName);
+        if (!list)
+            return nullptr;
+        const int count = list->property("count").toInt();
+        for (int i = 0; i < count; ++i) {
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 2));
+            QQuickItem *found = nullptr;
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, found), Q_ARG(int, i));
+            if (found && found->property("itemId").toString() == id)
+                return found;
+        }
+        return nullptr;
+    }
+    QString playing() const { return livePlayback()->property("activeChannelId").toString(); }
+
+private slots:
+    void starredChannelIsListedUnderFavouritesAndPlays()
+    {
+        signInWithStore("fav-account");
+        openLive();
+        QVERIFY(!shown(item("liveChip_favourites")));
+        QQuickItem *tr2 = nullptr;
+        QTRY_VERIFY((tr2 = row("liveChannelList", "tr2")));
+        click(findItem(tr2, "channelStar"));
+        QVERIFY(store()->isFavourite("tr2"));
+        // Rows are looked up afresh: the list may rebuild its delegates at any time.
+        QTRY_VERIFY((tr2 = row("liveChannelList", "tr2")) && tr2->property("favourite").toBool());
+
+        // Another country: the chip stays and lists the favourite from every channel.
+        chooseChip("liveCountryChip_DE");
+        QTRY_VERIFY(row("liveChannelList", "de1"));
+        QTRY_COMPARE(playing(), QStringLiteral("de1"));
+        chooseChip("liveChip_favourites");
+        QTRY_VERIFY(shown(item("liveFavouriteList")));
+        QCOMPARE(m_stub->requests("GET", "/me/catalog/live").last().queryValue("group"), QString());
+        QQuickItem *favourite = nullptr;
+        QTRY_VERIFY((favourite = row("liveFavouriteList", "tr2")) && !favourite->property("unavailable").toBool());
+        QCOMPARE(favourite->property("title").toString(), QStringLiteral("Ulusal İki"));
+        click(favourite);
+        QTRY_COMPARE(playing(), QStringLiteral("tr2"));
+        QCOMPARE(prop("selectedLiveId").toString(), QStringLiteral("tr2"));
+
+        // Unstarring the last favourite takes the chip and its view away.
+        QVERIFY((favourite = row("liveFavouriteList", "tr2")));
+        click(findItem(favourite, "channelStar"));
+        QTRY_VERIFY(!shown(item("liveChip_favourites")));
+        QVERIFY(shown(item("liveChannelList")));
+    }
+
+    void favouriteNoLongerOfferedIsUnavailable()
+    {
+        signInWithStore("gone-account");
+        store()->setFavourite({{"id", "tr1"}, {"title", "Ulusal Bir"}, {"groupTitle", "TR: Ulusal"}}, true);
+        store()->setFavourite({{"id", "de1"}, {"title", "Sport Eins"}, {"groupTitle", "DE: Sport"}}, true);
+        m_offered.removeIf([](const Channel &c) { return c.id == QLatin1String("de1"); });
+        openLive();
+        QTRY_VERIFY(shown(item("liveChip_favourites")));
+        chooseChip("liveChip_favourites");
+        QQuickItem *gone = nullptr;
+        QTRY_VERIFY((gone = row("liveFavouriteList", "de1")) && gone->property("unavailable").toBool());
+        QCOMPARE(findItem(gone, "channelSubtitle")->property("text").toString(),
+                 QStringLiteral("Bu kanal artık yayında değil"));
+        QCOMPARE(findItem(gone, "channelTitle")->property("text").toString(), QStringLiteral("Sport Eins"));
+        QVERIFY(!row("liveFavouriteList", "tr1")->property("unavailable").toBool());
+        // Nothing was playing: the first favourite on offer starts.
+        QTRY_COMPARE(playing(), QStringLiteral("tr1"));
+        const QString before = playing();
+        QVERIFY((gone = row("liveFavouriteList", "de1")));
+        click(gone);
+        QTest::qWait(200);
+        QCOMPARE(playing(), before);
+        QVERIFY(prop("selectedLiveId").toString() != QLatin1String("de1"));
+    }
+
+    void favouritesAndLastChannelSurviveARestart()
+    {
+        signInWithStore("restart-account");
+        openLive();
+        QQuickItem *tr2 = nullptr;
+        QTRY_VERIFY((tr2 = row("liveChannelList", "tr2")));
+        click(findItem(tr2, "channelStar"));
+        QVERIFY(store()->isFavourite("tr2"));
+        chooseChip("liveCountryChip_DE");
+        QQuickItem *de1 = nullptr;
+        QTRY_VERIFY((de1 = row("liveChannelList", "de1")));
+        click(de1);
+        QTRY_COMPARE(playing(), QStringLiteral("de1"));
+        QCOMPARE(store()->lastChannelId(), QStringLiteral("de1"));
+        store()->waitForIdle();
+
+        stopWindow();
+        QVERIFY(startWindow());
+        QTRY_COMPARE(screen(), QStringLiteral("home"));
+        QTRY_VERIFY(store()->available());
+        QVERIFY(store()->isFavourite("tr2"));
+        openLive();
+        QTRY_COMPARE(playing(), QStringLiteral("de1"));
+        QCOMPARE(prop("selectedLiveGroup").toString(), QStringLiteral("country:DE"));
+        QVERIFY(item("liveCountryChip_DE")->property("active").toBool());
+        QTRY_VERIFY(shown(item("liveChip_favourites")));
+        chooseChip("liveChip_favourites");
+        QQuickItem *favourite = nullptr;
+        QTRY_VERIFY((favourite = row("liveFavouriteList", "tr2")) && !favourite->property("unavailable").toBool());
+
+        // Only the first opening in a run goes back to it.
+        chooseChip("liveCountryChip_TR");
+        QQuickItem *tr1 = nullptr;
+        QTRY_VERIFY((tr1 = row("liveChannelList", "tr1")));
+        click(tr1);
+        QTRY_COMPARE(playing(), QStringLiteral("tr1"));
+        click("headerBrand");
+        openLive();
+        QCOMPARE(prop("selectedLiveGroup").toString(), QStringLiteral("country:TR"));
+    }
+
+    void pinHidesAdultContentUntilTheRightPin()
+    {
+        signInWithStore("pin-account");
+        const auto homeLiveIds = [this] {
+            QStringList ids;
+            QQuickItem *page = item("homePage");
+            if (QObject *home = page)
+                for (const QVariant &v : home->property("liveItems").toList())
+                    ids << v.toMap().value("id").toString();
+            return ids;
+        };
+        QTRY_VERIFY(homeLiveIds().contains("x1"));
+
+        bool done = false;
+        connect(store(), &PersonalStore::parentalPinResult, this, [&done] { done = true; });
+        store()->setParentalPin("1234");
+        QTRY_VERIFY(done);
+        QVERIFY(store()->parentalLockActive());
+        QTRY_VERIFY(!homeLiveIds().contains("x1"));
+        QVERIFY(!homeLiveIds().isEmpty());
+
+        openLive();
+        QTRY_VERIFY(shown(item("liveCountryChip_TR")));
+        QVERIFY(!item("liveCountryChip_ADULTS"));
+        chooseChip("liveChip_all");
+        QQuickItem *adult = nullptr;
+        QTRY_VERIFY((adult = row("liveChannelList", "x1")) && !adult->isVisible());
+        QVERIFY(prop("selectedLiveId").toString() != QLatin1String("x1"));
+
+        // A wrong PIN says so and keeps everything hidden.
+        click("liveChip_parental");
+        QTRY_VERIFY(shown(item("livePinPanel")));
+        click("livePinField");
+        typeText("9999");
+        click("livePinSubmit");
+        QTRY_COMPARE(text("livePinMessage"), PersonalStore::wrongPinMessage());
+        QVERIFY(store()->parentalLockActive());
+        QVERIFY((adult = row("liveChannelList", "x1")) && !adult->isVisible());
+
+        click("livePinField");
+        typeText("1234");
+        click("livePinSubmit");
+        QTRY_VERIFY(!store()->parentalLockActive());
+        QTRY_VERIFY(shown(item("liveCountryChip_ADULTS")));
+        QVERIFY(!shown(item("livePinPanel")));
+        QVERIFY(!shown(item("liveChip_parental")));
+        QTRY_VERIFY((adult = row("liveChannelList", "x1")) && adult->isVisible());
+        click("headerBrand");
+        QTRY_VERIFY(homeLiveIds().contains("x1"));
+    }
+
+    void fiveWrongPinsLockTheEntry()
+    {
+        signInWithStore("lockout-account");
+        QSignalSpy results(store(), &PersonalStore::parentalPinResult);
+        store()->setParentalPin("1234");
+        QTRY_COMPARE(results.size(), 1);
+        openLive();
+        click("liveChip_parental");
+        QTRY_VERIFY(shown(item("livePinPanel")));
+        for (int attempt = 1; attempt <= PersonalStore::kMaxPinAttempts; ++attempt) {
+            click("livePinField");
+            typeText("9999");
+            QTRY_VERIFY(item("livePinSubmit")->isEnabled());
+            click("livePinSubmit");
+            QTRY_COMPARE(results.size(), 1 + attempt);
+        }
+        QTRY_COMPARE(text("livePinMessage"), PersonalStore::pinLockedMessage());
+        // Even the right PIN waits out the lockout.
+        click("livePinField");
+        typeText("1234");
+        click("livePinSubmit");
+        QTRY_COMPARE(results.size(), 2 + PersonalStore::kMaxPinAttempts);
+        QCOMPARE(text("livePinMessage"), PersonalStore::pinLockedMessage());
+        QVERIFY(store()->parentalLockActive());
+        QVERIFY(!item("liveCountryChip_ADULTS"));
+    }
+};
+
+QTEST_MAIN(LivePersonalWindowTest)
+#include "tst_window_live_personal.moc"
