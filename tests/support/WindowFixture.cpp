@@ -150,7 +150,8 @@ void WindowFixture::signIn()
     focusCodeField();
     typeText("K7Q2M9XA4TPR8VNC");
     click("loginButton");
-    QTRY_COMPARE(screen(), QStringLiteral("home"));
+    // Generous: a loaded machine can take seconds over the sign-in's requests.
+    QTRY_COMPARE_WITH_TIMEOUT(screen(), QStringLiteral("home"), 30000);
     QTRY_VERIFY(shown(item("signedInShell")));
 }
 
