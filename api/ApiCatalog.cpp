@@ -240,6 +240,8 @@ void ApiClient::resetCatalogueIndexes()
 {
     m_liveChannelIndex.clear();
     m_movieIndex.clear();
+    // The table keeps no value of the account that left alive (it only shares them).
+    CatalogRecords::sharedValues().clear();
     // Movie and series replies still in flight belong to the account that
     // just left; they must not fill the lists again.
     ++m_movieGeneration;

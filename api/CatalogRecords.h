@@ -9,11 +9,42 @@
 #include <QJsonValue>
 #include <QHash>
 #include <QList>
+#include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 
 namespace CatalogRecords {
+
+// Equal strings handed out as one shared copy. A catalogue repeats a few
+// values across tens of thousands of records (group titles, transports,
+// status words, the logo and variant key of a channel's variants); each
+// record holding its own copy of them cost about a tenth of the catalogue's
+// memory. Safe on any thread: pages are built on workers, several at once.
+// The table is bounded by entries and by characters: once full it starts
+// afresh (values shared so far stay shared), so a backend sending endless
+// distinct values cannot make it grow without end. Long values are never
+// shared (they are seldom repeated and would fill the table).
+class SharedStrings
+{
+public:
+    explicit SharedStrings(qsizetype maxEntries = 1 << 16, qsizetype maxCharacters = 1 << 21,
+                           qsizetype maxLength = 256);
+    QString share(QString value);
+    qsizetype size() const;
+    void clear();
+
+private:
+    mutable QMutex m_mutex;
+    QSet<QString> m_values;
+    qsizetype m_characters = 0;
+    const qsizetype m_maxEntries;
+    const qsizetype m_maxCharacters;
+    const qsizetype m_maxLength;
+};
+// The table the record builders share their values through.
+SharedStrings &sharedValues();
 
 // Channel record: twelve keys, each read from the JSON key of the same name.
 QVariantMap channelRecord(const QJsonValue &item);
@@ -27,7 +58,8 @@ QVariantMap movieGroupEntry(const QJsonValue &group);
 QVariantMap episodeRecord(const QJsonValue &item);
 // Season record: four keys, its episodes in delivered order.
 QVariantMap seasonRecord(const QJsonValue &item);
-// Series record: eight keys with nested seasons and episodes.
+// Series record: eight keys with nested seasons and episodes. A featured
+// episode equal to one of the seasons' episodes is that same record, not a copy.
 QVariantMap seriesRecord(const QJsonValue &item);
 
 using RecordBuilder = QVariantMap (*)(const QJsonValue &);
