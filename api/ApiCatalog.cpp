@@ -228,7 +228,7 @@ void ApiClient::fetchAllCatalogs(const QString &search, int livePageSize)
 
 void ApiClient::retire(CatalogRecords::RecordPage page)
 {
-    if (page.records.isEmpty() && page.firstPositions.isEmpty())
+    if (page.records.isEmpty() && page.firstPositions.isEmpty() && page.spare.isEmpty())
         return;
     // The last reference goes with the task, on the worker (unless the UI
     // still holds the list; then it goes when the UI lets go).

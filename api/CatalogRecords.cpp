@@ -309,7 +309,8 @@ void RecordIdIndex::replace(QVariantList &list, const QJsonValue &items, Catalog
     }
     list = std::move(fresh);
     m_positions = std::move(positions);
-    m_indexedCount = list.size();
+    m_spare = QVariantList();
+    leave(list);
 }
 
 qsizetype RecordIdIndex::append(QVariantList &list, const QJsonValue &items, CatalogRecords::RecordBuilder build)
@@ -317,6 +318,8 @@ qsizetype RecordIdIndex::append(QVariantList &list, const QJsonValue &items, Cat
     if (!inStepWith(list))
         rebuild(list);
     const QJsonArray array = items.toArray();
+    if (!array.isEmpty())
+        takeSpare(list);
     qsizetype added = 0;
     for (const QJsonValue &item : array) {
         QVariantMap record = build(item);
@@ -329,7 +332,7 @@ qsizetype RecordIdIndex::append(QVariantList &list, const QJsonValue &items, Cat
         list.append(std::move(record));
         ++added;
     }
-    m_indexedCount = list.size();
+    leave(list);
     return added;
 }
 
@@ -338,13 +341,16 @@ void RecordIdIndex::replace(QVariantList &list, CatalogRecords::RecordPage &page
     std::swap(list, page.records);
     std::swap(m_positions, page.firstPositions);
     page.ids.clear();
-    m_indexedCount = list.size();
+    page.spare = std::exchange(m_spare, QVariantList());
+    leave(list);
 }
 
 qsizetype RecordIdIndex::append(QVariantList &list, CatalogRecords::RecordPage &&page)
 {
     if (!inStepWith(list))
         rebuild(list);
+    if (!page.records.isEmpty())
+        takeSpare(list);
     qsizetype added = 0;
     for (qsizetype i = 0; i < page.records.size(); ++i) {
         QString &id = page.ids[i];
@@ -354,8 +360,25 @@ qsizetype RecordIdIndex::append(QVariantList &list, CatalogRecords::RecordPage &
         list.append(std::move(page.records[i]));
         ++added;
     }
-    m_indexedCount = list.size();
+    leave(list);
     return added;
+}
+
+void RecordIdIndex::takeSpare(QVariantList &list)
+{
+    const bool spareHeld = !m_spare.isEmpty() && !m_spare.isDetached();
+    if (list.isDetached() || spareHeld || list.constData() != m_leftData || m_spare.size() > list.size())
+        return;
+    // Only the records appended since the spare last was the list are added.
+    for (qsizetype i = m_spare.size(); i < list.size(); ++i)
+        m_spare.append(list.at(i));
+    std::swap(list, m_spare);
+}
+
+void RecordIdIndex::leave(const QVariantList &list)
+{
+    m_indexedCount = list.size();
+    m_leftData = list.constData();
 }
 
 void RecordIdIndex::rebuild(const QVariantList &list)
@@ -368,12 +391,15 @@ void RecordIdIndex::rebuild(const QVariantList &list)
             positions.insert(std::move(id), i);
     }
     m_positions = std::move(positions);
-    m_indexedCount = list.size();
+    m_spare = QVariantList();
+    leave(list);
 }
 
 void RecordIdIndex::clear()
 {
     // Assigning an empty hash gives the memory back; clear() keeps capacity.
     m_positions = QHash<QString, qsizetype>();
+    m_spare = QVariantList();
     m_indexedCount = 0;
+    m_leftData = nullptr;
 }

@@ -79,6 +79,9 @@ struct RecordPage
     QVariantList records;
     QList<QString> ids;
     QHash<QString, qsizetype> firstPositions;
+    // After RecordIdIndex::replace: the index's spare copy of the previous
+    // list, to be freed with it.
+    QVariantList spare;
 };
 RecordPage buildPage(const QJsonValue &array, RecordBuilder build);
 
@@ -106,6 +109,16 @@ CataloguePage parseCataloguePage(const QByteArray &body, RecordBuilder item, Rec
 // already listed, including ids listed earlier from the same page. Empty ids
 // are ids like any other: once a record with an empty id is listed, a
 // follow-up record with an empty id is skipped.
+//
+// A reader may keep the list it was handed (a QML binding keeps the value
+// until the next change). Appending to a list someone still holds copies it
+// whole, so the index keeps a spare: a second list holding an earlier version
+// of the same records. When the list is held and the spare is not, the spare
+// is brought up to date (the pages it lacks) and takes the list's place; the
+// held list becomes the spare, free again once its reader moves on to the
+// newer list. Appending then costs in proportion to the page even while the
+// previous list is held. A reader that keeps every version gets the plain
+// copy-on-write behaviour: holders never see a list they hold change.
 class RecordIdIndex
 {
 public:
@@ -132,7 +145,16 @@ public:
     void clear();
 
 private:
+    // Lets the spare take a held list's place (see above).
+    void takeSpare(QVariantList &list);
+    void leave(const QVariantList &list);
+
     QHash<QString, qsizetype> m_positions;
+    // Holds a prefix of the list (an earlier version of it) or nothing.
+    QVariantList m_spare;
+    // Storage of the list as this index last left it: any other storage
+    // means the list was replaced elsewhere and the spare is not its prefix.
+    const QVariant *m_leftData = nullptr;
     // Size of the list this index was last in step with: a list emptied
     // behind its back (the session reset) is noticed and indexed afresh.
     qsizetype m_indexedCount = 0;

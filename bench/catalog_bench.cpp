@@ -7,7 +7,8 @@
 //    against page 170 (appended to 50,700 channels), and their ratio; once with
 //    nobody holding the list and once with a reader that keeps the previous
 //    list, as a QML binding would (appending must not copy the whole list then
-//    either: pages 161-170 against pages 2-11);
+//    either: pages 161-170 against pages 2-11, judged on the GUI thread's part
+//    of the work, which is where a copy of the list would be made);
 //  - the time to parse and apply one 120-movie page and one 200-series reply;
 //  - resident memory with 60,000 channels, 20,000 movies and 2,000 series of
 //    10 episodes loaded, catalogue by catalogue, beside the size of the JSON
@@ -37,6 +38,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -167,6 +169,10 @@ double mb(qint64 bytes) { return double(bytes) / (1024.0 * 1024.0); }
 
 // Times the client's handling of each reply: start at the manager's finished
 // signal (connected before the client's own handler), stop at the list signal.
+// That span includes parsing on a worker, which waits for a free core on a
+// busy machine; the GUI thread's own part (the parsed page delivered, applied
+// and announced) is timed apart: from the start of the event that brings the
+// worker's result back to the list signal.
 class ApplyClock : public QObject
 {
 public:
@@ -175,16 +181,31 @@ public:
         connect(client->networkManager(), &QNetworkAccessManager::finished, this,
                 [this](QNetworkReply *) { m_timer.start(); });
         connect(client, listChanged, this, [this] {
-            if (m_timer.isValid())
+            if (m_timer.isValid()) {
                 m_samples.push_back(m_timer.nsecsElapsed() / 1e6);
+                m_guiSamples.push_back(m_delivery.isValid() ? m_delivery.nsecsElapsed() / 1e6 : 0.0);
+            }
             m_timer.invalidate();
+            m_delivery.invalidate();
         });
+        QCoreApplication::instance()->installEventFilter(this);
     }
     const std::vector<double> &samples() const { return m_samples; }
+    const std::vector<double> &guiSamples() const { return m_guiSamples; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FutureCallOut && QThread::currentThread() == thread())
+            m_delivery.start();
+        return false;
+    }
 
 private:
     QElapsedTimer m_timer;
+    QElapsedTimer m_delivery;
     std::vector<double> m_samples;
+    std::vector<double> m_guiSamples;
 };
 
 std::unique_ptr<ApiClient> newClient(const StubBackend &stub)
@@ -195,8 +216,9 @@ std::unique_ptr<ApiClient> newClient(const StubBackend &stub)
     return client;
 }
 
-// Loads every live page; returns the apply time of each page (index 0 = page 1).
-std::vector<double> loadLive(ApiClient &client, bool holdPreviousList)
+// Loads every live page; returns the apply times of each page (index 0 = page 1):
+// whole, and the GUI thread's part.
+std::pair<std::vector<double>, std::vector<double>> loadLive(ApiClient &client, bool holdPreviousList)
 {
     ApplyClock clock(&client, &ApiClient::liveChannelsChanged);
     QVariantList held; // what a QML binding keeps between two changes
@@ -213,7 +235,7 @@ std::vector<double> loadLive(ApiClient &client, bool holdPreviousList)
             break;
         }
     }
-    return clock.samples();
+    return {clock.samples(), clock.guiSamples()};
 }
 
 
@@ -364,10 +386,10 @@ int main(int argc, char **argv)
     const int liveTotal = kLivePages * kLivePageSize;
     bool withinGoal = true;
     for (bool hold : {false, true}) {
-        std::vector<double> first, late, early10, late10;
+        std::vector<double> first, late, early10, late10, guiEarly10, guiLate10;
         for (int run = 0; run < runs; ++run) {
             auto client = newClient(stub);
-            const std::vector<double> pages = loadLive(*client, hold);
+            const auto [pages, gui] = loadLive(*client, hold);
             if (pages.size() != size_t(kLivePages) || client->liveChannels().size() != liveTotal) {
                 std::fprintf(stderr, "live listing incomplete: %zu pages, %lld channels\n", pages.size(),
                              qlonglong(client->liveChannels().size()));
@@ -377,17 +399,22 @@ int main(int argc, char **argv)
             late.push_back(pages[169]);
             early10.push_back(median(std::vector<double>(pages.begin() + 1, pages.begin() + 11)));
             late10.push_back(median(std::vector<double>(pages.begin() + 160, pages.begin() + 170)));
+            guiEarly10.push_back(median(std::vector<double>(gui.begin() + 1, gui.begin() + 11)));
+            guiLate10.push_back(median(std::vector<double>(gui.begin() + 160, gui.begin() + 170)));
         }
         const double ratio = median(late) / median(first);
-        const double appendRatio = median(late10) / median(early10);
+        const double appendRatio = median(guiLate10) / median(guiEarly10);
         std::printf("  live apply, %s:\n", hold ? "a reader holds the previous list (as a QML binding would)"
                                                 : "nobody else holds the list");
         std::printf("    page 1   %7.3f ms\n    page 170 %7.3f ms   (50,700 channels already listed)\n",
                     median(first), median(late));
         std::printf("    ratio page 170 / page 1 = %.2f   (goal <= 1.50: %s)\n", ratio,
                     ratio <= 1.5 ? "met" : "NOT MET");
-        std::printf("    appends only: pages 2-11 %.3f ms, pages 161-170 %.3f ms, ratio %.2f   (goal <= 1.20: %s)\n",
-                    median(early10), median(late10), appendRatio, appendRatio <= 1.2 ? "met" : "NOT MET");
+        std::printf("    appends only: pages 2-11 %.3f ms, pages 161-170 %.3f ms, ratio %.2f\n", median(early10),
+                    median(late10), median(late10) / median(early10));
+        std::printf("    GUI thread's part of an append: pages 2-11 %.3f ms, pages 161-170 %.3f ms, ratio %.2f"
+                    "   (goal <= 1.20: %s)\n",
+                    median(guiEarly10), median(guiLate10), appendRatio, appendRatio <= 1.2 ? "met" : "NOT MET");
         withinGoal = withinGoal && ratio <= 1.5 && appendRatio <= 1.2;
     }
 

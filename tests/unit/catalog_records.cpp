@@ -79,6 +79,8 @@ private slots:
     void indexReplaceAndAppend();
     void indexFollowsExternalReset();
     void appendDoesNotCopyUnsharedList();
+    void appendWhileReadersHoldLists_data();
+    void appendWhileReadersHoldLists();
     void repeatedValuesShareStorage();
     void sharedStringsBounds_data();
     void sharedStringsBounds();
@@ -391,6 +393,59 @@ void CatalogRecordsTest::appendDoesNotCopyUnsharedList()
     index.append(list, itemsWithIds({"e"}), &movieRecord);
     QCOMPARE(snapshot.size(), 4);
     QCOMPARE(list.size(), 5);
+}
+
+void CatalogRecordsTest::appendWhileReadersHoldLists_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::newRow("nobody holds the list") << "none";
+    QTest::newRow("a binding holds the newest list") << "newest";
+    QTest::newRow("a reader keeps every list") << "all";
+    QTest::newRow("held every other page") << "alternate";
+}
+
+void CatalogRecordsTest::appendWhileReadersHoldLists()
+{
+    QFETCH(QString, reader);
+    // Pages as the client applies them: each a page built beforehand, the
+    // third a new listing (a new search), ids repeating across pages.
+    const QList<QStringList> pages = {{"a", "b"}, {"c", "a", "d"}, {"e"}, {"x", "y"}, {"y", "z"}, {"w", "x"}, {"v"}};
+    const auto pageOf = [](const QStringList &ids) {
+        return buildPage(itemsWithIds(ids), &movieRecord);
+    };
+
+    QVariantList list;
+    RecordIdIndex index;
+    QStringList expected;
+    QList<QPair<QVariantList, QStringList>> held; // what readers hold, and what it must still show
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        RecordPage page = pageOf(pages.at(p));
+        if (p == 0 || p == 3) {
+            index.replace(list, page);
+            expected = pages.at(p);
+        } else {
+            index.append(list, std::move(page));
+            for (const QString &id : pages.at(p))
+                if (!expected.contains(id))
+                    expected << id;
+        }
+        QCOMPARE(idsOf(list), expected);
+        QVERIFY(index.inStepWith(list));
+        for (const QString &id : expected)
+            QCOMPARE(index.positionOf(id), expected.indexOf(id));
+        for (const auto &[version, ids] : std::as_const(held))
+            QCOMPARE(idsOf(version), ids);
+
+        if (reader == "newest")
+            held = {{list, expected}};
+        else if (reader == "all" || (reader == "alternate" && p % 2 == 0))
+            held.append({list, expected});
+        else if (reader == "alternate")
+            held.clear();
+    }
+    // The records are the ones delivered, never a record of the earlier listing.
+    for (const QVariant &v : list)
+        QCOMPARE(v.toMap().value("title").toString(), "t-" + v.toMap().value("id").toString());
 }
 
 void CatalogRecordsTest::repeatedValuesShareStorage()
