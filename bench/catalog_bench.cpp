@@ -7,8 +7,9 @@
 //    against page 170 (appended to 50,700 channels), and their ratio; once with
 //    nobody holding the list and once with a reader that keeps the previous
 //    list, as a QML binding would (appending must not copy the whole list then
-//    either: pages 161-170 against pages 2-11, judged on the GUI thread's part
-//    of the work, which is where a copy of the list would be made);
+//    either: pages 161-170 against pages 2-11; the GUI thread's part of the
+//    work, where a copy of the list would be made, is shown apart, and beside
+//    the same part with nobody holding the list);
 //  - the time to parse and apply one 120-movie page and one 200-series reply;
 //  - resident memory with 60,000 channels, 20,000 movies and 2,000 series of
 //    10 episodes loaded, catalogue by catalogue, beside the size of the JSON
@@ -385,6 +386,7 @@ int main(int argc, char **argv)
     // ---- live pages: page 1 against page 170 ------------------------------
     const int liveTotal = kLivePages * kLivePageSize;
     bool withinGoal = true;
+    double guiLateUnheld = 0;
     for (bool hold : {false, true}) {
         std::vector<double> first, late, early10, late10, guiEarly10, guiLate10;
         for (int run = 0; run < runs; ++run) {
@@ -403,18 +405,23 @@ int main(int argc, char **argv)
             guiLate10.push_back(median(std::vector<double>(gui.begin() + 160, gui.begin() + 170)));
         }
         const double ratio = median(late) / median(first);
-        const double appendRatio = median(guiLate10) / median(guiEarly10);
+        const double appendRatio = median(late10) / median(early10);
         std::printf("  live apply, %s:\n", hold ? "a reader holds the previous list (as a QML binding would)"
                                                 : "nobody else holds the list");
         std::printf("    page 1   %7.3f ms\n    page 170 %7.3f ms   (50,700 channels already listed)\n",
                     median(first), median(late));
         std::printf("    ratio page 170 / page 1 = %.2f   (goal <= 1.50: %s)\n", ratio,
                     ratio <= 1.5 ? "met" : "NOT MET");
-        std::printf("    appends only: pages 2-11 %.3f ms, pages 161-170 %.3f ms, ratio %.2f\n", median(early10),
-                    median(late10), median(late10) / median(early10));
-        std::printf("    GUI thread's part of an append: pages 2-11 %.3f ms, pages 161-170 %.3f ms, ratio %.2f"
-                    "   (goal <= 1.20: %s)\n",
-                    median(guiEarly10), median(guiLate10), appendRatio, appendRatio <= 1.2 ? "met" : "NOT MET");
+        std::printf("    appends only: pages 2-11 %.3f ms, pages 161-170 %.3f ms, ratio %.2f   (goal <= 1.20: %s)\n",
+                    median(early10), median(late10), appendRatio, appendRatio <= 1.2 ? "met" : "NOT MET");
+        std::printf("    GUI thread's part of an append: pages 2-11 %.3f ms, pages 161-170 %.3f ms, ratio %.2f\n",
+                    median(guiEarly10), median(guiLate10), median(guiLate10) / median(guiEarly10));
+        if (hold)
+            std::printf("    GUI thread's part at pages 161-170, held / not held = %.2f   (a copy of the list "
+                        "would make it several times)\n",
+                        median(guiLate10) / guiLateUnheld);
+        else
+            guiLateUnheld = median(guiLate10);
         withinGoal = withinGoal && ratio <= 1.5 && appendRatio <= 1.2;
     }
 
