@@ -264,17 +264,28 @@ RecordPage buildPage(const QJsonValue &array, RecordBuilder build)
 
 CataloguePage parseCataloguePage(const QByteArray &body, RecordBuilder item, RecordBuilder group)
 {
+    constexpr qsizetype kLargeReplyBytes = 1024 * 1024;
     CataloguePage page;
     QJsonParseError error{};
     QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return page;
+    if (body.size() <= kLargeReplyBytes) {
+        const QJsonObject object = document.object();
+        page.items = buildPage(object.value(kItems), item);
+        if (group)
+            page.groups = buildList(object.value(kGroups), group);
+        page.total = object.value(kTotal);
+        return page;
+    }
     // Parsing leaves freed buffers scattered through the memory the document
     // took; records built while it is alive land between them, and once it
     // is freed the heap cannot hand those pages back (a 4 MB series reply
-    // held twice the memory of its records). So every item is copied out as
-    // text and the document freed before any item's record is built; each
-    // item is then parsed on its own, its buffers reused by the next.
+    // held twice the memory of its records). So every item of a large reply
+    // is copied out as text and the document freed before any item's record
+    // is built; each item is then parsed on its own, its buffers reused by
+    // the next. A page of the usual size leaves little behind and is built
+    // straight from its document, which costs less.
     QList<QByteArray> itemTexts;
     {
         const QJsonObject object = document.object();

@@ -94,7 +94,8 @@ struct CataloguePage
     QJsonValue total;
 };
 // Parses and builds a whole catalogue reply; a body that is not a JSON
-// object gives an empty page. Safe to run on any thread.
+// object gives an empty page. Safe to run on any thread. Replies over 1 MB
+// are built item by item after their document is freed (see the source).
 CataloguePage parseCataloguePage(const QByteArray &body, RecordBuilder item, RecordBuilder group);
 
 } // namespace CatalogRecords

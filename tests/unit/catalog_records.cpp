@@ -564,6 +564,19 @@ void CatalogRecordsTest::cataloguePageMatchesDocument_data()
     QTest::newRow("large numbers") << QByteArray(R"({"items":[{"id":"a","qualityRank":9007199254740993},
         {"id":"b","qualityRank":2.5},{"id":"c","qualityRank":-7}]})");
     QTest::newRow("items not an array") << QByteArray(R"({"items":{"id":"a"},"total":1})");
+    // Over a megabyte: built item by item once the document is freed.
+    QJsonArray many;
+    for (int i = 0; i < 6000; ++i)
+        many.append(i % 500 == 7 ? QJsonValue(i)
+                                 : QJsonValue(QJsonObject{{"id", QString("ch-%1").arg(i % 5900)},
+                                                          {"title", QString(120, QChar(0x130 + i % 7))},
+                                                          {"groupTitle", QString("G%1").arg(i % 9)},
+                                                          {"qualityRank", i % 4},
+                                                          {"isVerified", i % 2 == 0}}));
+    const QByteArray large =
+        QJsonDocument(QJsonObject{{"items", many}, {"total", 6000}}).toJson(QJsonDocument::Compact);
+    QVERIFY(large.size() > 1024 * 1024);
+    QTest::newRow("large reply") << large;
 }
 
 void CatalogRecordsTest::cataloguePageMatchesDocument()
