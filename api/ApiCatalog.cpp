@@ -228,7 +228,7 @@ void ApiClient::fetchAllCatalogs(const QString &search, int livePageSize)
 
 void ApiClient::retire(CatalogRecords::RecordPage page)
 {
-    if (page.records.isEmpty() && page.firstPositions.isEmpty())
+    if (page.records.isEmpty() && page.firstPositions.isEmpty() && page.spare.isEmpty())
         return;
     // The last reference goes with the task, on the worker (unless the UI
     // still holds the list; then it goes when the UI lets go).
@@ -240,6 +240,8 @@ void ApiClient::resetCatalogueIndexes()
 {
     m_liveChannelIndex.clear();
     m_movieIndex.clear();
+    // The table keeps no value of the account that left alive (it only shares them).
+    CatalogRecords::sharedValues().clear();
     // Movie and series replies still in flight belong to the account that
     // just left; they must not fill the lists again.
     ++m_movieGeneration;

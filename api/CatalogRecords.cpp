@@ -42,6 +42,11 @@ const QString kTotal = QStringLiteral("total");
 inline QString str(const QJsonObject &o, const QString &key) { return o.value(key).toString(); }
 inline int integer(const QJsonObject &o, const QString &key, int fallback) { return o.value(key).toInt(fallback); }
 inline bool boolean(const QJsonObject &o, const QString &key) { return o.value(key).toBool(false); }
+// For values that repeat across records.
+inline QString common(const QJsonObject &o, const QString &key)
+{
+    return CatalogRecords::sharedValues().share(str(o, key));
+}
 
 QString posterOf(const QJsonObject &o)
 {
@@ -53,9 +58,66 @@ QString posterOf(const QJsonObject &o)
     return poster;
 }
 
+// The featured episode is usually one of the seasons' episodes: the same
+// record is kept once.
+QVariantMap sameEpisodeIn(const QVariantList &seasons, QVariantMap episode)
+{
+    const QVariant id = episode.value(kId);
+    for (const QVariant &season : seasons) {
+        const QVariantList episodes = season.toMap().value(kEpisodes).toList();
+        for (const QVariant &candidate : episodes) {
+            const QVariantMap *e = static_cast<const QVariantMap *>(candidate.constData());
+            if (candidate.metaType() == QMetaType::fromType<QVariantMap>() && e->value(kId) == id && *e == episode)
+                return *e;
+        }
+    }
+    return episode;
+}
+
 } // namespace
 
 namespace CatalogRecords {
+
+SharedStrings::SharedStrings(qsizetype maxEntries, qsizetype maxCharacters, qsizetype maxLength)
+    : m_maxEntries(maxEntries), m_maxCharacters(maxCharacters), m_maxLength(maxLength)
+{
+}
+
+QString SharedStrings::share(QString value)
+{
+    if (value.isEmpty() || value.size() > m_maxLength)
+        return value;
+    const QMutexLocker lock(&m_mutex);
+    const auto it = m_values.constFind(value);
+    if (it != m_values.constEnd())
+        return *it;
+    if (m_values.size() >= m_maxEntries || m_characters + value.size() > m_maxCharacters) {
+        m_values = QSet<QString>();
+        m_characters = 0;
+    }
+    m_values.insert(value);
+    m_characters += value.size();
+    return value;
+}
+
+qsizetype SharedStrings::size() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_values.size();
+}
+
+void SharedStrings::clear()
+{
+    const QMutexLocker lock(&m_mutex);
+    m_values = QSet<QString>();
+    m_characters = 0;
+}
+
+SharedStrings &sharedValues()
+{
+    static SharedStrings table;
+    return table;
+}
 
 QVariantMap channelRecord(const QJsonValue &item)
 {
@@ -63,16 +125,16 @@ QVariantMap channelRecord(const QJsonValue &item)
     QVariantMap r;
     r.insert(kId, str(o, kId));
     r.insert(kTitle, str(o, kTitle));
-    r.insert(kGroupTitle, str(o, kGroupTitle));
-    r.insert(kLogoUrl, str(o, kLogoUrl));
+    r.insert(kGroupTitle, common(o, kGroupTitle));
+    r.insert(kLogoUrl, common(o, kLogoUrl));
     r.insert(kStreamUrl, str(o, kStreamUrl));
     r.insert(kPlaybackAllowed, boolean(o, kPlaybackAllowed));
-    r.insert(kTransport, str(o, kTransport));
-    r.insert(kVariantGroupKey, str(o, kVariantGroupKey));
+    r.insert(kTransport, common(o, kTransport));
+    r.insert(kVariantGroupKey, common(o, kVariantGroupKey));
     r.insert(kQualityRank, integer(o, kQualityRank, -1));
-    r.insert(kHealthStatus, str(o, kHealthStatus));
+    r.insert(kHealthStatus, common(o, kHealthStatus));
     r.insert(kIsVerified, boolean(o, kIsVerified));
-    r.insert(kLastCheckedAt, str(o, kLastCheckedAt));
+    r.insert(kLastCheckedAt, common(o, kLastCheckedAt));
     return r;
 }
 
@@ -88,7 +150,7 @@ QVariantMap movieRecord(const QJsonValue &item)
     r.insert(kId, str(o, kId));
     r.insert(kTitle, str(o, kTitle));
     r.insert(kPosterUrl, posterOf(o));
-    r.insert(kGroupTitle, str(o, kGroupTitle));
+    r.insert(kGroupTitle, common(o, kGroupTitle));
     r.insert(kStreamUrl, str(o, kStreamUrl));
     r.insert(kPlaybackAllowed, boolean(o, kPlaybackAllowed));
     return r;
@@ -100,7 +162,7 @@ QVariantMap movieGroupEntry(const QJsonValue &group)
     QVariantMap r;
     r.insert(kTitle, str(o, kTitle));
     r.insert(kCount, integer(o, kCount, 0));
-    r.insert(kKind, str(o, kKind));
+    r.insert(kKind, common(o, kKind));
     return r;
 }
 
@@ -109,7 +171,7 @@ QVariantMap episodeRecord(const QJsonValue &item)
     const QJsonObject o = item.toObject();
     QVariantMap r;
     r.insert(kId, str(o, kId));
-    r.insert(kTitle, str(o, kTitle));
+    r.insert(kTitle, common(o, kTitle)); // "1. Bölüm" in every series
     r.insert(kSeasonNumber, integer(o, kSeasonNumber, 0));
     r.insert(kEpisodeNumber, integer(o, kEpisodeNumber, 0));
     r.insert(kStreamUrl, str(o, kStreamUrl));
@@ -122,7 +184,7 @@ QVariantMap seasonRecord(const QJsonValue &item)
     const QJsonObject o = item.toObject();
     QVariantMap r;
     r.insert(kSeasonNumber, integer(o, kSeasonNumber, 0));
-    r.insert(kTitle, str(o, kTitle));
+    r.insert(kTitle, common(o, kTitle));
     r.insert(kEpisodeCount, integer(o, kEpisodeCount, 0));
     r.insert(kEpisodes, buildList(o.value(kEpisodes), &episodeRecord));
     return r;
@@ -135,12 +197,13 @@ QVariantMap seriesRecord(const QJsonValue &item)
     r.insert(kId, str(o, kId));
     r.insert(kTitle, str(o, kTitle));
     r.insert(kPosterUrl, posterOf(o));
-    r.insert(kGroupTitle, str(o, kGroupTitle));
+    r.insert(kGroupTitle, common(o, kGroupTitle));
     r.insert(kSeasonCount, integer(o, kSeasonCount, 0));
     r.insert(kEpisodeCount, integer(o, kEpisodeCount, 0));
+    const QVariantList seasons = buildList(o.value(kSeasons), &seasonRecord);
     const QJsonObject featured = o.value(kFeaturedEpisode).toObject();
-    r.insert(kFeaturedEpisode, featured.isEmpty() ? QVariantMap() : episodeRecord(featured));
-    r.insert(kSeasons, buildList(o.value(kSeasons), &seasonRecord));
+    r.insert(kFeaturedEpisode, featured.isEmpty() ? QVariantMap() : sameEpisodeIn(seasons, episodeRecord(featured)));
+    r.insert(kSeasons, seasons);
     return r;
 }
 
@@ -159,36 +222,83 @@ QString recordId(const QVariantMap &record)
     return record.value(kId).toString();
 }
 
+namespace {
+
+void addToPage(RecordPage &page, QVariantMap record)
+{
+    QString id = recordId(record);
+    if (!page.firstPositions.contains(id))
+        page.firstPositions.insert(id, page.records.size());
+    page.ids.append(std::move(id));
+    page.records.append(std::move(record));
+}
+
+RecordPage pageOfSize(qsizetype size)
+{
+    RecordPage page;
+    page.records.reserve(size);
+    page.ids.reserve(size);
+    page.firstPositions.reserve(size);
+    return page;
+}
+
+// Items written out by parseCataloguePage, one single-element array each.
+RecordPage buildPage(const QList<QByteArray> &itemTexts, RecordBuilder build)
+{
+    RecordPage page = pageOfSize(itemTexts.size());
+    for (const QByteArray &text : itemTexts)
+        addToPage(page, build(QJsonDocument::fromJson(text).array().at(0)));
+    return page;
+}
+
+} // namespace
+
 RecordPage buildPage(const QJsonValue &array, RecordBuilder build)
 {
     const QJsonArray items = array.toArray();
-    RecordPage page;
-    page.records.reserve(items.size());
-    page.ids.reserve(items.size());
-    page.firstPositions.reserve(items.size());
-    for (const QJsonValue &item : items) {
-        QVariantMap record = build(item);
-        QString id = recordId(record);
-        if (!page.firstPositions.contains(id))
-            page.firstPositions.insert(id, page.records.size());
-        page.ids.append(std::move(id));
-        page.records.append(std::move(record));
-    }
+    RecordPage page = pageOfSize(items.size());
+    for (const QJsonValue &item : items)
+        addToPage(page, build(item));
     return page;
 }
 
 CataloguePage parseCataloguePage(const QByteArray &body, RecordBuilder item, RecordBuilder group)
 {
+    constexpr qsizetype kLargeReplyBytes = 1024 * 1024;
     CataloguePage page;
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return page;
-    const QJsonObject object = document.object();
-    page.items = buildPage(object.value(kItems), item);
-    if (group)
-        page.groups = buildList(object.value(kGroups), group);
-    page.total = object.value(kTotal);
+    if (body.size() <= kLargeReplyBytes) {
+        const QJsonObject object = document.object();
+        page.items = buildPage(object.value(kItems), item);
+        if (group)
+            page.groups = buildList(object.value(kGroups), group);
+        page.total = object.value(kTotal);
+        return page;
+    }
+    // Parsing leaves freed buffers scattered through the memory the document
+    // took; records built while it is alive land between them, and once it
+    // is freed the heap cannot hand those pages back (a 4 MB series reply
+    // held twice the memory of its records). So every item of a large reply
+    // is copied out as text and the document freed before any item's record
+    // is built; each item is then parsed on its own, its buffers reused by
+    // the next. A page of the usual size leaves little behind and is built
+    // straight from its document, which costs less.
+    QList<QByteArray> itemTexts;
+    {
+        const QJsonObject object = document.object();
+        if (group)
+            page.groups = buildList(object.value(kGroups), group);
+        page.total = object.value(kTotal);
+        const QJsonArray items = object.value(kItems).toArray();
+        itemTexts.reserve(items.size());
+        for (const QJsonValue &value : items)
+            itemTexts.append(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
+    }
+    document = QJsonDocument();
+    page.items = buildPage(itemTexts, item);
     return page;
 }
 
@@ -210,7 +320,8 @@ void RecordIdIndex::replace(QVariantList &list, const QJsonValue &items, Catalog
     }
     list = std::move(fresh);
     m_positions = std::move(positions);
-    m_indexedCount = list.size();
+    m_spare = QVariantList();
+    leave(list);
 }
 
 qsizetype RecordIdIndex::append(QVariantList &list, const QJsonValue &items, CatalogRecords::RecordBuilder build)
@@ -218,6 +329,8 @@ qsizetype RecordIdIndex::append(QVariantList &list, const QJsonValue &items, Cat
     if (!inStepWith(list))
         rebuild(list);
     const QJsonArray array = items.toArray();
+    if (!array.isEmpty())
+        takeSpare(list);
     qsizetype added = 0;
     for (const QJsonValue &item : array) {
         QVariantMap record = build(item);
@@ -230,7 +343,7 @@ qsizetype RecordIdIndex::append(QVariantList &list, const QJsonValue &items, Cat
         list.append(std::move(record));
         ++added;
     }
-    m_indexedCount = list.size();
+    leave(list);
     return added;
 }
 
@@ -239,13 +352,16 @@ void RecordIdIndex::replace(QVariantList &list, CatalogRecords::RecordPage &page
     std::swap(list, page.records);
     std::swap(m_positions, page.firstPositions);
     page.ids.clear();
-    m_indexedCount = list.size();
+    page.spare = std::exchange(m_spare, QVariantList());
+    leave(list);
 }
 
 qsizetype RecordIdIndex::append(QVariantList &list, CatalogRecords::RecordPage &&page)
 {
     if (!inStepWith(list))
         rebuild(list);
+    if (!page.records.isEmpty())
+        takeSpare(list);
     qsizetype added = 0;
     for (qsizetype i = 0; i < page.records.size(); ++i) {
         QString &id = page.ids[i];
@@ -255,8 +371,25 @@ qsizetype RecordIdIndex::append(QVariantList &list, CatalogRecords::RecordPage &
         list.append(std::move(page.records[i]));
         ++added;
     }
-    m_indexedCount = list.size();
+    leave(list);
     return added;
+}
+
+void RecordIdIndex::takeSpare(QVariantList &list)
+{
+    const bool spareHeld = !m_spare.isEmpty() && !m_spare.isDetached();
+    if (list.isDetached() || spareHeld || list.constData() != m_leftData || m_spare.size() > list.size())
+        return;
+    // Only the records appended since the spare last was the list are added.
+    for (qsizetype i = m_spare.size(); i < list.size(); ++i)
+        m_spare.append(list.at(i));
+    std::swap(list, m_spare);
+}
+
+void RecordIdIndex::leave(const QVariantList &list)
+{
+    m_indexedCount = list.size();
+    m_leftData = list.constData();
 }
 
 void RecordIdIndex::rebuild(const QVariantList &list)
@@ -269,12 +402,15 @@ void RecordIdIndex::rebuild(const QVariantList &list)
             positions.insert(std::move(id), i);
     }
     m_positions = std::move(positions);
-    m_indexedCount = list.size();
+    m_spare = QVariantList();
+    leave(list);
 }
 
 void RecordIdIndex::clear()
 {
     // Assigning an empty hash gives the memory back; clear() keeps capacity.
     m_positions = QHash<QString, qsizetype>();
+    m_spare = QVariantList();
     m_indexedCount = 0;
+    m_leftData = nullptr;
 }

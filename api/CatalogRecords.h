@@ -9,11 +9,42 @@
 #include <QJsonValue>
 #include <QHash>
 #include <QList>
+#include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 
 namespace CatalogRecords {
+
+// Equal strings handed out as one shared copy. A catalogue repeats a few
+// values across tens of thousands of records (group titles, transports,
+// status words, the logo and variant key of a channel's variants); each
+// record holding its own copy of them cost about a tenth of the catalogue's
+// memory. Safe on any thread: pages are built on workers, several at once.
+// The table is bounded by entries and by characters: once full it starts
+// afresh (values shared so far stay shared), so a backend sending endless
+// distinct values cannot make it grow without end. Long values are never
+// shared (they are seldom repeated and would fill the table).
+class SharedStrings
+{
+public:
+    explicit SharedStrings(qsizetype maxEntries = 1 << 16, qsizetype maxCharacters = 1 << 21,
+                           qsizetype maxLength = 256);
+    QString share(QString value);
+    qsizetype size() const;
+    void clear();
+
+private:
+    mutable QMutex m_mutex;
+    QSet<QString> m_values;
+    qsizetype m_characters = 0;
+    const qsizetype m_maxEntries;
+    const qsizetype m_maxCharacters;
+    const qsizetype m_maxLength;
+};
+// The table the record builders share their values through.
+SharedStrings &sharedValues();
 
 // Channel record: twelve keys, each read from the JSON key of the same name.
 QVariantMap channelRecord(const QJsonValue &item);
@@ -27,7 +58,8 @@ QVariantMap movieGroupEntry(const QJsonValue &group);
 QVariantMap episodeRecord(const QJsonValue &item);
 // Season record: four keys, its episodes in delivered order.
 QVariantMap seasonRecord(const QJsonValue &item);
-// Series record: eight keys with nested seasons and episodes.
+// Series record: eight keys with nested seasons and episodes. A featured
+// episode equal to one of the seasons' episodes is that same record, not a copy.
 QVariantMap seriesRecord(const QJsonValue &item);
 
 using RecordBuilder = QVariantMap (*)(const QJsonValue &);
@@ -47,6 +79,9 @@ struct RecordPage
     QVariantList records;
     QList<QString> ids;
     QHash<QString, qsizetype> firstPositions;
+    // After RecordIdIndex::replace: the index's spare copy of the previous
+    // list, to be freed with it.
+    QVariantList spare;
 };
 RecordPage buildPage(const QJsonValue &array, RecordBuilder build);
 
@@ -59,7 +94,8 @@ struct CataloguePage
     QJsonValue total;
 };
 // Parses and builds a whole catalogue reply; a body that is not a JSON
-// object gives an empty page. Safe to run on any thread.
+// object gives an empty page. Safe to run on any thread. Replies over 1 MB
+// are built item by item after their document is freed (see the source).
 CataloguePage parseCataloguePage(const QByteArray &body, RecordBuilder item, RecordBuilder group);
 
 } // namespace CatalogRecords
@@ -74,6 +110,16 @@ CataloguePage parseCataloguePage(const QByteArray &body, RecordBuilder item, Rec
 // already listed, including ids listed earlier from the same page. Empty ids
 // are ids like any other: once a record with an empty id is listed, a
 // follow-up record with an empty id is skipped.
+//
+// A reader may keep the list it was handed (a QML binding keeps the value
+// until the next change). Appending to a list someone still holds copies it
+// whole, so the index keeps a spare: a second list holding an earlier version
+// of the same records. When the list is held and the spare is not, the spare
+// is brought up to date (the pages it lacks) and takes the list's place; the
+// held list becomes the spare, free again once its reader moves on to the
+// newer list. Appending then costs in proportion to the page even while the
+// previous list is held. A reader that keeps every version gets the plain
+// copy-on-write behaviour: holders never see a list they hold change.
 class RecordIdIndex
 {
 public:
@@ -100,7 +146,16 @@ public:
     void clear();
 
 private:
+    // Lets the spare take a held list's place (see above).
+    void takeSpare(QVariantList &list);
+    void leave(const QVariantList &list);
+
     QHash<QString, qsizetype> m_positions;
+    // Holds a prefix of the list (an earlier version of it) or nothing.
+    QVariantList m_spare;
+    // Storage of the list as this index last left it: any other storage
+    // means the list was replaced elsewhere and the spare is not its prefix.
+    const QVariant *m_leftData = nullptr;
     // Size of the list this index was last in step with: a list emptied
     // behind its back (the session reset) is noticed and indexed afresh.
     qsizetype m_indexedCount = 0;

@@ -1,13 +1,23 @@
 #pragma once
 
-// Small pieces the benchmarks share: a throw-away home and the median of the runs.
+// Small pieces the benchmarks share: a throw-away home, the median of the runs,
+// an event loop run until a condition holds, and the resident memory.
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace corvale::bench {
 
@@ -27,6 +37,40 @@ inline double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const size_t mid = values.size() / 2;
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// Runs this thread's event loop until the condition holds; false after the
+// time-out. It sleeps between events (a short timer wakes it for conditions
+// that other threads change), so it takes no CPU from the work it waits for.
+inline bool spinUntil(const std::function<bool()> &done, int timeoutMs = 30000)
+{
+    QTimer wake;
+    wake.start(5);
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// Resident memory of this process in kB (-1 when unknown), after handing
+// freed heap memory back to the system so that only what is live counts.
+inline long residentKb()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
 }
 
 } // namespace corvale::bench

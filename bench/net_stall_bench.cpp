@@ -37,6 +37,7 @@
 #include <vector>
 
 using corvale::bench::median;
+using corvale::bench::spinUntil;
 using corvale::bench::useThrowawayHome;
 using corvale::test::StubBackend;
 
@@ -100,21 +101,14 @@ Outcome measure(ApiClient &client, const std::function<void()> &request)
     bool failed = false;
     const auto connection =
         QObject::connect(&client, &ApiClient::requestFailed, [&failed](const QString &, const QString &) { failed = true; });
-    QEventLoop loop;
-    const auto idle = QObject::connect(&client, &ApiClient::busyChanged, &loop, [&] {
-        if (!client.busy())
-            loop.quit();
-    });
     ticker.start();
     clock.start();
     request();
-    if (client.busy())
-        loop.exec();
+    spinUntil([&] { return !client.busy(); }, 120000);
     const qint64 end = clock.nsecsElapsed();
     worst = std::max(worst, end - last); // the gap up to the end counts too
     ticker.stop();
     QObject::disconnect(connection);
-    QObject::disconnect(idle);
     // Let the retired list go before the next run starts.
     QThread::msleep(50);
     QCoreApplication::processEvents();

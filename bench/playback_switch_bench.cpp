@@ -1,5 +1,13 @@
-// Time from playChannel to the Playing event, beside a bare libVLC player doing the same: same instance
-// arguments, same media options, same loopback stream, same video window, runs alternating.
+// A channel switch beside a bare libVLC player doing the same: same instance arguments, same media
+// options, same loopback streams, same video window, runs alternating. Two figures:
+//  - playChannel to the Playing event (the controller's state) against libVLC's Playing event;
+//  - playChannel to the new channel's first picture on the screen, from a stopped player and as a
+//    zap from a channel that is playing, against the bare player's first picture of the same
+//    stream (also shown: its video-output event). The picture is found by polling the screen
+//    over the video window from a thread of its own: the channel switched to is a plain colour
+//    that the channel switched from never shows.
+// The zap goes once to the next channel of the list (the controller prefetches the neighbours'
+// playback sources) and once to a channel far from it (nothing prefetched).
 //
 // Run under X (for example `xvfb-run -a build/bin/playback_switch_bench [runs]`). The program gives
 // itself a throw-away HOME whose ALSA default is a null device, so libVLC's audio stays quiet.
@@ -9,6 +17,7 @@
 #include "media/LibVlcRuntime.h"
 #include "playback/LivePlaybackController.h"
 #include "tests/integration/playback_media.h"
+#include "tests/support/ScreenGrab.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,6 +30,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 using corvale::bench::median;
@@ -36,16 +46,83 @@ const char *const kArguments[] = {"--quiet", "--no-video-title-show", "--http-re
 const char *const kOptions[] = {":network-caching=400", ":file-caching=300", ":avcodec-hw=any"};
 
 std::atomic<qint64> g_barePlayingNs{0};
-
-void onBarePlaying(const libvlc_event_t *, void *)
-{
-    g_barePlayingNs.store(SteadyClock::now().time_since_epoch().count());
-}
+std::atomic<qint64> g_bareVoutNs{0};
 
 qint64 nowNs()
 {
     return SteadyClock::now().time_since_epoch().count();
 }
+
+void onBarePlaying(const libvlc_event_t *, void *)
+{
+    g_barePlayingNs.store(nowNs());
+}
+
+void onBareVout(const libvlc_event_t *, void *)
+{
+    if (!g_bareVoutNs.load())
+        g_bareVoutNs.store(nowNs());
+}
+
+// The colour of the channel switched to; the test picture of the other never comes near it.
+const QColor kTargetColour(0xc0, 0x20, 0x80);
+
+bool showsTarget(const QImage &image)
+{
+    if (image.isNull())
+        return false;
+    int hits = 0, samples = 0;
+    for (int y = 2; y < image.height(); y += 6) {
+        for (int x = 2; x < image.width(); x += 6) {
+            const QRgb p = image.pixel(x, y);
+            ++samples;
+            if (std::abs(qRed(p) - kTargetColour.red()) + std::abs(qGreen(p) - kTargetColour.green())
+                    + std::abs(qBlue(p) - kTargetColour.blue())
+                < 60)
+                ++hits;
+        }
+    }
+    return samples && hits * 10 >= samples * 6;
+}
+
+// Polls the screen over an area from its own thread (an X connection per grab) until the target
+// colour covers it, and keeps the time it was first seen.
+class PicturePoller
+{
+public:
+    explicit PicturePoller(const QRect &area) : m_area(area) {}
+    ~PicturePoller() { stop(); }
+
+    void start()
+    {
+        stop();
+        m_seenNs.store(0);
+        m_running.store(true);
+        m_thread = std::thread([this] {
+            while (m_running.load()) {
+                const qint64 at = nowNs();
+                if (showsTarget(corvale::test::grabScreen(m_area))) {
+                    m_seenNs.store(at);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    }
+    void stop()
+    {
+        m_running.store(false);
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    qint64 seenNs() const { return m_seenNs.load(); }
+
+private:
+    QRect m_area;
+    std::atomic<bool> m_running{false};
+    std::atomic<qint64> m_seenNs{0};
+    std::thread m_thread;
+};
 
 double mean(const std::vector<double> &values)
 {
@@ -69,6 +146,7 @@ public:
             return false;
         vlc.eventAttach(vlc.mediaPlayerEventManager(m_player), LibVlcEvent::MediaPlayerPlaying, &onBarePlaying,
                         nullptr);
+        vlc.eventAttach(vlc.mediaPlayerEventManager(m_player), LibVlcEvent::MediaPlayerVout, &onBareVout, nullptr);
         vlc.mediaPlayerSetWindow(m_player, window);
         return true;
     }
@@ -84,19 +162,27 @@ public:
             vlc.release(m_instance);
     }
 
-    // Milliseconds from the start of the open to libVLC's Playing callback; negative on a time-out.
-    double run(const QByteArray &url)
+    // Stops and opens the url as the controllers do (the same player kept).
+    bool open(const QByteArray &url)
     {
         LibVlcRuntime &vlc = LibVlcRuntime::instance();
-        g_barePlayingNs.store(0);
-        const qint64 start = nowNs();
         vlc.mediaPlayerStop(m_player);
         libvlc_media_t *media = vlc.mediaNewLocation(m_instance, url.constData());
         for (const char *option : kOptions)
             vlc.mediaAddOption(media, option);
         vlc.mediaPlayerSetMedia(m_player, media);
         vlc.mediaRelease(media);
-        if (vlc.mediaPlayerPlay(m_player) != 0)
+        return vlc.mediaPlayerPlay(m_player) == 0;
+    }
+    void stop() { LibVlcRuntime::instance().mediaPlayerStop(m_player); }
+
+    // Milliseconds from the start of the open to libVLC's Playing callback; negative on a time-out.
+    double run(const QByteArray &url)
+    {
+        LibVlcRuntime &vlc = LibVlcRuntime::instance();
+        g_barePlayingNs.store(0);
+        const qint64 start = nowNs();
+        if (!open(url))
             return -1;
         // The stream is served from this thread's event loop.
         if (!QTest::qWaitFor([] { return g_barePlayingNs.load() != 0; }, 15000))
@@ -130,6 +216,78 @@ double controllerRun(LivePlaybackController &controller, const QString &channelI
     return ok ? double(playingAt - start) / 1e6 : -1;
 }
 
+// Time to settle on a channel before zapping away from it: its picture is on the screen by then.
+constexpr int kSettleMs = 700;
+
+// Waits until the area shows something other than the target (the channel switched from, or the
+// last picture it left): a picture of the target left from an earlier run must not count.
+bool awayFromTarget(const QRect &area)
+{
+    return QTest::qWaitFor([&] { return !showsTarget(corvale::test::grabScreen(area)); }, 5000);
+}
+
+// Milliseconds from playChannel(to) to the target picture on the screen; with `from`, that channel
+// plays when the switch starts (a zap), else the player has played bench-1 and was stopped.
+// Negative on a time-out.
+double controllerPicture(LivePlaybackController &controller, PicturePoller &poller, const QRect &area,
+                         const QString &from, const QString &to)
+{
+    controller.stop();
+    QCoreApplication::processEvents();
+    controller.playChannel(from.isEmpty() ? QStringLiteral("bench-1") : from);
+    if (!QTest::qWaitFor([&] { return controller.state() == QLatin1String("playing"); }, 15000))
+        return -1;
+    QTest::qWait(kSettleMs);
+    if (!awayFromTarget(area))
+        return -1;
+    if (from.isEmpty()) {
+        controller.stop();
+        QCoreApplication::processEvents();
+    }
+    poller.start();
+    const qint64 start = nowNs();
+    controller.playChannel(to);
+    const bool ok = QTest::qWaitFor([&] { return poller.seenNs() != 0; }, 15000);
+    poller.stop();
+    const qint64 seen = poller.seenNs();
+    controller.stop();
+    return ok ? double(seen - start) / 1e6 : -1;
+}
+
+// The same with the bare player; voutMs gets the time of its video-output event.
+double barePicture(BarePlayer &bare, PicturePoller &poller, const QRect &area, const QByteArray &first,
+                   bool zap, const QByteArray &to, double *voutMs)
+{
+    bare.stop();
+    g_barePlayingNs.store(0);
+    if (!bare.open(first) || !QTest::qWaitFor([] { return g_barePlayingNs.load() != 0; }, 15000))
+        return -1;
+    QTest::qWait(kSettleMs);
+    if (!awayFromTarget(area))
+        return -1;
+    if (!zap)
+        bare.stop();
+    g_bareVoutNs.store(0);
+    poller.start();
+    const qint64 start = nowNs();
+    if (!bare.open(to))
+        return -1;
+    const bool ok = QTest::qWaitFor([&] { return poller.seenNs() != 0; }, 15000);
+    poller.stop();
+    const qint64 seen = poller.seenNs();
+    *voutMs = g_bareVoutNs.load() ? double(g_bareVoutNs.load() - start) / 1e6 : -1;
+    bare.stop();
+    return ok ? double(seen - start) / 1e6 : -1;
+}
+
+QString goalLine(double controller, double bare)
+{
+    const double limit = 1.10 * bare + 50.0;
+    return QString::asprintf("%.1f ms against %.1f ms bare: ratio %.2f, goal <= 1.10 x bare + 50 ms = %.1f ms: %s",
+                             controller, bare, bare > 0 ? controller / bare : 0.0, limit,
+                             controller <= limit ? "met" : "NOT MET");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -155,7 +313,12 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     const QByteArray ts = makeLiveTs(dir, 30);
-    if (ts.isEmpty()) {
+    const QByteArray target = makeClip(
+        dir.filePath(QStringLiteral("target.ts")),
+        {"-f", "lavfi", "-i", QStringLiteral("color=c=0x%1:size=320x240:rate=25").arg(kTargetColour.rgb() & 0xffffff, 6, 16, QLatin1Char('0')),
+         "-f", "lavfi", "-i", "sine=frequency=660:sample_rate=48000", "-t", "30", "-c:v", "libx264", "-preset",
+         "ultrafast", "-g", "25", "-pix_fmt", "yuv420p", "-c:a", "aac", "-f", "mpegts"});
+    if (ts.isEmpty() || target.isEmpty()) {
         out << "ffmpeg could not make the test stream\n";
         return 1;
     }
@@ -165,10 +328,18 @@ int main(int argc, char **argv)
     stub.setFallback(StubBackend::json(QByteArray("{}")));
     stub.on("GET", QStringLiteral("/media/live.ts"), liveReply(ts, 30));
     const QString streamUrl = stub.baseUrl(QStringLiteral("/media/live.ts"));
+    stub.on("GET", QStringLiteral("/media/next.ts"), liveReply(target, 30));
+    stub.on("GET", QStringLiteral("/media/far.ts"), liveReply(target, 30));
+    const QString nextUrl = stub.baseUrl(QStringLiteral("/media/next.ts"));
+    const QString farUrl = stub.baseUrl(QStringLiteral("/media/far.ts"));
+    // bench-1, then its neighbour bench-2, then channels between it and bench-far.
+    QJsonArray channels{QJsonObject{{"id", "bench-1"}, {"title", "Bench"}, {"streamUrl", streamUrl}},
+                        QJsonObject{{"id", "bench-2"}, {"title", "Next"}, {"streamUrl", nextUrl}}};
+    for (int i = 0; i < 20; ++i)
+        channels.append(QJsonObject{{"id", QStringLiteral("fill-%1").arg(i)}, {"title", "Fill"}, {"streamUrl", streamUrl}});
+    channels.append(QJsonObject{{"id", "bench-far"}, {"title", "Far"}, {"streamUrl", farUrl}});
     stub.on("GET", QStringLiteral("/me/catalog/live"),
-            StubBackend::json(QJsonObject{
-                {"items", QJsonArray{QJsonObject{{"id", "bench-1"}, {"title", "Bench"}, {"streamUrl", streamUrl}}}},
-                {"total", 1}}));
+            StubBackend::json(QJsonObject{{"items", channels}, {"total", channels.size()}}));
 
     ApiClient api;
     api.setApiBaseUrl(stub.baseUrl());
@@ -226,5 +397,55 @@ int main(int argc, char **argv)
     out << QString::asprintf("median  %11.1f   %14.1f\n", mc, mb);
     out << QString::asprintf("mean    %11.1f   %14.1f\n", mean(controllerMs), mean(bareMs));
     out << QString::asprintf("ratio controller / bare (medians): %.2f\n", mb > 0 ? mc / mb : 0.0);
+
+    // ---- to the first picture ---------------------------------------------
+    const QPoint topLeft = video.window->mapToGlobal(video.surface->mapToScene(QPointF(0, 0)).toPoint());
+    const QRect centre(topLeft.x() + 220, topLeft.y() + 120, 200, 120); // inside the picture, whatever its bars
+    PicturePoller poller(centre);
+    const QByteArray from = streamUrl.toUtf8();
+    std::vector<double> coldC, coldB, coldVout, nextC, farC, zapB, zapVout;
+    out << "\nplayChannel -> first picture on the screen, " << runs << " alternating runs each\n";
+    out << "run   cold: controller   bare (vout)    zap: next   far    bare (vout)\n";
+    for (int i = 0; i < runs; ++i) {
+        double c = 0, b = 0, bv = 0, n = 0, f = 0, z = 0, zv = 0;
+        const auto controllerSide = [&] {
+            c = controllerPicture(controller, poller, centre, QString(), QStringLiteral("bench-2"));
+            n = controllerPicture(controller, poller, centre, QStringLiteral("bench-1"), QStringLiteral("bench-2"));
+            f = controllerPicture(controller, poller, centre, QStringLiteral("bench-1"), QStringLiteral("bench-far"));
+        };
+        const auto bareSide = [&] {
+            b = barePicture(bare, poller, centre, from, false, nextUrl.toUtf8(), &bv);
+            z = barePicture(bare, poller, centre, from, true, nextUrl.toUtf8(), &zv);
+        };
+        if (i % 2 == 0) {
+            controllerSide();
+            bareSide();
+        } else {
+            bareSide();
+            controllerSide();
+        }
+        out << QString::asprintf("%3d   %16.1f   %6.1f (%5.1f)   %9.1f %6.1f   %6.1f (%5.1f)\n", i + 1, c, b, bv, n, f,
+                                 z, zv);
+        out.flush();
+        if (c < 0 || b < 0 || n < 0 || f < 0 || z < 0) {
+            out << "a run timed out (negative above)\n";
+            return 1;
+        }
+        coldC.push_back(c);
+        coldB.push_back(b);
+        coldVout.push_back(bv);
+        nextC.push_back(n);
+        farC.push_back(f);
+        zapB.push_back(z);
+        zapVout.push_back(zv);
+    }
+    out << QString::asprintf("median %16.1f   %6.1f (%5.1f)   %9.1f %6.1f   %6.1f (%5.1f)\n", median(coldC),
+                             median(coldB), median(coldVout), median(nextC), median(farC), median(zapB),
+                             median(zapVout));
+    out << "from a stopped player: " << goalLine(median(coldC), median(coldB)) << '\n';
+    out << "zap to the next channel: " << goalLine(median(nextC), median(zapB)) << '\n';
+    out << "zap to a far channel:    " << goalLine(median(farC), median(zapB)) << '\n';
+    out << QString::asprintf("next channel (neighbour, prefetched) / far channel: %.2f\n",
+                             median(farC) > 0 ? median(nextC) / median(farC) : 0.0);
     return 0;
 }

@@ -7,6 +7,9 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <thread>
+#include <vector>
+
 using namespace CatalogRecords;
 
 namespace {
@@ -76,6 +79,15 @@ private slots:
     void indexReplaceAndAppend();
     void indexFollowsExternalReset();
     void appendDoesNotCopyUnsharedList();
+    void appendWhileReadersHoldLists_data();
+    void appendWhileReadersHoldLists();
+    void repeatedValuesShareStorage();
+    void sharedStringsBounds_data();
+    void sharedStringsBounds();
+    void sharedStringsAcrossThreads();
+    void featuredEpisodeKeptOnce();
+    void cataloguePageMatchesDocument_data();
+    void cataloguePageMatchesDocument();
 };
 
 void CatalogRecordsTest::channelKeysAndTypes()
@@ -381,6 +393,212 @@ void CatalogRecordsTest::appendDoesNotCopyUnsharedList()
     index.append(list, itemsWithIds({"e"}), &movieRecord);
     QCOMPARE(snapshot.size(), 4);
     QCOMPARE(list.size(), 5);
+}
+
+void CatalogRecordsTest::appendWhileReadersHoldLists_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::newRow("nobody holds the list") << "none";
+    QTest::newRow("a binding holds the newest list") << "newest";
+    QTest::newRow("a reader keeps every list") << "all";
+    QTest::newRow("held every other page") << "alternate";
+}
+
+void CatalogRecordsTest::appendWhileReadersHoldLists()
+{
+    QFETCH(QString, reader);
+    // Pages as the client applies them: each a page built beforehand, the
+    // third a new listing (a new search), ids repeating across pages.
+    const QList<QStringList> pages = {{"a", "b"}, {"c", "a", "d"}, {"e"}, {"x", "y"}, {"y", "z"}, {"w", "x"}, {"v"}};
+    const auto pageOf = [](const QStringList &ids) {
+        return buildPage(itemsWithIds(ids), &movieRecord);
+    };
+
+    QVariantList list;
+    RecordIdIndex index;
+    QStringList expected;
+    QList<QPair<QVariantList, QStringList>> held; // what readers hold, and what it must still show
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        RecordPage page = pageOf(pages.at(p));
+        if (p == 0 || p == 3) {
+            index.replace(list, page);
+            expected = pages.at(p);
+        } else {
+            index.append(list, std::move(page));
+            for (const QString &id : pages.at(p))
+                if (!expected.contains(id))
+                    expected << id;
+        }
+        QCOMPARE(idsOf(list), expected);
+        QVERIFY(index.inStepWith(list));
+        for (const QString &id : expected)
+            QCOMPARE(index.positionOf(id), expected.indexOf(id));
+        for (const auto &[version, ids] : std::as_const(held))
+            QCOMPARE(idsOf(version), ids);
+
+        if (reader == "newest")
+            held = {{list, expected}};
+        else if (reader == "all" || (reader == "alternate" && p % 2 == 0))
+            held.append({list, expected});
+        else if (reader == "alternate")
+            held.clear();
+    }
+    // The records are the ones delivered, never a record of the earlier listing.
+    for (const QVariant &v : list)
+        QCOMPARE(v.toMap().value("title").toString(), "t-" + v.toMap().value("id").toString());
+}
+
+void CatalogRecordsTest::repeatedValuesShareStorage()
+{
+    const auto channel = [](const char *id) {
+        QJsonObject o{{"id", id}, {"groupTitle", "TR | Spor"}, {"transport", "hls"}, {"healthStatus", "ok"},
+                      {"logoUrl", "https://img.example/1.png"}, {"variantGroupKey", "v-1"},
+                      {"lastCheckedAt", "2026-12-01T10:00:00Z"}, {"streamUrl", QString("u-") + id}};
+        return channelRecord(o);
+    };
+    const QVariantMap a = channel("a");
+    const QVariantMap b = channel("b");
+    for (const char *key : {"groupTitle", "transport", "healthStatus", "logoUrl", "variantGroupKey", "lastCheckedAt"}) {
+        QCOMPARE(a.value(key).toString(), b.value(key).toString());
+        QVERIFY2(a.value(key).toString().constData() == b.value(key).toString().constData(), key);
+    }
+    QCOMPARE(b.value("streamUrl").toString(), QString("u-b"));
+
+    const QVariantMap m1 = movieRecord(json(R"({"id":"m1","groupTitle":"Aksiyon"})"));
+    const QVariantMap m2 = movieRecord(json(R"({"id":"m2","groupTitle":"Aksiyon"})"));
+    QVERIFY(m1.value("groupTitle").toString().constData() == m2.value("groupTitle").toString().constData());
+}
+
+void CatalogRecordsTest::sharedStringsBounds_data()
+{
+    QTest::addColumn<int>("maxEntries");
+    QTest::addColumn<int>("maxCharacters");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<int>("sizeAfter");
+    QTest::addColumn<bool>("lastShared"); // the last value, shared again, comes back as the stored copy
+
+    QTest::newRow("within bounds") << 8 << 100 << QStringList{"a", "b", "a"} << 2 << true;
+    QTest::newRow("entry bound starts afresh") << 2 << 100 << QStringList{"a", "b", "c"} << 1 << true;
+    QTest::newRow("character bound starts afresh") << 8 << 5 << QStringList{"abc", "de", "f"} << 1 << true;
+    QTest::newRow("long value never stored") << 8 << 100 << QStringList{"a", QString(300, 'x')} << 1 << false;
+    QTest::newRow("empty value never stored") << 8 << 100 << QStringList{"a", ""} << 1 << false;
+}
+
+void CatalogRecordsTest::sharedStringsBounds()
+{
+    QFETCH(int, maxEntries);
+    QFETCH(int, maxCharacters);
+    QFETCH(QStringList, values);
+    QFETCH(int, sizeAfter);
+    QFETCH(bool, lastShared);
+
+    SharedStrings table(maxEntries, maxCharacters, 256);
+    // Every value passed is a copy of its own, as a freshly parsed one would be.
+    const auto fresh = [](const QString &value) { return QString(value.constData(), value.size()); };
+    for (const QString &value : values)
+        QCOMPARE(table.share(fresh(value)), value);
+    QCOMPARE(table.size(), qsizetype(sizeAfter));
+    const QString last = values.last();
+    const QString first = table.share(fresh(last));
+    const QString again = table.share(fresh(last));
+    QCOMPARE(again, last);
+    QCOMPARE(first.constData() == again.constData() && !last.isEmpty(), lastShared);
+    table.clear();
+    QCOMPARE(table.size(), qsizetype(0));
+}
+
+void CatalogRecordsTest::sharedStringsAcrossThreads()
+{
+    SharedStrings table;
+    QStringList values;
+    for (int i = 0; i < 200; ++i)
+        values << QString("Grup %1").arg(i);
+    std::vector<QStringList> results(4);
+    std::vector<std::thread> threads;
+    for (QStringList &result : results) {
+        threads.emplace_back([&table, &values, &result] {
+            for (int round = 0; round < 20; ++round)
+                for (const QString &value : values)
+                    result << table.share(QString(value.constData(), value.size()));
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    QCOMPARE(table.size(), qsizetype(values.size()));
+    // Every thread got the same stored copy of each value.
+    for (const QStringList &result : results) {
+        QCOMPARE(result.size(), values.size() * 20);
+        for (qsizetype i = 0; i < result.size(); ++i) {
+            QCOMPARE(result.at(i), values.at(i % values.size()));
+            QVERIFY(result.at(i).constData() == results.front().at(i % values.size()).constData());
+        }
+    }
+}
+
+void CatalogRecordsTest::featuredEpisodeKeptOnce()
+{
+    const char *episode = R"({"id":"e1","title":"B1","seasonNumber":1,"episodeNumber":1,"streamUrl":"u1"})";
+    const QByteArray same = QByteArray(R"({"id":"s","featuredEpisode":)") + episode
+                            + R"(,"seasons":[{"seasonNumber":1,"episodes":[{"id":"e0"},)" + episode + "]}]}";
+    const QVariantMap s = seriesRecord(json(same.constData()));
+    const QVariantMap featured = s.value("featuredEpisode").toMap();
+    const QVariantMap listed = s.value("seasons").toList().at(0).toMap().value("episodes").toList().at(1).toMap();
+    QCOMPARE(featured, listed);
+    QVERIFY(featured.isSharedWith(listed));
+
+    // Same id, other content: the featured episode stays as delivered.
+    const QVariantMap other = seriesRecord(json(R"({"featuredEpisode":{"id":"e1","title":"Fragman"},
+        "seasons":[{"episodes":[{"id":"e1","title":"B1"}]}]})"));
+    QCOMPARE(other.value("featuredEpisode").toMap().value("title").toString(), QString("Fragman"));
+    QCOMPARE(other.value("seasons").toList().at(0).toMap().value("episodes").toList().at(0).toMap().value("title"),
+             QVariant("B1"));
+}
+
+void CatalogRecordsTest::cataloguePageMatchesDocument_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("channels") << QByteArray(R"({"items":[{"id":"a","title":"Kanal \u00c7","qualityRank":2},
+        {"id":"b","playbackAllowed":true,"extra":{"x":[1,2]}}],"groups":[{"title":"G","count":3}],"total":9})");
+    QTest::newRow("non-object items") << QByteArray(R"({"items":[17,"x",null,[1],{"id":"c"}],"total":"5"})");
+    QTest::newRow("repeated key") << QByteArray(R"({"items":[{"id":"a","title":"one","title":"two"}]})");
+    QTest::newRow("large numbers") << QByteArray(R"({"items":[{"id":"a","qualityRank":9007199254740993},
+        {"id":"b","qualityRank":2.5},{"id":"c","qualityRank":-7}]})");
+    QTest::newRow("items not an array") << QByteArray(R"({"items":{"id":"a"},"total":1})");
+    // Over a megabyte: built item by item once the document is freed.
+    QJsonArray many;
+    for (int i = 0; i < 6000; ++i)
+        many.append(i % 500 == 7 ? QJsonValue(i)
+                                 : QJsonValue(QJsonObject{{"id", QString("ch-%1").arg(i % 5900)},
+                                                          {"title", QString(120, QChar(0x130 + i % 7))},
+                                                          {"groupTitle", QString("G%1").arg(i % 9)},
+                                                          {"qualityRank", i % 4},
+                                                          {"isVerified", i % 2 == 0}}));
+    const QByteArray large =
+        QJsonDocument(QJsonObject{{"items", many}, {"total", 6000}}).toJson(QJsonDocument::Compact);
+    QVERIFY(large.size() > 1024 * 1024);
+    QTest::newRow("large reply") << large;
+}
+
+void CatalogRecordsTest::cataloguePageMatchesDocument()
+{
+    QFETCH(QByteArray, body);
+    const QJsonObject document = QJsonDocument::fromJson(body).object();
+    QVERIFY(!document.isEmpty());
+    const CataloguePage page = parseCataloguePage(body, &channelRecord, &liveGroupEntry);
+    const RecordPage expected = buildPage(document.value("items"), &channelRecord);
+    QCOMPARE(page.items.records, expected.records);
+    QCOMPARE(page.items.ids, expected.ids);
+    QCOMPARE(page.items.firstPositions, expected.firstPositions);
+    QCOMPARE(page.groups, buildList(document.value("groups"), &liveGroupEntry));
+    QCOMPARE(page.total, document.value("total"));
+
+    // A body that is not one JSON object gives an empty page.
+    for (const QByteArray &bad : {body.left(body.size() - 1), QByteArray("[") + body + "]", QByteArray()}) {
+        const CataloguePage empty = parseCataloguePage(bad, &channelRecord, &liveGroupEntry);
+        QVERIFY(empty.items.records.isEmpty());
+        QVERIFY(empty.groups.isEmpty());
+        QVERIFY(empty.total.isNull());
+    }
 }
 
 QTEST_GUILESS_MAIN(CatalogRecordsTest)
