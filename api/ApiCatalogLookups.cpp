@@ -36,6 +36,16 @@ bool hasId(const QVariantMap &record, const QString &id)
     return it != record.constEnd() ? it->toString() == id : id.isEmpty();
 }
 
+qsizetype firstPositionOf(const QVariantList &list, const QString &id)
+{
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QVariantMap *record = asMap(list.at(i));
+        if (record && hasId(*record, id))
+            return i;
+    }
+    return -1;
+}
+
 QVariantMap firstWithId(const QVariantList &list, const QString &id)
 {
     for (const QVariant &value : list) {
@@ -81,6 +91,21 @@ QVariantMap indexedWithId(const QVariantList &list, const RecordIdIndex &index, 
 }
 
 } // namespace
+
+qsizetype ApiClient::liveChannelPosition(const QString &channelId) const
+{
+    if (!m_liveChannelIndex.inStepWith(m_liveChannels))
+        return firstPositionOf(m_liveChannels, channelId);
+    const qsizetype at = m_liveChannelIndex.positionOf(channelId);
+    if (at < 0)
+        return -1;
+    if (at < m_liveChannels.size()) {
+        const QVariantMap *record = asMap(m_liveChannels.at(at));
+        if (record && hasId(*record, channelId))
+            return at;
+    }
+    return firstPositionOf(m_liveChannels, channelId);
+}
 
 QVariantMap ApiClient::liveChannelById(const QString &channelId) const
 {

@@ -197,6 +197,8 @@ public:
     Q_INVOKABLE QString saveTextFile(const QString &nameHint, const QString &content);
     Q_INVOKABLE bool consumeInitialRegisterPrompt();
     Q_INVOKABLE QVariantMap liveChannelById(const QString &channelId) const;
+    // Where the channel sits in liveChannels, -1 when it is not there; by the id index, not a scan.
+    qsizetype liveChannelPosition(const QString &channelId) const;
     Q_INVOKABLE QVariantMap movieById(const QString &movieId) const;
     Q_INVOKABLE QVariantMap seriesById(const QString &seriesId) const;
     Q_INVOKABLE QVariantMap episodeById(const QString &episodeId) const;

@@ -463,14 +463,9 @@ void PlaybackCore::prefetchNeighbours()
     QStringList list;
     if (m_candidates.size() >= 2)
         list << m_candidates.at(1).channelId;
+    // Runs on every Playing: a lookup, not a walk through tens of thousands of channels.
     const QVariantList channels = m_api->liveChannels();
-    qsizetype position = -1;
-    for (qsizetype i = 0; i < channels.size(); ++i) {
-        if (channels.at(i).toMap().value(QStringLiteral("id")).toString() == m_activeChannelId) {
-            position = i;
-            break;
-        }
-    }
+    const qsizetype position = m_api->liveChannelPosition(m_activeChannelId);
     if (position > 0)
         list << channels.at(position - 1).toMap().value(QStringLiteral("id")).toString();
     if (position >= 0 && position + 1 < channels.size())

@@ -106,6 +106,10 @@ void CatalogLookupsTest::recordLookups()
     const QVariantMap found = what == "live"    ? m_client->liveChannelById(id)
                               : what == "movie" ? m_client->movieById(id)
                                                 : m_client->seriesById(id);
+    // A channel's position (the zap neighbours' lookup) names the same record.
+    const qsizetype position = what == "live" ? m_client->liveChannelPosition(id) : -1;
+    if (what == "live")
+        QCOMPARE(position < 0 ? QVariantMap() : m_client->liveChannels().at(position).toMap(), found);
     if (title.isEmpty()) {
         QVERIFY(found.isEmpty());
         return;
