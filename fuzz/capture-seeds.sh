@@ -42,8 +42,8 @@ for id in $(get '/me/catalog/live?page=1&pageSize=2' | jq -r '.items[].id') \
   printf '%s\0api/v1' "$id" >"$corpus/fuzz_url_paths/seed-$id"
 done
 
-update=$(get '/me/app-update/check?currentVersion=1.0.0&platform=windows')
-printf '%s\0%s' "$(jq -r '.downloadUrl // .url // empty' <<<"$update")" "$(jq -r '.latestVersion // .version // empty' <<<"$update")" \
+update=$(get '/me/app-update/check?platform=windows-native-qt&appVersion=1.0.0')
+printf '%s\0%s' "$(jq -r '.downloadUrl // empty' <<<"$update")" "$(jq -r '.latestVersion // empty' <<<"$update")" \
   >"$corpus/fuzz_installer_name/seed-offer"
 
 printf '%s' "$code" >"$corpus/fuzz_auth_code/seed-issued"
