@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QSettings>
 
+#include <malloc.h>
 #include <unistd.h>
 
 using namespace playbackmedia;
@@ -23,8 +24,11 @@ constexpr int kCycles = 30;
 constexpr int kWarmUpCycles = 5;
 constexpr qint64 kMaxGrowthBytes = 10 * 1024 * 1024;
 
+// Resident memory once the allocator has handed back what it keeps free: libVLC's many threads each
+// get a malloc arena of their own, and freed blocks cached there would read as growth.
 qint64 residentBytes()
 {
+    malloc_trim(0);
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return -1;
