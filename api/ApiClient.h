@@ -240,6 +240,8 @@ signals:
     void installerStarted();
 
 private:
+    // The fuzz targets (fuzz/) feed hostile bodies to the reply builders below.
+    friend struct ApiClientFuzzProbe;
     // ---- transport helpers (every source of the client uses these) --------
     // What a reply handler needs once the reply itself is gone.
     struct ApiReply

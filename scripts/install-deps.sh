@@ -14,6 +14,7 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick ffmpeg fonts-dejavu-core fonts-symbola
   g++-mingw-w64-x86-64
   dbus-daemon desktop-file-utils appstream file
+  clang-14 libfuzzer-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -205,6 +205,35 @@ private slots:
         QCOMPARE(fake.outstanding("media"), 0);
     }
 
+    // Objects live as long as libVLC's would, so a test can insist that the client released them all.
+    void handlesAreFreedWithTheirLastReference()
+    {
+        QCOMPARE(fake.live("instances"), 1L);
+        libvlc_media_player_t *player = newPlayer();
+        openMedia(player, "http://127.0.0.1:1/a.ts");
+        QCOMPARE(fake.live("media"), 1L); // the player's reference
+        QCOMPARE(fake.live("players"), 1L);
+
+        // A released instance lives on while a player of it does.
+        libvlc_instance_t *second = rt.newInstance(0, nullptr);
+        libvlc_media_player_t *orphan = rt.mediaPlayerNew(second);
+        rt.release(second);
+        QCOMPARE(fake.live("instances"), 2L);
+
+        // Nothing queued for a released player is delivered.
+        QVERIFY(fake.raiseEvent(0, LibVlcEvent::MediaPlayerPlaying, 0, 50));
+        rt.mediaPlayerRelease(player);
+        rt.mediaPlayerRelease(orphan);
+        QVERIFY(fake.waitIdle());
+        QVERIFY(seen().isEmpty());
+        QCOMPARE(fake.live("players"), 0L);
+        QCOMPARE(fake.live("media"), 0L);
+        QCOMPARE(fake.live("instances"), 1L);
+        // What tests read of a freed object stays readable.
+        QCOMPARE(fake.mediaOptions(0), QStringList{":network-caching=400"});
+        QCOMPARE(fake.player(0)["released"].toBool(), true);
+    }
+
     // The misuse the fake reports, so that controller tests can insist on none.
     void misuseIsReported()
     {
@@ -214,10 +243,13 @@ private slots:
         rt.mediaAddOption(media, ":late"); // after release
         rt.mediaPlayerRelease(player);
         rt.mediaPlayerPlay(player); // after release
+        rt.mediaPlayerRelease(player);
         const QStringList errors = fake.errors();
-        QCOMPARE(errors.size(), 2);
+        QCOMPARE(errors.size(), 3);
         QVERIFY(errors[0].contains("media used after release"));
         QVERIFY(errors[1].contains("player used after release"));
+        QVERIFY(errors[2].contains("player released twice"));
+        rt.release(instance);
         fake.reset(); // keeps cleanup() from failing on the misuse above
         instance = rt.newInstance(0, nullptr);
     }

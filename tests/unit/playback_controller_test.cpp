@@ -17,6 +17,7 @@ class PlaybackControllerTest : public QObject
 private slots:
     void initTestCase() { initIdentity(); }
     void init() { QSettings().clear(); }
+    void cleanup() { verifyLibVlcReleased(); }
 
     void qmlInterfaceIsExactlyTheTable_data();
     void qmlInterfaceIsExactlyTheTable();

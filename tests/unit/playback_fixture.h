@@ -118,6 +118,19 @@ struct Env
     }
 };
 
+// Once a test's controllers are gone, every libVLC player, media and instance they made is freed
+// again (the fake frees on release and counts what lives). Called from each test class's cleanup().
+inline void verifyLibVlcReleased()
+{
+    FakeVlcControl fake;
+    QVERIFY2(fake.isValid(), qPrintable(fake.errorString()));
+    QVERIFY(fake.waitIdle());
+    for (const char *kind : {"players", "media", "instances"})
+        QVERIFY2(fake.live(kind) == 0, qPrintable(QStringLiteral("%1 libVLC %2 left unreleased")
+                                                      .arg(fake.live(kind))
+                                                      .arg(QLatin1String(kind))));
+}
+
 // Runs f on a fresh controller of either class.
 template <typename F>
 void withController(bool vodClass, ApiClient *api, F &&f)

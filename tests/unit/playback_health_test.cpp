@@ -83,6 +83,7 @@ class PlaybackHealthTest : public QObject
 private slots:
     void initTestCase();
     void init() { qputenv("CORVALE_GRAPHICS_BACKEND_EFFECTIVE", "opengl"); }
+    void cleanup() { verifyLibVlcReleased(); }
 
     void livePlayingRecoveredAndFailed();
     void liveResolveFailed();

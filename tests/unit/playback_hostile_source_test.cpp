@@ -50,6 +50,7 @@ class PlaybackHostileSourceTest : public QObject
 
 private slots:
     void initTestCase() { initIdentity(); }
+    void cleanup() { verifyLibVlcReleased(); }
 
     void rejectionAfterRefreshEndsPlayback_data();
     void rejectionAfterRefreshEndsPlayback();

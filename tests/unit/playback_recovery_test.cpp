@@ -32,6 +32,7 @@ class PlaybackRecoveryTest : public QObject
 
 private slots:
     void initTestCase() { initIdentity(); }
+    void cleanup() { verifyLibVlcReleased(); }
 
     void liveRefusedPlayEndsFallbackExhausted();
     void vodRefusedPlayReResolvesOnceThenExhausts();

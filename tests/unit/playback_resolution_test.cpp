@@ -29,6 +29,7 @@ class PlaybackResolutionTest : public QObject
 
 private slots:
     void initTestCase() { initIdentity(); }
+    void cleanup() { verifyLibVlcReleased(); }
 
     void startArgumentsAreNormalised();
     void catalogueFailures_data();

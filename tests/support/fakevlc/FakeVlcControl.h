@@ -47,8 +47,14 @@
 //   delivered (then process Qt events to run the queued handlers).
 // - setAutoEvents(true): a successful play raises Opening, Playing (+30 ms) and Vout (+40 ms); stop of an
 //   active player raises Stopped; set_pause raises Paused / Playing.
-// reset() clears all of it (pending events are dropped); objects created before stay valid memory but are
-// logged with index -1.
+// - Handles are freed as libVLC frees them: a media once the client and every player let it go, a player
+//   on its release (its queued events dropped, one in delivery waited for), an instance once the client
+//   and its players let it go. live(kind) counts the objects not freed yet ("instances", "media",
+//   "players"), across resets: once the client's controllers are gone, every count must be back where it
+//   was. A handle the client never releases is also a leak the leak checker reports with the client's
+//   stack. state() still shows a freed object as it was when freed.
+// reset() clears all of it (pending events are dropped); objects created before and not released yet stay
+// valid but are logged with index -1.
 
 #include "media/LibVlcTypes.h"
 
@@ -104,6 +110,7 @@ public:
         get(m_ignoreAudioSets, "fakevlc_ignore_audio_sets");
         get(m_setAutoEvents, "fakevlc_set_auto_events");
         get(m_playerCount, "fakevlc_player_count");
+        get(m_liveCount, "fakevlc_live_count");
         get(m_raiseEventAfter, "fakevlc_raise_event_after");
         get(m_waitIdle, "fakevlc_wait_idle");
         get(m_setTime, "fakevlc_set_time");
@@ -148,6 +155,8 @@ public:
     void ignoreAudioSets(int count) { m_ignoreAudioSets(count); }
     void setAutoEvents(bool on) { m_setAutoEvents(on ? 1 : 0); }
     int playerCount() const { return m_playerCount(); }
+    // Objects of one kind not freed yet: "instances", "media" or "players".
+    long live(const char *kind) const { return m_liveCount(kind); }
 
     // Returns false when there is no such player.
     bool raiseEvent(int player, int type, double value = 0, int delayMs = 0)
@@ -237,6 +246,7 @@ private:
     void (*m_ignoreAudioSets)(int) = nullptr;
     void (*m_setAutoEvents)(int) = nullptr;
     int (*m_playerCount)() = nullptr;
+    long (*m_liveCount)(const char *) = nullptr;
     int (*m_raiseEventAfter)(int, int, double, int) = nullptr;
     int (*m_waitIdle)(int) = nullptr;
     int (*m_setTime)(int, int64_t) = nullptr;

@@ -2,6 +2,12 @@
 // a log of every call and events raised from a thread of its own, as libVLC raises them.
 // Self-contained on purpose: it declares the libVLC 3 ABI itself and needs neither Qt nor VLC headers.
 // The control interface (fakevlc_*) is documented in FakeVlcControl.h.
+//
+// Handles live exactly as long as libVLC's would: a release that drops the last reference frees the
+// object, so a handle the client never releases is a leak the leak checker sees with the client's
+// stack. For that the fake's own tables keep handles only in disguised form (hide()): a plain pointer
+// in a table would keep a leaked handle reachable. What tests read back about a handle (its options,
+// its last state) is copied into the table when it is freed.
 
 #include <atomic>
 #include <chrono>
@@ -63,8 +69,9 @@ struct EventManager {
 struct Instance {
     int index;
     int generation;
-    bool released = false;
+    bool released = false; // by the client; players keep it alive as in libVLC
     std::vector<std::string> args;
+    int refs = 1;
 };
 
 struct Media {
@@ -112,13 +119,26 @@ struct Pending {
 
 const char kNullName[] = "\x01";
 
+uintptr_t hide(const void *p) { return ~reinterpret_cast<uintptr_t>(p); }
+template <typename T> T *reveal(uintptr_t h) { return h ? reinterpret_cast<T *>(~h) : nullptr; }
+
+// One created object of the current generation: its disguised handle while it lives, then what
+// state_json shows of it.
+struct Slot {
+    uintptr_t handle = 0;
+    std::string last;
+};
+
 struct Fake {
     std::recursive_mutex mutex;
     int generation = 0;
-    std::set<void *> instances, medias, players, managers;
-    std::vector<Instance *> currentInstances;
-    std::vector<Media *> currentMedias;
-    std::vector<Player *> currentPlayers;
+    std::set<uintptr_t> instances, medias, players, managers;
+    // Freed handles not handed out again: a call with one is a use after release.
+    std::set<uintptr_t> freed;
+    std::vector<Slot> currentInstances;
+    std::vector<Slot> currentMedias;
+    std::vector<Slot> currentPlayers;
+    long liveInstances = 0, liveMedias = 0, livePlayers = 0;
     std::vector<std::string> calls;
     std::vector<std::string> errors;
 
@@ -139,6 +159,8 @@ struct Fake {
     std::deque<Pending> queue;
     uint64_t order = 0;
     bool delivering = false;
+    Player *deliveringTo = nullptr;
+    std::thread::id workerId;
     bool stopping = false;
     std::thread worker;
 
@@ -241,8 +263,8 @@ bool checkPlayer(const char *fn, void *p)
         error(std::string(fn) + ": null player");
         return false;
     }
-    if (!fake().players.count(p)) {
-        error(std::string(fn) + ": unknown player");
+    if (!fake().players.count(hide(p))) {
+        error(std::string(fn) + (fake().freed.count(hide(p)) ? ": player used after release" : ": unknown player"));
         return false;
     }
     if (static_cast<Player *>(p)->refs <= 0)
@@ -257,8 +279,8 @@ bool checkMedia(const char *fn, void *m)
         error(std::string(fn) + ": null media");
         return false;
     }
-    if (!fake().medias.count(m)) {
-        error(std::string(fn) + ": unknown media");
+    if (!fake().medias.count(hide(m))) {
+        error(std::string(fn) + (fake().freed.count(hide(m)) ? ": media used after release" : ": unknown media"));
         return false;
     }
     if (static_cast<Media *>(m)->refs <= 0)
@@ -273,8 +295,8 @@ bool checkInstance(const char *fn, void *i)
         error(std::string(fn) + ": null instance");
         return false;
     }
-    if (!fake().instances.count(i)) {
-        error(std::string(fn) + ": unknown instance");
+    if (!fake().instances.count(hide(i))) {
+        error(std::string(fn) + (fake().freed.count(hide(i)) ? ": instance used after release" : ": unknown instance"));
         return false;
     }
     if (static_cast<Instance *>(i)->released)
@@ -282,10 +304,62 @@ bool checkInstance(const char *fn, void *i)
     return true;
 }
 
+std::string mediaJson(const Media *m);
+std::string playerJson(const Player *p);
+std::string instanceJson(const Instance *inst);
+
+// The object's table entry, or null when it was created before the last reset.
+template <typename T> Slot *slotOf(std::vector<Slot> &table, const T *object)
+{
+    if (object->generation != fake().generation || object->index < 0
+        || object->index >= static_cast<int>(table.size()))
+        return nullptr;
+    return &table[static_cast<size_t>(object->index)];
+}
+
+void track(std::set<uintptr_t> &live, std::vector<Slot> &table, const void *object)
+{
+    Fake &f = fake();
+    live.insert(hide(object));
+    f.freed.erase(hide(object)); // the allocator handed the address out again
+    table.push_back(Slot{hide(object), {}});
+}
+
+template <typename T> void untrack(std::set<uintptr_t> &live, std::vector<Slot> &table, T *object, std::string last)
+{
+    Fake &f = fake();
+    live.erase(hide(object));
+    f.freed.insert(hide(object));
+    if (Slot *slot = slotOf(table, object)) {
+        slot->handle = 0;
+        slot->last = std::move(last);
+    }
+}
+
+void releaseInstanceRef(Instance *inst)
+{
+    Fake &f = fake();
+    if (!inst || --inst->refs > 0)
+        return;
+    untrack(f.instances, f.currentInstances, inst, instanceJson(inst));
+    --f.liveInstances;
+    delete inst;
+}
+
 void releaseMediaRef(Media *m)
 {
-    if (m && --m->refs < 0)
+    Fake &f = fake();
+    if (!m)
+        return;
+    if (--m->refs < 0) {
         error("media released more often than retained");
+        return;
+    }
+    if (m->refs > 0)
+        return;
+    untrack(f.medias, f.currentMedias, m, mediaJson(m));
+    --f.liveMedias;
+    delete m;
 }
 
 // ---- events -----------------------------------------------------------------------------------------------
@@ -335,10 +409,12 @@ void workerLoop()
         }
         f.queue.pop_front();
         f.delivering = true;
+        f.deliveringTo = next.player;
         lock.unlock();
         deliver(next);
         lock.lock();
         f.delivering = false;
+        f.deliveringTo = nullptr;
         f.idleCv.notify_all();
     }
 }
@@ -357,11 +433,15 @@ void applyEventState(Player *p, int type)
 void enqueue(Player *p, int type, double value, int delayMs)
 {
     Fake &f = fake();
+    if (p->refs <= 0)
+        return;
     applyEventState(p, type);
     {
         std::lock_guard<std::mutex> lock(f.queueMutex);
-        if (!f.worker.joinable())
+        if (!f.worker.joinable()) {
             f.worker = std::thread(workerLoop);
+            f.workerId = f.worker.get_id();
+        }
         Pending pending{Clock::now() + std::chrono::milliseconds(delayMs < 0 ? 0 : delayMs), f.order++, p, type,
                         value};
         // Keep the queue ordered by due time; equal times keep the order in which they were raised.
@@ -373,12 +453,43 @@ void enqueue(Player *p, int type, double value, int delayMs)
     f.queueCv.notify_all();
 }
 
+// A living player of the current generation by index.
 Player *currentPlayer(int index)
 {
     Fake &f = fake();
     if (index < 0 || index >= static_cast<int>(f.currentPlayers.size()))
         return nullptr;
-    return f.currentPlayers[static_cast<size_t>(index)];
+    Player *p = reveal<Player>(f.currentPlayers[static_cast<size_t>(index)].handle);
+    return p && p->refs > 0 ? p : nullptr;
+}
+
+// libVLC delivers no event for a player once its release returned: drop the player's queued events and
+// wait for one in delivery (not from the event thread itself, which would wait for its own callback).
+// Runs without the object lock, which the event thread takes to read the listeners.
+void quiesce(Player *p)
+{
+    Fake &f = fake();
+    std::unique_lock<std::mutex> lock(f.queueMutex);
+    for (auto it = f.queue.begin(); it != f.queue.end();)
+        it = it->player == p ? f.queue.erase(it) : std::next(it);
+    if (std::this_thread::get_id() != f.workerId)
+        f.idleCv.wait(lock, [&f, p] { return f.deliveringTo != p; });
+}
+
+std::string mediaJson(const Media *m)
+{
+    std::ostringstream s;
+    s << "{\"index\":" << indexOf(m) << ",\"refs\":" << m->refs << ",\"location\":" << quote(m->location)
+      << ",\"options\":" << list(m->options) << "}";
+    return s.str();
+}
+
+std::string instanceJson(const Instance *inst)
+{
+    std::ostringstream s;
+    s << "{\"index\":" << indexOf(inst) << ",\"released\":" << (inst->released ? "true" : "false")
+      << ",\"args\":" << list(inst->args) << "}";
+    return s.str();
 }
 
 std::string playerJson(const Player *p)
@@ -421,8 +532,8 @@ FAKEVLC_API Instance *libvlc_new(int argc, const char *const *argv)
             --f.failNew;
     } else {
         inst = new Instance{static_cast<int>(f.currentInstances.size()), f.generation, false, args};
-        f.instances.insert(inst);
-        f.currentInstances.push_back(inst);
+        track(f.instances, f.currentInstances, inst);
+        ++f.liveInstances;
     }
     Record("libvlc_new").raw("args", list(args)).num("result", inst ? inst->index : -1).commit();
     return inst;
@@ -432,12 +543,15 @@ FAKEVLC_API void libvlc_release(Instance *inst)
 {
     Fake &f = fake();
     std::lock_guard<std::recursive_mutex> lock(f.mutex);
+    if (f.freed.count(hide(inst)) || (f.instances.count(hide(inst)) && inst->released)) {
+        error("libvlc_release: instance released twice");
+        return;
+    }
     if (!checkInstance("libvlc_release", inst))
         return;
-    if (inst->released)
-        error("libvlc_release: instance released twice");
-    inst->released = true;
     Record("libvlc_release").num("instance", indexOf(inst)).commit();
+    inst->released = true;
+    releaseInstanceRef(inst);
 }
 
 FAKEVLC_API Media *libvlc_media_new_location(Instance *inst, const char *location)
@@ -452,8 +566,8 @@ FAKEVLC_API Media *libvlc_media_new_location(Instance *inst, const char *locatio
             --f.failMediaNew;
     } else {
         m = new Media{static_cast<int>(f.currentMedias.size()), f.generation, 1, location, {}};
-        f.medias.insert(m);
-        f.currentMedias.push_back(m);
+        track(f.medias, f.currentMedias, m);
+        ++f.liveMedias;
     }
     Record("libvlc_media_new_location")
         .num("instance", indexOf(inst))
@@ -466,10 +580,14 @@ FAKEVLC_API Media *libvlc_media_new_location(Instance *inst, const char *locatio
 FAKEVLC_API void libvlc_media_release(Media *m)
 {
     std::lock_guard<std::recursive_mutex> lock(fake().mutex);
+    if (fake().freed.count(hide(m))) {
+        error("media released more often than retained");
+        return;
+    }
     if (!checkMedia("libvlc_media_release", m))
         return;
-    releaseMediaRef(m);
     Record("libvlc_media_release").num("media", indexOf(m)).commit();
+    releaseMediaRef(m);
 }
 
 FAKEVLC_API void libvlc_media_add_option(Media *m, const char *option)
@@ -496,10 +614,11 @@ FAKEVLC_API Player *libvlc_media_player_new(Instance *inst)
         p->index = static_cast<int>(f.currentPlayers.size());
         p->generation = f.generation;
         p->instance = inst;
+        ++inst->refs;
         p->events.player = p;
-        f.players.insert(p);
-        f.managers.insert(&p->events);
-        f.currentPlayers.push_back(p);
+        track(f.players, f.currentPlayers, p);
+        f.managers.insert(hide(&p->events));
+        ++f.livePlayers;
     }
     Record("libvlc_media_player_new").num("instance", indexOf(inst)).num("result", p ? p->index : -1).commit();
     return p;
@@ -507,18 +626,35 @@ FAKEVLC_API Player *libvlc_media_player_new(Instance *inst)
 
 FAKEVLC_API void libvlc_media_player_release(Player *p)
 {
-    std::lock_guard<std::recursive_mutex> lock(fake().mutex);
-    if (!checkPlayer("libvlc_media_player_release", p))
-        return;
-    if (--p->refs == 0) {
-        releaseMediaRef(p->media);
-        p->media = nullptr;
-        p->playing = 0;
-        p->state = 0;
-    } else if (p->refs < 0) {
-        error("libvlc_media_player_release: player released twice");
+    Fake &f = fake();
+    {
+        std::lock_guard<std::recursive_mutex> lock(f.mutex);
+        if (f.freed.count(hide(p))) {
+            error("libvlc_media_player_release: player released twice");
+            return;
+        }
+        if (!checkPlayer("libvlc_media_player_release", p))
+            return;
+        Record("libvlc_media_player_release").num("player", indexOf(p)).commit();
+        if (p->refs <= 0) {
+            error("libvlc_media_player_release: player released twice");
+            return;
+        }
+        if (--p->refs > 0)
+            return;
     }
-    Record("libvlc_media_player_release").num("player", indexOf(p)).commit();
+    quiesce(p);
+    std::lock_guard<std::recursive_mutex> lock(f.mutex);
+    releaseMediaRef(p->media);
+    p->media = nullptr;
+    p->playing = 0;
+    p->state = 0;
+    untrack(f.players, f.currentPlayers, p, playerJson(p));
+    f.managers.erase(hide(&p->events));
+    --f.livePlayers;
+    Instance *inst = p->instance;
+    delete p;
+    releaseInstanceRef(inst);
 }
 
 FAKEVLC_API void libvlc_media_player_set_media(Player *p, Media *m)
@@ -646,7 +782,7 @@ FAKEVLC_API int libvlc_event_attach(EventManager *em, int type, Callback callbac
     Fake &f = fake();
     std::lock_guard<std::recursive_mutex> lock(f.mutex);
     noteCall("libvlc_event_attach");
-    if (!em || !f.managers.count(em) || !callback) {
+    if (!em || !f.managers.count(hide(em)) || !callback) {
         error("libvlc_event_attach: unknown event manager or null callback");
         return -1;
     }
@@ -660,7 +796,7 @@ FAKEVLC_API void libvlc_event_detach(EventManager *em, int type, Callback callba
     Fake &f = fake();
     std::lock_guard<std::recursive_mutex> lock(f.mutex);
     noteCall("libvlc_event_detach");
-    if (!em || !f.managers.count(em))
+    if (!em || !f.managers.count(hide(em)))
         return;
     auto &ls = em->listeners;
     for (auto it = ls.begin(); it != ls.end(); ++it) {
@@ -968,6 +1104,15 @@ FAKEVLC_API void fakevlc_set_auto_events(int on)
     fake().autoEvents = on != 0;
 }
 
+// Objects not freed yet, of every generation: "instances", "media" or "players" (-1 for another name).
+FAKEVLC_API long fakevlc_live_count(const char *kind)
+{
+    Fake &f = fake();
+    std::lock_guard<std::recursive_mutex> lock(f.mutex);
+    const std::string k = kind ? kind : "";
+    return k == "instances" ? f.liveInstances : k == "media" ? f.liveMedias : k == "players" ? f.livePlayers : -1;
+}
+
 FAKEVLC_API int fakevlc_player_count(void)
 {
     std::lock_guard<std::recursive_mutex> lock(fake().mutex);
@@ -1047,23 +1192,24 @@ FAKEVLC_API char *fakevlc_state_json(void)
     std::ostringstream s;
     s << "{\"instances\":[";
     for (size_t i = 0; i < f.currentInstances.size(); ++i) {
-        const Instance *inst = f.currentInstances[i];
-        s << (i ? "," : "") << "{\"index\":" << inst->index << ",\"released\":" << (inst->released ? "true" : "false")
-          << ",\"args\":" << list(inst->args) << "}";
+        const Instance *inst = reveal<Instance>(f.currentInstances[i].handle);
+        s << (i ? "," : "") << (inst ? instanceJson(inst) : f.currentInstances[i].last);
     }
     s << "],\"players\":[";
-    for (size_t i = 0; i < f.currentPlayers.size(); ++i)
-        s << (i ? "," : "") << playerJson(f.currentPlayers[i]);
+    for (size_t i = 0; i < f.currentPlayers.size(); ++i) {
+        const Player *p = reveal<Player>(f.currentPlayers[i].handle);
+        s << (i ? "," : "") << (p ? playerJson(p) : f.currentPlayers[i].last);
+    }
     s << "],\"media\":[";
     long liveMedia = 0;
     for (size_t i = 0; i < f.currentMedias.size(); ++i) {
-        const Media *m = f.currentMedias[i];
-        liveMedia += m->refs > 0 ? 1 : 0;
-        s << (i ? "," : "") << "{\"index\":" << m->index << ",\"refs\":" << m->refs
-          << ",\"location\":" << quote(m->location) << ",\"options\":" << list(m->options) << "}";
+        const Media *m = reveal<Media>(f.currentMedias[i].handle);
+        liveMedia += m ? 1 : 0;
+        s << (i ? "," : "") << (m ? mediaJson(m) : f.currentMedias[i].last);
     }
     s << "],\"outstanding\":{\"media\":" << liveMedia << ",\"spuLists\":" << f.outstandingLists
-      << ",\"strings\":" << f.outstandingStrings << "}}";
+      << ",\"strings\":" << f.outstandingStrings << "},\"live\":{\"instances\":" << f.liveInstances
+      << ",\"media\":" << f.liveMedias << ",\"players\":" << f.livePlayers << "}}";
     return dupText(s.str());
 }
 

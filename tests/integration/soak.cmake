@@ -1,0 +1,9 @@
+# Playback cycles with Debian's libVLC on the demo backend, in real windows: states, native windows,
+# libVLC's threads, memory.
+corvale_test(soak_real_libvlc_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/soak_real_libvlc_test.cpp ${CMAKE_CURRENT_LIST_DIR}/playback_media.h
+    ${CMAKE_CURRENT_LIST_DIR}/devserver_fixture.h
+  LABELS soak playback e2e GUI
+  ENV "LIBVLC_ROOT=" "CORVALE_DEVSERVER=$<TARGET_FILE:corvale-devserver>"
+  TIMEOUT 600)
+add_dependencies(soak_real_libvlc_test corvale-devserver)
