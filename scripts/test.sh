@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test under a virtual X display; then the assurance
-# stages: the sanitizer build and its tests (scripts/sanitize.sh) and a short run of every fuzz target
-# (scripts/fuzz.sh). Arguments go to ctest and run only the ordinary tests (e.g. -L api).
+# Installs what is missing, builds, and runs every test under a virtual X display. With
+# CORVALE_ASSURANCE=1 and no arguments, then the assurance stages: the sanitizer build and its tests
+# (scripts/sanitize.sh) and a short run of every fuzz target (scripts/fuzz.sh); they need two more
+# builds from scratch, so they are asked for. Arguments go to ctest (e.g. -L api).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -25,7 +26,7 @@ tests() {
 }
 
 stage tests tests "$@"
-if [ $# -eq 0 ]; then
+if [ $# -eq 0 ] && [ "${CORVALE_ASSURANCE:-0}" = 1 ]; then
   stage sanitizers "$root/scripts/sanitize.sh"
   stage fuzzing "$root/scripts/fuzz.sh" all "${CORVALE_FUZZ_SECONDS:-5}"
 fi
