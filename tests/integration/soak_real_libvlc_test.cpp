@@ -3,6 +3,7 @@
 // the native child windows and libVLC's threads go with their windows and controllers, and memory stays
 // flat once warmed up.
 
+#include "tests/support/ProcessMemory.h"
 #include "api/ApiClient.h"
 #include "playback/LivePlaybackController.h"
 #include "playback/VodPlaybackController.h"
@@ -24,17 +25,7 @@ constexpr int kCycles = 30;
 constexpr int kWarmUpCycles = 5;
 constexpr qint64 kMaxGrowthBytes = 10 * 1024 * 1024;
 
-// Resident memory once the allocator has handed back what it keeps free: libVLC's many threads each
-// get a malloc arena of their own, and freed blocks cached there would read as growth.
-qint64 residentBytes()
-{
-    malloc_trim(0);
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : -1;
-}
+using corvale::test::residentBytes;
 
 // libVLC's players run on threads of their own: a player not released leaves them behind.
 int threadCount()

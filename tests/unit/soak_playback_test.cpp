@@ -2,6 +2,7 @@
 // against the fake libVLC: every cycle ends in the state it should, the players and media of a cycle
 // are freed within it, and memory stays flat once warmed up.
 
+#include "tests/support/ProcessMemory.h"
 #include "tests/unit/playback_fixture.h"
 
 #include <QFile>
@@ -17,17 +18,7 @@ constexpr int kCycles = 300;
 constexpr int kWarmUpCycles = 30;
 constexpr qint64 kMaxGrowthBytes = 10 * 1024 * 1024;
 
-// Resident memory once the allocator has handed back what it keeps free: libVLC's many threads each
-// get a malloc arena of their own, and freed blocks cached there would read as growth.
-qint64 residentBytes()
-{
-    malloc_trim(0);
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : -1;
-}
+using corvale::test::residentBytes;
 
 bool sanitized()
 {

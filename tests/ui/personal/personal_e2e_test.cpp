@@ -11,6 +11,7 @@
 #include "playback/VodPlaybackController.h"
 #include "store/PersonalStore.h"
 #include "tests/support/DemoAppFixture.h"
+#include "tests/support/PlayerChrome.h"
 #include "tests/support/QuickDriver.h"
 #include "tests/support/ScreenGrab.h"
 
@@ -21,24 +22,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using corvale::test::centreIn;
+using corvale::test::chrome;
 using corvale::test::findItem;
+using corvale::test::onScreen;
+using corvale::test::overlayOf;
 using corvale::test::grabScreen;
 
 namespace {
 
 // The demo backend's movie, which every movie and episode plays.
 constexpr double kDemoMovieSeconds = 48.0;
-
-QPoint centreIn(QQuickItem *item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-
-QRect onScreen(QQuickItem *item)
-{
-    const QPointF origin = item->mapToGlobal(QPointF(0, 0));
-    return QRect(qRound(origin.x()), qRound(origin.y()), qRound(item->width()), qRound(item->height()));
-}
 
 QString clock(double seconds)
 {
@@ -68,35 +62,8 @@ class PersonalE2ETest : public corvale::test::DemoAppFixture
         QQuickItem *p = item(page);
         return p ? findItem(p, QStringLiteral("moviePlayerShell")) : nullptr;
     }
-    static QQuickWindow *overlayOf(QQuickItem *shell)
-    {
-        return shell ? qvariant_cast<QQuickWindow *>(shell->property("overlayWindow")) : nullptr;
-    }
-    static QQuickItem *chrome(QQuickItem *shell, const QString &name)
-    {
-        QQuickWindow *overlay = overlayOf(shell);
-        return overlay ? findItem(overlay->contentItem(), name) : nullptr;
-    }
-    void wakeControls(QQuickItem *shell)
-    {
-        QQuickItem *area = findItem(shell, QStringLiteral("videoArea"));
-        const QPoint a = area->mapToScene(QPointF(area->width() / 2, area->height() / 3)).toPoint();
-        m_pointer = m_pointer == a ? a + QPoint(9, 5) : a;
-        QTest::mouseMove(m_window, m_pointer);
-        QTRY_VERIFY(shell->property("controlsVisible").toBool());
-    }
-    // A click on a drawn part of the player's overlay, as a user makes it.
-    void clickChrome(QQuickItem *shell, const QString &name)
-    {
-        wakeControls(shell);
-        QQuickWindow *overlay = overlayOf(shell);
-        QTRY_VERIFY_WITH_TIMEOUT(overlay && overlay->isVisible(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(overlay->geometry(), onScreen(findItem(shell, QStringLiteral("videoArea"))), 3000);
-        QQuickItem *target = nullptr;
-        QTRY_VERIFY((target = chrome(shell, name)) && target->isVisible());
-        QTRY_VERIFY(overlay->mask().contains(centreIn(target)));
-        QTest::mouseClick(overlay, Qt::LeftButton, {}, centreIn(target));
-    }
+    void wakeControls(QQuickItem *shell) { corvale::test::wakeControls(m_window, m_pointer, shell); }
+    void clickChrome(QQuickItem *shell, const QString &name) { corvale::test::clickChrome(m_window, m_pointer, shell, name); }
     void saveScreenshot(const QString &name, int settleMs = 400)
     {
         const QString dir = qEnvironmentVariable("PERSONAL_SCREENSHOT_DIR");

@@ -19,6 +19,7 @@
 #include "tests/integration/devserver_fixture.h"
 #include "tests/support/AppWindow.h"
 #include "tests/support/DemoAppFixture.h"
+#include "tests/support/PlayerChrome.h"
 #include "tests/support/QuickDriver.h"
 #include "tests/support/ScreenGrab.h"
 
@@ -36,6 +37,10 @@
 #include <memory>
 
 using corvale::test::QuickDriver;
+using corvale::test::centreIn;
+using corvale::test::chrome;
+using corvale::test::onScreen;
+using corvale::test::overlayOf;
 using corvale::test::colourVariety;
 using corvale::test::findItem;
 using corvale::test::grabScreen;
@@ -44,17 +49,6 @@ namespace {
 
 // QQuickImageBase::Ready
 constexpr int kImageReady = 1;
-
-QPoint centreIn(QQuickItem *item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-
-QRect onScreen(QQuickItem *item)
-{
-    const QPointF origin = item->mapToGlobal(QPointF(0, 0));
-    return QRect(qRound(origin.x()), qRound(origin.y()), qRound(item->width()), qRound(item->height()));
-}
 
 // Sample points (every 6th pixel) whose colour differs between two pictures of the same rectangle.
 int changedSamples(const QImage &a, const QImage &b, const QRect &rect)
@@ -97,40 +91,9 @@ class VodE2ETest : public corvale::test::DemoAppFixture
         return p ? findItem(p, QStringLiteral("moviePlayerShell")) : nullptr;
     }
     QQuickItem *movieShell() const { return shellIn(QStringLiteral("moviesPage")); }
-    static QQuickWindow *overlayOf(QQuickItem *shell)
-    {
-        return shell ? qvariant_cast<QQuickWindow *>(shell->property("overlayWindow")) : nullptr;
-    }
-    static QQuickItem *chrome(QQuickItem *shell, const QString &name)
-    {
-        QQuickWindow *overlay = overlayOf(shell);
-        return overlay ? findItem(overlay->contentItem(), name) : nullptr;
-    }
     static QQuickItem *videoArea(QQuickItem *shell) { return findItem(shell, QStringLiteral("videoArea")); }
-
-    // Pointer movement over the video brings the controls up (alternating places: a move to
-    // where the pointer already is reports nothing).
-    void wakeControls(QQuickItem *shell)
-    {
-        QQuickItem *area = videoArea(shell);
-        const QPoint a = area->mapToScene(QPointF(area->width() / 2, area->height() / 3)).toPoint();
-        m_pointer = m_pointer == a ? a + QPoint(9, 5) : a;
-        QTest::mouseMove(m_window, m_pointer);
-        QTRY_VERIFY(shell->property("controlsVisible").toBool());
-    }
-    // A click on a part of the chrome, inside the shaped overlay window, as a user makes it: the
-    // controls brought up first, the part drawn and inside the window's shape.
-    void clickChrome(QQuickItem *shell, const QString &name)
-    {
-        wakeControls(shell);
-        QQuickWindow *overlay = overlayOf(shell);
-        QTRY_VERIFY_WITH_TIMEOUT(overlay && overlay->isVisible(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(overlay->geometry(), onScreen(videoArea(shell)), 3000);
-        QQuickItem *target = nullptr;
-        QTRY_VERIFY((target = chrome(shell, name)) && target->isVisible());
-        QTRY_VERIFY(overlay->mask().contains(centreIn(target)));
-        QTest::mouseClick(overlay, Qt::LeftButton, {}, centreIn(target));
-    }
+    void wakeControls(QQuickItem *shell) { corvale::test::wakeControls(m_window, m_pointer, shell); }
+    void clickChrome(QQuickItem *shell, const QString &name) { corvale::test::clickChrome(m_window, m_pointer, shell, name); }
     // The screen with another window active: the player's overlay hides with the activation.
     void grabWithOverlayAway(QQuickItem *shell, QImage *out)
     {
