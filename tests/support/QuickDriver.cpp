@@ -2,6 +2,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -66,6 +67,13 @@ void QuickDriver::scrollIntoView(QQuickItem *item, int settleMs) const
 
 void QuickDriver::clickCentre(QQuickItem *item) const
 {
+    // An item that has just become visible is placed by its positioner only at the next
+    // polish: clicking before that frame lands on whatever sat there before.
+    if (m_window->isExposed()) {
+        QSignalSpy swapped(m_window, &QQuickWindow::frameSwapped);
+        m_window->update();
+        swapped.wait(1000);
+    }
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }

@@ -34,7 +34,8 @@ public:
     // Scrolls the nearest enclosing Flickable so the item is inside it, then waits settleMs.
     void scrollIntoView(QQuickItem *item, int settleMs) const;
 
-    // A left click at the item's centre (no scrolling, no wait afterwards).
+    // A left click at the item's centre once the window has laid out and drawn a frame
+    // (no scrolling, no wait afterwards).
     void clickCentre(QQuickItem *item) const;
 
     // Key presses for each character: ASCII as key clicks, anything else as text events.
