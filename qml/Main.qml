@@ -668,12 +668,9 @@ Window {
     readonly property var store: typeof personalStore !== "undefined" ? personalStore : null
     function resumePositionFor(kind, id) { return store ? store.resumePositionFor(kind, id) : 0; }
     function rememberTrackChoice(kind, track) {
-        if (!store || track === null)
-            return;
-        if (kind === "audio")
-            store.rememberAudioChoice(track);
-        else
-            store.rememberSubtitleChoice(track);
+        var call = Personal.trackChoiceCall(kind, track);
+        if (store && call.length > 0)
+            store[call](track);
     }
     function continueWatchingCards() { return Personal.continueCards(store ? store.continueWatching : []); }
     function playContinueCard(card) {
@@ -715,20 +712,26 @@ Window {
         applyLiveFilters("", LivePersonal.favouritesListing);
         livePersonal.favouritesShown = true;
     }
-    // The search field's text changed: apply it 240 ms after the last change.
-    function scheduleLiveFilters() { liveFilterDebounceTimer.restart(); }
-    // Enter, "Ara" or "Temizle": apply at once.
+    // A filter the user chose (a group chip or the search field) leaves the favourites
+    // view, whichever way it came. An edit of the search text is applied 240 ms after
+    // the last change, the rest at once.
+    function chooseLiveFilters(search, group, afterPause) {
+        livePersonal.favouritesShown = false;
+        if (afterPause) {
+            liveSearchText = search;
+            liveFilterDebounceTimer.restart();
+        } else {
+            applyLiveFilters(search, group);
+        }
+    }
+    // Enter, "Ara" or "Temizle": applied at once; a pending edit no longer waits.
     function applyLiveSearchNow(text) {
         liveFilterDebounceTimer.stop();
-        applyLiveFilters(text, selectedLiveGroup);
+        chooseLiveFilters(text, selectedLiveGroup, false);
     }
     function syncSelectedLiveSelection() {
         liveChannelModel.sync();
-        var id = livePersonal.favouritesActive
-                ? LivePersonal.favouriteSelectionId(livePersonal.favouriteRows, selectedLiveId,
-                                                    liveChannelModel.indexOfId(selectedLiveId) >= 0)
-                : LiveFilters.syncedLiveSelectionId(liveChannelModel, livePersonal.selectionTarget(selectedLiveId),
-                                                    liveSearchText, livePersonal.locked ? livePersonal.shownChannel : null);
+        var id = livePersonal.settledSelectionId(selectedLiveId, liveSearchText);
         if (id !== selectedLiveId)
             selectedLiveId = id;
     }
@@ -762,9 +765,7 @@ Window {
         liveController.playChannel(id);
     }
     function ensureLiveAutoplay(forceRestart) {
-        // A remembered channel or a favourite is on its way: nothing else starts meanwhile.
-        if (currentScreen !== "live" || livePersonal.pendingStartId.length > 0
-                || (livePersonal.favouritesActive && liveChannelModel.indexOfId(selectedLiveId) < 0))
+        if (currentScreen !== "live" || livePersonal.holdsAutoplay(selectedLiveId))
             return;
         var item = selectedLiveItem();
         if (LiveFilters.channelId(item).length > 0)
@@ -1204,11 +1205,6 @@ Window {
                         liveItems: Parental.shownRecords(window.homeLivePreviewCache, livePersonal.locked)
                         continueItems: window.continueWatchingCards()
                         compactWindow: window.compactWindow
-                        panelColor: window.panelStrong
-                        surfaceColor: window.panelSoft
-                        textPrimary: window.textPrimary
-                        textMuted: window.textMuted
-                        accentColor: window.accent
                         shellPadding: window.shellPadding
                         sectionSpacing: window.sectionSpacing
                         cardGap: window.cardGap
@@ -1233,8 +1229,9 @@ Window {
                     objectName: "livePageLoader"
                     when: window.currentScreen === "live"
                     onLoaded: window.livePage = livePageLoader.item as LiveTvPage
-                    sourceComponent: LiveTvPage {
+                    sourceComponent: LivePageWiring {
                         objectName: "livePage"
+                        personal: livePersonal
                         channelModel: liveChannelModel
                         countryChips: window.liveCountryChips()
                         subgroupChips: window.liveSubgroupChips()
@@ -1252,32 +1249,14 @@ Window {
                         loadingMore: apiClient.liveLoadingMore
                         sectionSpacing: window.sectionSpacing
                         artworkBaseUrl: apiClient.apiBaseUrl
-                        favouriteIds: livePersonal.favouriteIds
-                        favouritesChipShown: livePersonal.anyFavourite
-                        favouritesActive: livePersonal.favouritesActive
-                        favouriteRows: livePersonal.favouriteRows
-                        parentalLocked: livePersonal.locked
-                        pinMessage: livePersonal.pinMessage
-                        pinBusy: !!window.store && window.store.parentalBusy
-                        onFilterChosen: function (group) {
-                            livePersonal.favouritesShown = false;
-                            window.applyLiveFilters(window.liveSearchText, group);
-                        }
+                        onFilterChosen: function (group) { window.chooseLiveFilters(window.liveSearchText, group, false); }
                         onSearchEdited: function (text) {
                             // The field echoing the window's own text is no edit.
-                            if (text === window.liveSearchText)
-                                return;
-                            livePersonal.favouritesShown = false;
-                            window.liveSearchText = text;
-                            window.scheduleLiveFilters();
+                            if (text !== window.liveSearchText)
+                                window.chooseLiveFilters(text, window.selectedLiveGroup, true);
                         }
-                        onSearchSubmitted: function (text) {
-                            livePersonal.favouritesShown = false;
-                            window.applyLiveSearchNow(text);
-                        }
+                        onSearchSubmitted: function (text) { window.applyLiveSearchNow(text); }
                         onFavouritesChosen: window.showLiveFavourites()
-                        onFavouriteToggled: function (channel) { livePersonal.toggleFavourite(channel); }
-                        onPinEntered: function (pin) { livePersonal.unlock(pin); }
                         onChannelActivated: function (channel) {
                             if (window.currentScreen === "live")
                                 window.playLive(channel, false);
@@ -1308,11 +1287,6 @@ Window {
                         loadingMore: apiClient.movieLoadingMore
                         hasMore: apiClient.movieHasMore
                         compact: window.compactWindow
-                        panelStrong: window.panelStrong
-                        panelSoft: window.panelSoft
-                        textPrimary: window.textPrimary
-                        textMuted: window.textMuted
-                        accent: window.accentStrong
                         shellPadding: window.shellPadding
                         sectionSpacing: window.sectionSpacing
                         cardGap: window.cardGap
@@ -1340,9 +1314,6 @@ Window {
                         selectedGroup: window.selectedSeriesGroup
                         searchText: window.seriesSearchText
                         compact: window.compactWindow
-                        textPrimary: window.textPrimary
-                        textMuted: window.textMuted
-                        accent: window.accent
                         shellPadding: window.shellPadding
                         sectionSpacing: window.sectionSpacing
                         cardGap: window.cardGap
@@ -1377,11 +1348,6 @@ Window {
                         resumeLookup: window.resumePositionFor
                         trackMemory: window.rememberTrackChoice
                         compact: window.compactWindow
-                        panelStrong: window.panelStrong
-                        panelSoft: window.panelSoft
-                        textPrimary: window.textPrimary
-                        textMuted: window.textMuted
-                        accent: window.accentStrong
                         shellPadding: window.shellPadding
                         sectionSpacing: window.sectionSpacing
                         artworkBaseUrl: apiClient.apiBaseUrl
@@ -1415,7 +1381,6 @@ Window {
                         packages: window.orderedPackages()
                         compact: window.compactWindow
                         shellPadding: window.shellPadding
-                        textPrimary: window.textPrimary
                         onBackRequested: window.openScreen("profile")
                         onPackageChosen: function (pkg) { window.choosePackage(pkg); }
                     }
@@ -1429,42 +1394,22 @@ Window {
                         compact: window.compactWindow
                         shellPadding: window.shellPadding
                         sectionSpacing: window.sectionSpacing
-                        textPrimary: window.textPrimary
-                        textMuted: window.textMuted
                         onBackRequested: window.openScreen("profile")
                     }
                 }
                 KeptLoader {
                     objectName: "settingsPageLoader"
                     when: window.currentScreen === "settings"
-                    sourceComponent: SettingsPage {
+                    sourceComponent: SettingsPageWiring {
                         objectName: "settingsPage"
+                        store: window.store
                         user: window.userData()
                         compact: window.compactWindow
                         shellPadding: window.shellPadding
                         sectionSpacing: window.sectionSpacing
                         cardGap: window.cardGap
                         onScreenRequested: function (screen) { window.openScreen(screen); }
-                        parentalPinSet: window.store ? window.store.parentalPinSet : false
-                        parentalUnlocked: window.store ? window.store.parentalUnlocked : false
-                        parentalBusy: window.store ? window.store.parentalBusy : false
                         onClearHistoryRequested: window.clearWatchHistory()
-                        onPinSetRequested: function (newPin, currentPin) {
-                            if (window.store)
-                                window.store.setParentalPin(newPin, currentPin);
-                        }
-                        onPinClearRequested: function (currentPin) {
-                            if (window.store)
-                                window.store.clearParentalPin(currentPin);
-                        }
-                        onPinUnlockRequested: function (pin) {
-                            if (window.store)
-                                window.store.unlockParental(pin);
-                        }
-                        onRelockRequested: {
-                            if (window.store)
-                                window.store.relockParental();
-                        }
                     }
                 }
                 KeptLoader {
@@ -1510,8 +1455,6 @@ Window {
             objectName: "premiumPopup"
             open: window.premiumPopupShown
             panelWidth: window.premiumPanelWidth
-            textPrimary: window.textPrimary
-            textMuted: window.textMuted
             onTrialRequested: window.requestTrialAccess()
             onContactRequested: window.openScreen("contact")
             onPackagesRequested: window.openScreen("packages")
@@ -1532,8 +1475,6 @@ Window {
             selectedAssetId: Packages.assetId(window.selectedCryptoAsset())
             rows: window.paymentInstructionRows()
             canReport: window.canReportPayment()
-            textPrimary: window.textPrimary
-            textMuted: window.textMuted
             onCloseRequested: window.closePaymentModal()
             onMethodChosen: function (methodId) { window.selectPaymentMethod(methodId); }
             onAssetChosen: function (assetId) { window.selectCryptoAsset(assetId); }
@@ -1551,7 +1492,6 @@ Window {
         message: window.toastMessage
         accentColor: window.toastColor
         fillColor: window.toastFill(window.toastColor)
-        textPrimary: window.textPrimary
     }
 
     HoverTitleBar {
@@ -1565,8 +1505,6 @@ Window {
         fontScale: window.fontScale
         enabledForWindow: window.windowIsFullscreen
         windowFullscreen: window.windowIsFullscreen
-        textPrimary: window.textPrimary
-        accent: window.accent
         onMinimizeRequested: window.showMinimized()
         onFullscreenToggleRequested: window.toggleWindowFullscreen()
         onCloseRequested: window.requestAppQuit()

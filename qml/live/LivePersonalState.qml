@@ -1,12 +1,14 @@
 import QtQml
+import "../logic/LiveFilters.js" as LiveFilters
 import "../logic/LivePersonal.js" as LivePersonal
 import "../logic/Parental.js" as Parental
 
 // The live page's personal state for the window: the favourites view and its
-// rows, where the page starts in a run, and the PIN entry's message. The
-// window owns one, hands it the store, the client and the channel model, and
-// tells it when a live listing is asked for and when it arrives; the rules are
-// in LivePersonal.js and Parental.js.
+// rows, where the page starts in a run, and the PIN entry's message; from
+// these, where the selection settles and when autoplay waits. The window owns
+// one, hands it the store, the client and the channel model, and tells it when
+// a live listing is asked for and when it arrives; the rules are in
+// LivePersonal.js, Parental.js and LiveFilters.js.
 QtObject {
     id: state
 
@@ -70,6 +72,21 @@ QtObject {
     }
     // The selection to keep while a listing is on its way.
     function selectionTarget(selectedId) { return pendingStartId.length > 0 ? pendingStartId : selectedId; }
+    function listed(id) { return !!channelModel && channelModel.indexOfId(id) >= 0; }
+    // Where the selection settles once the list changed: the favourites view keeps a
+    // listed channel (it goes on playing) or takes the first available favourite; the
+    // ordinary list keeps to what the lock leaves shown.
+    function settledSelectionId(selectedId, searchText) {
+        if (favouritesActive)
+            return LivePersonal.favouriteSelectionId(favouriteRows, selectedId, listed(selectedId));
+        return LiveFilters.syncedLiveSelectionId(channelModel, selectionTarget(selectedId), searchText,
+                                                 locked ? shownChannel : null);
+    }
+    // A remembered channel, or a favourite the listing has not reached yet, is on its
+    // way: starting whatever else is selected would only be cut short.
+    function holdsAutoplay(selectedId) {
+        return pendingStartId.length > 0 || (favouritesActive && !listed(selectedId));
+    }
 
     function notePlayed(channel, selectedGroup) {
         started = true;

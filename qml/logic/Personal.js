@@ -50,6 +50,14 @@ function chosenTrack(tracks, trackId) {
     return null;
 }
 
+// The store call that remembers a picked track, by the list it was picked from ("audio",
+// else the subtitles); "" when the pick was not in the list, so nothing is remembered.
+function trackChoiceCall(kind, track) {
+    if (track === null)
+        return "";
+    return kind === "audio" ? "rememberAudioChoice" : "rememberSubtitleChoice";
+}
+
 function titleKey(kind, id) {
     var k = textOf(kind);
     var i = textOf(id);

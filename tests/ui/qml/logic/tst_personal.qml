@@ -114,6 +114,20 @@ TestCase {
         compare(Personal.chosenTrack(data.tracks, data.id), data.expected);
     }
 
+    // A pick goes to the store call of the list it came from; one not in its list to none.
+    function test_trackChoiceCall_data() {
+        return [
+            { tag: "audio track", kind: "audio", track: { id: "tur" }, call: "rememberAudioChoice" },
+            { tag: "subtitle track", kind: "subtitle", track: { id: "tur" }, call: "rememberSubtitleChoice" },
+            { tag: "subtitles off", kind: "subtitle", track: "off", call: "rememberSubtitleChoice" },
+            { tag: "audio not listed", kind: "audio", track: null, call: "" },
+            { tag: "subtitle not listed", kind: "subtitle", track: null, call: "" }
+        ];
+    }
+    function test_trackChoiceCall(data) {
+        compare(Personal.trackChoiceCall(data.kind, data.track), data.call);
+    }
+
     function test_playIntent_data() {
         return [
             { tag: "movie", card: { kind: "movie", id: "m1", title: "A" }, action: "movie", id: "m1", series: "" },
