@@ -1,8 +1,8 @@
 // The live page's personal side in the real window against the stub backend: a starred channel
-// brings the "Favoriler" chip, which lists and plays it; a favourite the service stopped listing
-// shows as unavailable; favourites and the last channel survive a restart, which starts on that
-// channel; with a parental PIN the adult chip, rows and home card stay hidden until the right PIN,
-// and five wrong PINs lock the entry.
+// brings the "Favoriler" chip, which lists and plays it, and any other filter leaves that view; a
+// favourite the service stopped listing shows as unavailable; favourites and the last channel
+// survive a restart, which starts on that channel; with a parental PIN the adult chip, rows and
+// home card stay hidden until the right PIN, and five wrong PINs lock the entry.
 
 #include "playback/LivePlaybackController.h"
 #include "store/PersonalStore.h"
@@ -169,6 +169,42 @@ private slots:
         click(findItem(favourite, "channelStar"));
         QTRY_VERIFY(!shown(item("liveChip_favourites")));
         QVERIFY(shown(item("liveChannelList")));
+    }
+
+    // A chip, typing in the search field and "Ara" each leave the favourites view for
+    // the channel list; the view does not come back when the listing they asked for arrives.
+    void everyFilterLeavesTheFavouritesView_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("country chip") << "leave-chip" << "liveCountryChip_DE" << "";
+        QTest::newRow("search edit") << "leave-edit" << "liveSearchField" << "Sport";
+        QTest::newRow("search button") << "leave-search" << "liveSearchButton" << "";
+    }
+    void everyFilterLeavesTheFavouritesView()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, control);
+        QFETCH(QString, typed);
+        signInWithStore(account);
+        store()->setFavourite({{"id", "tr2"}, {"title", "Ulusal İki"}, {"groupTitle", "TR: Ulusal"}}, true);
+        openLive();
+        QTRY_VERIFY(shown(item("liveChip_favourites")));
+        chooseChip("liveChip_favourites");
+        QTRY_VERIFY(shown(item("liveFavouriteList")));
+
+        click(control);
+        if (!typed.isEmpty())
+            typeText(typed);
+        QTRY_VERIFY(shown(item("liveChannelList")));
+        QVERIFY(!shown(item("liveFavouriteList")));
+        QVERIFY(!item("liveChip_favourites")->property("active").toBool());
+        if (!typed.isEmpty())
+            QTRY_COMPARE(m_stub->requests("GET", "/me/catalog/live").last().queryValue("search"), typed);
+        waitForListing();
+        QVERIFY(shown(item("liveChannelList")));
+        QVERIFY(!shown(item("liveFavouriteList")));
     }
 
     void favouriteNoLongerOfferedIsUnavailable()
