@@ -9,9 +9,11 @@ build=${CORVALE_ASAN_BUILD:-$root/build-asan}
 jobs=${CORVALE_BUILD_JOBS:-$(nproc)}
 
 # Everything but the window tests (their threaded render loop and software GL make them slow under the
-# sanitizers), the packaging check (it builds a package, not code) and the demo backend's real-time
-# playback check (it measures seconds of playback, which the sanitizers' slowdown makes miss).
+# sanitizers, and those labelled "ui" would need the whole QML module built with the sanitizers too),
+# the packaging check (it builds a package, not code) and the demo backend's real-time playback check
+# (it measures seconds of playback, which the sanitizers' slowdown makes miss).
 labels='^(api|media|playback|store|desktop|app|devserver|soak)$'
+windows='^ui$'
 exclude='^(playback_e2e_test|playback_devserver_test|media_native_surface_test|media_native_surface_scaled_test|desktop_window_test|desktop_instance_test|desktop_package_test|app_run_test|app_broken_document_test|soak_real_libvlc_test|devserver_libvlc_test)$'
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVALE_SANITIZE=ON >/dev/null
@@ -20,7 +22,7 @@ cd "$build"
 # the demo backend; no window application, no benchmarks.
 only=()
 [ -n "${CORVALE_SANITIZE_TESTS:-}" ] && only=(-R "$CORVALE_SANITIZE_TESTS")
-mapfile -t targets < <(ctest -N -L "$labels" -E "$exclude" "${only[@]}" | sed -n 's/^ *Test *#[0-9]*: //p' |
+mapfile -t targets < <(ctest -N -L "$labels" -LE "$windows" -E "$exclude" "${only[@]}" | sed -n 's/^ *Test *#[0-9]*: //p' |
   sed 's/^desktop_session_without_bus$/desktop_session_test/' | sort -u)
 cmake --build . -j"$jobs" --target "${targets[@]}" corvale_fakevlc_all corvale-devserver
 
@@ -37,7 +39,7 @@ export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=softpipe
 # behaviour still fails them, and the fake libVLC tests check our handling of libVLC's handles and leaks.
 real=media_real_libvlc_test
 status=0
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -L "$labels" -E "$exclude|^$real\$" "${only[@]}" "$@" ||
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -L "$labels" -LE "$windows" -E "$exclude|^$real\$" "${only[@]}" "$@" ||
   status=1
 if [[ $real =~ ${CORVALE_SANITIZE_TESTS:-.} ]]; then
   ASAN_OPTIONS="$ASAN_OPTIONS:alloc_dealloc_mismatch=0:detect_leaks=0" xvfb-run -a -s "-screen 0 1920x1080x24" \
