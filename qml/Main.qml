@@ -45,21 +45,11 @@ Window {
     readonly property var liveController: typeof livePlaybackController !== "undefined" ? livePlaybackController : null
     readonly property var movieController: typeof moviePlaybackController !== "undefined" ? moviePlaybackController : null
     readonly property var seriesController: typeof seriesPlaybackController !== "undefined" ? seriesPlaybackController : null
-    readonly property var vodSurfaceDefaultController: typeof playbackController !== "undefined" ? playbackController : null
 
-    // ---- palette (forwarded from Theme for the bindings of pages and tests) --------
-    readonly property color panel: Theme.panel
-    readonly property color panelSoft: Theme.panelSoft
-    readonly property color panelStrong: Theme.panelStrong
-    readonly property color textPrimary: Theme.textPrimary
-    readonly property color textMuted: Theme.textMuted
-    readonly property color accent: Theme.accent
-    readonly property color accentStrong: Theme.accentStrong
-    readonly property color borderSoft: Theme.borderSoft
+    // ---- toast colours (from Theme; tests hand them to showToast) --------------------
     readonly property color success: Theme.success
     readonly property color danger: Theme.danger
     readonly property color info: Theme.info
-    readonly property string displayFontFamily: Theme.displayFont
 
     // ---- responsive metrics -------------------------------------------------------
     readonly property bool compactWindow: width < 1180
@@ -130,35 +120,14 @@ Window {
     readonly property bool episodeInlinePlayerVisible: currentScreen === "series-detail" && playerVisible
                                                        && inlinePlaybackMode === "episode"
 
-    // ---- accessors: one line each, called by pages, the page wiring and tests ------------------------
-    function pageWidth(containerWidth) { return Metrics.pageWidth(containerWidth, shellPadding); }
-    function gridColumns(availableWidth, minCardWidth, maxColumns) {
-        return Metrics.gridColumns(availableWidth, minCardWidth, maxColumns, cardGap);
-    }
-    function gridCardWidth(availableWidth, minCardWidth, maxColumns) {
-        return Metrics.gridCardWidth(availableWidth, minCardWidth, maxColumns, cardGap);
-    }
-
-    function turkishUpper(text) { return UiHelpers.toUpper(text); }
-    function turkishLower(text) { return UiHelpers.toLower(text); }
-    function safeText(value) { return Items.safeText(value); }
-    function normalizeText(value) { return Items.normalizeText(value, turkishLower); }
-    function normalizeAsciiText(value) { return Items.normalizeAsciiText(value); }
-    function fieldValue(item, key, fallback) { return Items.fieldValue(item, key, fallback); }
+    // ---- accessors: one line each, called by the page wiring and tests ------------------------------
     function fieldText(item, key) { return Items.fieldText(item, key); }
-    function fieldList(item, key) { return Items.fieldList(item, key); }
-    function artworkMonogram(value) { return Items.artworkMonogram(value, "CV", turkishUpper); }
-    function resolveArtworkUrl(value) { return Items.resolveArtworkUrl(value, apiClient.apiBaseUrl); }
-    function normalizeArtworkUrl(value) { return Items.normalizeArtworkUrl(value, apiClient.apiBaseUrl); }
-    function artworkSource(value) { return normalizeArtworkUrl(value); }
 
     function userData() { return Shell.userRecord(apiClient.me); }
     function shouldShowBlocked() { return Shell.isBlocked(apiClient.authenticated, userData()); }
     function contactData() { return Shell.contactData(apiClient.me, apiClient.publicSettings); }
 
     function sanitizeCode(value) { return AuthCode.sanitizeCode(value); }
-    function formatCode(value) { return AuthCode.formatCode(value); }
-    function formatEditableCode(value) { return AuthCode.formatEditableCode(value); }
     function registerRevealComplete() { return AuthCode.registerRevealComplete(issuedCode, revealedCount); }
 
     function controllerKind(controller) {
@@ -187,18 +156,6 @@ Window {
         return LiveFilters.liveGroupChips(apiClient.liveGroups, selectedLiveGroup, LiveUiHelpers.compareText);
     }
     function currentSelectedLiveCountryKey() { return LiveFilters.currentSelectedLiveCountryKey(selectedLiveGroup); }
-    function currentSelectedLiveCountryFilter() { return LiveFilters.currentSelectedLiveCountryFilter(selectedLiveGroup); }
-    function normalizeLiveCountryCode(value) { return LiveFilters.normalizeLiveCountryCode(value); }
-    function buildLiveCountryFilter(code) { return LiveFilters.buildLiveCountryFilter(code); }
-    function parseLiveCountryCodeFromFilter(group) { return LiveFilters.parseLiveCountryCodeFromFilter(group); }
-    function parseLiveCountryCodeFromExplicitGroupTitle(title) {
-        return LiveFilters.parseLiveCountryCodeFromExplicitGroupTitle(title);
-    }
-    function parseLiveCountryCodeFromGroupPrefix(title) { return LiveFilters.parseLiveCountryCodeFromGroupPrefix(title); }
-    function parseLiveCountryFamilyFromFilter(group) { return LiveFilters.parseLiveCountryFamilyFromFilter(group); }
-    function parseLiveCountryFamilyFromGroupTitle(title) {
-        return LiveFilters.parseLiveCountryFamilyFromGroupTitle(title);
-    }
 
     // ---- links ------------------------------------------------------------------------------------------
     // Links from the backend open in the system's handler only when they are web addresses.
@@ -391,12 +348,9 @@ Window {
     // How many rows each list had when its carousel was last built.
     property var homeRowsAtBuild: ({ movie: 0, series: 0, live: 0 })
 
-    function shuffledItems(items) { return Home.shuffledItems(items, homeRandom); }
     function buildRandomMoviePreview(limit) { return Home.buildMoviePreview(movieModel, limit, homeRandom); }
     function buildRandomSeriesPreview(limit) { return Home.buildSeriesPreview(seriesModel, limit, homeRandom); }
     function buildRandomLivePreview(limit) { return Home.buildLivePreview(liveChannelModel, limit, homeRandom); }
-    function isTurkishLivePreviewItem(item) { return Home.isTurkishLivePreviewItem(item); }
-
     // All three carousels drawn anew: on entering home and on signing in.
     function refreshHomePreviewContent() {
         movieModel.sync();
@@ -421,11 +375,6 @@ Window {
     }
 
     // ---- movies and series (pages MoviesPage, SeriesCatalogPage, SeriesDetailPage; rules in Vod.js) ----------
-    // The grids filter through movieFilterModel and seriesFilterModel as the
-    // user types; these list forms are for callers that want an array.
-    function filterItems(items, search, group) { return Vod.filterItems(items, search, group, turkishLower); }
-    function filteredMovies() { return filterItems(apiClient.movies, moviesSearchText, selectedMovieGroup); }
-    function filteredSeries() { return filterItems(apiClient.series, seriesSearchText, selectedSeriesGroup); }
     function movieGroupOptions() { return Vod.movieGroupOptions(apiClient.movieGroups); }
     function uniqueGroups(items) { return Vod.uniqueGroups(items); }
     function seriesLeadEpisode(series) { return Vod.leadEpisode(series); }
@@ -474,6 +423,12 @@ Window {
             closeVodPlayer();
         selectedSeriesId = id;
         currentScreen = "series-detail";
+    }
+    // A series card, on home or in the catalogue: a record without an id opens nothing.
+    function openSeriesCard(series) {
+        var id = fieldText(series, "id");
+        if (id.length > 0)
+            openSeriesDetail(id);
     }
     function playEpisode(episode, series) {
         var id = fieldText(episode, "id");
@@ -524,22 +479,10 @@ Window {
     readonly property alias seriesFilterModel: seriesFilterModel
 
     // ---- account screens and the update banner (rules in Account.js) ---------------------------------------
-    function subscriptionLabel() { return Account.subscriptionLabel(userData()); }
-    function parseVersionParts(version) { return Account.parseVersionParts(version); }
-    function isUpdateNewerThanCurrent(latestVersion) {
-        return Account.isUpdateNewerThanCurrent(apiClient.appVersion, latestVersion);
-    }
     function appUpdatePayload() { return apiClient.appUpdate || ({}); }
     function appUpdateVisible() {
         return Account.appUpdateVisible(appUpdatePayload(), apiClient.appVersion, dismissedUpdateVersion);
     }
-    function appUpdateBannerVisible() {
-        return appUpdateVisible() || apiClient.updateInProgress || Shell.trimmed(apiClient.updateError).length > 0;
-    }
-    function updateProgressPercent() { return Account.progressPercent(apiClient.updateProgress); }
-    function updatePrimaryActionLabel() { return Account.primaryActionLabel(isMacOS); }
-    function updateBannerProgressText() { return Account.progressText(isMacOS); }
-    function updateBannerIdleText() { return Account.idleText(isMacOS, appUpdatePayload()); }
     // A blocked account hides the shell; nothing may go on playing behind the panel.
     readonly property bool accountBlocked: shouldShowBlocked()
     onAccountBlockedChanged: {
@@ -559,22 +502,11 @@ Window {
     // A loaded account was seen without a subscription since the last sign-in.
     property bool subscriptionSeenMissing: false
 
-    function packageDurationMonths(p) { return Packages.durationMonths(p); }
     function orderedPackages() { return Packages.orderedPackages(apiClient.packages); }
-    function packageDisplayTitle(p) { return Packages.displayTitle(p); }
-    function packageDisplayPrice(p) { return Packages.displayPrice(p); }
-    function packageFeatureList(p) { return Packages.featureList(p); }
-    function packageRecommended(p) { return Packages.isRecommended(p); }
     function paymentMethods() { return Packages.enabledMethods(apiClient.paymentMethods); }
     function selectedPaymentMethod() { return Packages.findMethod(apiClient.paymentMethods, selectedPaymentMethodId); }
-    function paymentAmountLabel(p) { return Packages.amountLabel(p); }
-    function paymentAccountCode() { return Packages.accountCode(userData()); }
     function paymentCryptoAssets() { return Packages.usableAssets(selectedPaymentMethod()); }
     function selectedCryptoAsset() { return Packages.selectedAsset(paymentCryptoAssets(), selectedCryptoAssetId); }
-    function paymentCryptoAssetAccent(id) { return Packages.assetAccent(id); }
-    function paymentCryptoAssetBg(id) { return Packages.assetFill(id); }
-    function paymentCryptoAssetSymbol(asset) { return Packages.assetSymbol(asset); }
-    function paymentCryptoAssetLogo(asset) { return Packages.assetLogo(asset); }
     function paymentInstructionRows() {
         return Packages.instructionRows(selectedPaymentMethod(), selectedCryptoAsset(), pendingPackage, userData());
     }
@@ -1210,11 +1142,7 @@ Window {
                         cardGap: window.cardGap
                         artworkBaseUrl: apiClient.apiBaseUrl
                         onMovieSelected: function (movie) { window.playMovie(movie); }
-                        onSeriesSelected: function (series) {
-                            var id = window.fieldText(series, "id");
-                            if (id.length > 0)
-                                window.openSeriesDetail(id);
-                        }
+                        onSeriesSelected: function (series) { window.openSeriesCard(series); }
                         onLiveSelected: function (live) { window.playLive(live, false); }
                         onContinueSelected: function (card) { window.playContinueCard(card); }
                         onContinueRemoved: function (card) { window.removeContinueCard(card); }
@@ -1326,11 +1254,7 @@ Window {
                             window.selectedSeriesGroup = "";
                         }
                         onGroupSelected: function (group) { window.selectedSeriesGroup = group; }
-                        onSeriesSelected: function (series) {
-                            var id = window.fieldText(series, "id");
-                            if (id.length > 0)
-                                window.openSeriesDetail(id);
-                        }
+                        onSeriesSelected: function (series) { window.openSeriesCard(series); }
                     }
                 }
 
