@@ -133,10 +133,7 @@ Window {
     function controllerKind(controller) {
         return controller ? String(controller.activeContentKind || "") : "";
     }
-    // The selected channel record, else the first loaded one, else null.
-    function selectedLiveItem() {
-        return LiveFilters.selectedLiveItem(liveChannelModel, selectedLiveId, livePersonal.locked ? livePersonal.shownChannel : null);
-    }
+    function selectedLiveItem() { return livePersonal.selectedChannel(selectedLiveId); }
     function selectedMovieListed() {
         if (selectedMovieId === "")
             return false;

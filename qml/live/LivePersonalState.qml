@@ -73,14 +73,17 @@ QtObject {
     // The selection to keep while a listing is on its way.
     function selectionTarget(selectedId) { return pendingStartId.length > 0 ? pendingStartId : selectedId; }
     function listed(id) { return !!channelModel && channelModel.indexOfId(id) >= 0; }
+    // For the list rules: while locked, only the channels the lock leaves shown count.
+    function channelFilter() { return locked ? shownChannel : null; }
+    // The selected channel's record, else the first one shown, else null.
+    function selectedChannel(selectedId) { return LiveFilters.selectedLiveItem(channelModel, selectedId, channelFilter()); }
     // Where the selection settles once the list changed: the favourites view keeps a
     // listed channel (it goes on playing) or takes the first available favourite; the
     // ordinary list keeps to what the lock leaves shown.
     function settledSelectionId(selectedId, searchText) {
         if (favouritesActive)
             return LivePersonal.favouriteSelectionId(favouriteRows, selectedId, listed(selectedId));
-        return LiveFilters.syncedLiveSelectionId(channelModel, selectionTarget(selectedId), searchText,
-                                                 locked ? shownChannel : null);
+        return LiveFilters.syncedLiveSelectionId(channelModel, selectionTarget(selectedId), searchText, channelFilter());
     }
     // A remembered channel, or a favourite the listing has not reached yet, is on its
     // way: starting whatever else is selected would only be cut short.

@@ -2,8 +2,8 @@ import QtQuick
 import QtTest
 import qml
 
-// LivePersonalState over a real channel model: where the live selection
-// settles when the list changes, and when autoplay waits.
+// LivePersonalState over a real channel model: the selected channel, where the
+// selection settles when the list changes, and when autoplay waits.
 TestCase {
     id: testCase
     name: "LivePersonalState"
@@ -69,6 +69,18 @@ TestCase {
     function test_settledSelection(data) {
         arrange(data);
         compare(personal.settledSelectionId(data.selected, data.search || ""), data.expected);
+    }
+
+    function test_selectedChannel_data() {
+        return [
+            { tag: "the selected one", selected: "b", expected: "b" },
+            { tag: "unknown: the first row", selected: "zz", expected: "x" },
+            { tag: "locked: the first row shown", selected: "x", locked: true, expected: "b" }
+        ];
+    }
+    function test_selectedChannel(data) {
+        arrange(data);
+        compare(personal.selectedChannel(data.selected).id, data.expected);
     }
 
     function test_autoplayHold_data() {
