@@ -86,6 +86,9 @@ Item {
             part("settingsNewPin").text = data.fresh;
             var button = part(data.button);
             verify(button.visible && button.enabled);
+            // The last row clicked the same spot: sooner, this press is a double click, which
+            // a button does not report as a click.
+            wait(Qt.styleHints.mouseDoubleClickInterval + 50);
             mouseClick(button);
             var spy = { set: setPinSpy, unlock: unlockSpy, clear: clearPinSpy, relock: relockSpy }[data.spy];
             compare(spy.count, 1);
