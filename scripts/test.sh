@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test under a virtual X display. With
-# CORVALE_ASSURANCE=1 and no arguments, then the assurance stages: the sanitizer build and its tests
-# (scripts/sanitize.sh) and a short run of every fuzz target (scripts/fuzz.sh); they need two more
-# builds from scratch, so they are asked for. Arguments go to ctest (e.g. -L api).
+# Installs what is missing, builds, and runs every test under a virtual X display, then (with no
+# arguments) the assurance stages: the sanitizer build and its tests (scripts/sanitize.sh) and a short
+# run of every fuzz target (scripts/fuzz.sh). CORVALE_ASSURANCE=0 leaves those two out. Arguments go
+# to ctest (e.g. -L api) and run only the ordinary tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -26,7 +26,7 @@ tests() {
 }
 
 stage tests tests "$@"
-if [ $# -eq 0 ] && [ "${CORVALE_ASSURANCE:-0}" = 1 ]; then
+if [ $# -eq 0 ] && [ "${CORVALE_ASSURANCE:-1}" = 1 ]; then
   stage sanitizers "$root/scripts/sanitize.sh"
   stage fuzzing "$root/scripts/fuzz.sh" all "${CORVALE_FUZZ_SECONDS:-5}"
 fi
