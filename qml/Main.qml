@@ -373,7 +373,6 @@ Window {
 
     // ---- movies and series (pages MoviesPage, SeriesCatalogPage, SeriesDetailPage; rules in Vod.js) ----------
     function movieGroupOptions() { return Vod.movieGroupOptions(apiClient.movieGroups); }
-    function uniqueGroups(items) { return Vod.uniqueGroups(items); }
     function seriesLeadEpisode(series) { return Vod.leadEpisode(series); }
     function selectedMovie() {
         var movie = selectedMovieId === "" ? null : apiClient.movieById(selectedMovieId);
@@ -1234,7 +1233,7 @@ Window {
                     sourceComponent: SeriesCatalogPage {
                         objectName: "seriesPage"
                         items: seriesFilterModel
-                        groups: [""].concat(window.uniqueGroups(apiClient.series))
+                        groups: [""].concat(seriesModel.groups)
                         selectedId: window.selectedSeriesId
                         selectedGroup: window.selectedSeriesGroup
                         searchText: window.seriesSearchText

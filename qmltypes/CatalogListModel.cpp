@@ -150,15 +150,19 @@ void CatalogListModel::apply(const QVariantList &rows)
     if (extends && newCount == oldCount)
         return; // the same rows; nothing a view shows has changed
 
+    bool groupsDiffer = false;
     if (extends) {
         beginInsertRows(QModelIndex(), int(oldCount), int(newCount - 1));
         m_count = newCount;
-        indexRows(rows, oldCount);
+        groupsDiffer = indexRows(rows, oldCount);
     } else {
         beginResetModel();
         m_count = newCount;
         m_rowById.clear();
-        indexRows(rows, 0);
+        groupsDiffer = !m_groups.isEmpty();
+        m_groups.clear();
+        m_groupSeen.clear();
+        groupsDiffer = indexRows(rows, 0) || groupsDiffer;
     }
     m_firstRecord = newCount > 0 ? rows.first() : QVariant();
     m_lastRecord = newCount > 0 ? rows.last() : QVariant();
@@ -173,17 +177,29 @@ void CatalogListModel::apply(const QVariantList &rows)
     emit revisionChanged();
     if (oldCount != newCount)
         emit countChanged();
+    if (groupsDiffer)
+        emit groupsChanged();
 }
 
-void CatalogListModel::indexRows(const QVariantList &rows, qsizetype from)
+bool CatalogListModel::indexRows(const QVariantList &rows, qsizetype from)
 {
+    bool newGroup = false;
     for (qsizetype i = from; i < rows.size(); ++i) {
         const QVariantMap *record = asMap(rows.at(i));
+        if (!record)
+            continue;
         // Trimmed, and records without an id (a numeric one is not kept) are found by none.
-        const QString id = record ? record->value(kId).toString().trimmed() : QString();
+        const QString id = record->value(kId).toString().trimmed();
         if (!id.isEmpty() && !m_rowById.contains(id))
             m_rowById.insert(id, int(i));
+        const QString group = groupOf(*record);
+        if (!group.isEmpty() && !m_groupSeen.contains(group)) {
+            m_groupSeen.insert(group);
+            m_groups.append(group);
+            newGroup = true;
+        }
     }
+    return newGroup;
 }
 
 int CatalogListModel::rowCount(const QModelIndex &parent) const

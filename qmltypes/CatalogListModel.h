@@ -18,7 +18,9 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -37,6 +39,9 @@ class CatalogListModel : public QAbstractListModel
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
     // Resets since the model was made: how often views had to rebuild everything.
     Q_PROPERTY(int resetCount READ resetCount NOTIFY resetCountChanged)
+    // The distinct trimmed, non-empty group titles in order of first appearance; kept up to date
+    // page by page, so a group chooser never reads the whole list again.
+    Q_PROPERTY(QStringList groups READ groups NOTIFY groupsChanged)
 
 public:
     enum Role {
@@ -58,6 +63,7 @@ public:
     int count() const { return int(m_count); }
     int resetCount() const { return m_resetCount; }
     int revision() const { return m_revision; }
+    QStringList groups() const { return m_groups; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -90,6 +96,7 @@ signals:
     void countChanged();
     void resetCountChanged();
     void revisionChanged();
+    void groupsChanged();
 
 private slots:
     void reload();
@@ -98,7 +105,8 @@ private:
     void rebind();
     QVariantList rows() const;
     void apply(const QVariantList &rows);
-    void indexRows(const QVariantList &rows, qsizetype from);
+    // Ids and groups of the rows from `from` on; true when a group was new.
+    bool indexRows(const QVariantList &rows, qsizetype from);
 
     QPointer<QObject> m_client;
     QString m_listProperty = QStringLiteral("liveChannels");
@@ -109,6 +117,8 @@ private:
     QVariant m_firstRecord;  // the first and last records as last seen
     QVariant m_lastRecord;
     QHash<QString, int> m_rowById;
+    QStringList m_groups;
+    QSet<QString> m_groupSeen;
     int m_resetCount = 0;
     int m_revision = 0;
 };

@@ -288,6 +288,35 @@ private slots:
         QCOMPARE(blanks.indexOfId(QStringLiteral(" 7")), 2);
     }
 
+    // The group chooser's list: distinct trimmed titles in order of first appearance, grown by each
+    // page from that page alone, started afresh by a new listing.
+    void groupsGrowWithPagesAndRestartWithListings()
+    {
+        ListClient client;
+        CatalogListModel model;
+        QSignalSpy changed(&model, &CatalogListModel::groupsChanged);
+        model.setClient(&client);
+        auto withGroup = [](const QString &id, const QString &group) {
+            return QVariantMap{{"id", id}, {"title", id}, {"groupTitle", group}};
+        };
+        client.replaceRecords({withGroup("1", "Dram"), withGroup("2", " Komedi "), withGroup("3", "Dram"),
+                               withGroup("4", ""), withGroup("5", "  ")});
+        QCOMPARE(model.groups(), QStringList({"Dram", "Komedi"}));
+        QCOMPARE(changed.count(), 1);
+
+        client.appendRecords({withGroup("6", "Komedi"), QVariant(42), withGroup("7", "Belgesel")});
+        QCOMPARE(model.groups(), QStringList({"Dram", "Komedi", "Belgesel"}));
+        QCOMPARE(changed.count(), 2);
+        client.appendRecords({withGroup("8", "Dram")});
+        QCOMPARE(changed.count(), 2); // nothing new to choose
+
+        client.replaceRecords({withGroup("9", "Aksiyon")});
+        QCOMPARE(model.groups(), QStringList({"Aksiyon"}));
+        client.replaceRecords({});
+        QCOMPARE(model.groups(), QStringList());
+        QCOMPARE(changed.count(), 4);
+    }
+
     void followsTheNamedListOnly()
     {
         ListClient client;

@@ -132,6 +132,8 @@ private slots:
 
         click("navSeries");
         QTRY_COMPARE(shownSeries(), 2);
+        // The series' own groups are the chips, "all" first.
+        QCOMPARE(item("seriesPage")->property("groups").toStringList(), QStringList({"", "Dram", "Aile"}));
         m_window->setProperty("selectedSeriesGroup", "Aile");
         QCOMPARE(shownSeries(), 1);
         m_stub->clearRequests();
