@@ -46,10 +46,19 @@ Window {
     readonly property var movieController: typeof moviePlaybackController !== "undefined" ? moviePlaybackController : null
     readonly property var seriesController: typeof seriesPlaybackController !== "undefined" ? seriesPlaybackController : null
 
-    // ---- toast colours (from Theme; tests hand them to showToast) --------------------
+    // ---- palette (forwarded from Theme for the bindings of pages and tests) --------
+    readonly property color panel: Theme.panel
+    readonly property color panelSoft: Theme.panelSoft
+    readonly property color panelStrong: Theme.panelStrong
+    readonly property color textPrimary: Theme.textPrimary
+    readonly property color textMuted: Theme.textMuted
+    readonly property color accent: Theme.accent
+    readonly property color accentStrong: Theme.accentStrong
+    readonly property color borderSoft: Theme.borderSoft
     readonly property color success: Theme.success
     readonly property color danger: Theme.danger
     readonly property color info: Theme.info
+    readonly property string displayFontFamily: Theme.displayFont
 
     // ---- responsive metrics -------------------------------------------------------
     readonly property bool compactWindow: width < 1180
@@ -122,6 +131,70 @@ Window {
 
     // ---- accessors: one line each, called by the page wiring and tests ------------------------------
     function fieldText(item, key) { return Items.fieldText(item, key); }
+
+    // The window's named functions: the rules of the logic libraries bound to the window's state, under
+    // the names other parts and tests call them by.
+    function pageWidth(containerWidth) { return Metrics.pageWidth(containerWidth, shellPadding); }
+    function gridColumns(availableWidth, minCardWidth, maxColumns) {
+        return Metrics.gridColumns(availableWidth, minCardWidth, maxColumns, cardGap);
+    }
+    function gridCardWidth(availableWidth, minCardWidth, maxColumns) {
+        return Metrics.gridCardWidth(availableWidth, minCardWidth, maxColumns, cardGap);
+    }
+    function turkishUpper(text) { return UiHelpers.toUpper(text); }
+    function turkishLower(text) { return UiHelpers.toLower(text); }
+    function safeText(value) { return Items.safeText(value); }
+    function normalizeText(value) { return Items.normalizeText(value, turkishLower); }
+    function normalizeAsciiText(value) { return Items.normalizeAsciiText(value); }
+    function fieldValue(item, key, fallback) { return Items.fieldValue(item, key, fallback); }
+    function fieldList(item, key) { return Items.fieldList(item, key); }
+    function artworkMonogram(value) { return Items.artworkMonogram(value, "CV", turkishUpper); }
+    function resolveArtworkUrl(value) { return Items.resolveArtworkUrl(value, apiClient.apiBaseUrl); }
+    function normalizeArtworkUrl(value) { return Items.normalizeArtworkUrl(value, apiClient.apiBaseUrl); }
+    function artworkSource(value) { return normalizeArtworkUrl(value); }
+    function formatCode(value) { return AuthCode.formatCode(value); }
+    function formatEditableCode(value) { return AuthCode.formatEditableCode(value); }
+    function currentSelectedLiveCountryFilter() { return LiveFilters.currentSelectedLiveCountryFilter(selectedLiveGroup); }
+    function normalizeLiveCountryCode(value) { return LiveFilters.normalizeLiveCountryCode(value); }
+    function buildLiveCountryFilter(code) { return LiveFilters.buildLiveCountryFilter(code); }
+    function parseLiveCountryCodeFromFilter(group) { return LiveFilters.parseLiveCountryCodeFromFilter(group); }
+    function parseLiveCountryCodeFromExplicitGroupTitle(title) {
+        return LiveFilters.parseLiveCountryCodeFromExplicitGroupTitle(title);
+    }
+    function parseLiveCountryCodeFromGroupPrefix(title) { return LiveFilters.parseLiveCountryCodeFromGroupPrefix(title); }
+    function parseLiveCountryFamilyFromFilter(group) { return LiveFilters.parseLiveCountryFamilyFromFilter(group); }
+    function parseLiveCountryFamilyFromGroupTitle(title) {
+        return LiveFilters.parseLiveCountryFamilyFromGroupTitle(title);
+    }
+    function shuffledItems(items) { return Home.shuffledItems(items, homeRandom); }
+    function isTurkishLivePreviewItem(item) { return Home.isTurkishLivePreviewItem(item); }
+    function filterItems(items, search, group) { return Vod.filterItems(items, search, group, turkishLower); }
+    function filteredMovies() { return filterItems(apiClient.movies, moviesSearchText, selectedMovieGroup); }
+    function filteredSeries() { return filterItems(apiClient.series, seriesSearchText, selectedSeriesGroup); }
+    function uniqueGroups(items) { return Vod.uniqueGroups(items); }
+    function subscriptionLabel() { return Account.subscriptionLabel(userData()); }
+    function parseVersionParts(version) { return Account.parseVersionParts(version); }
+    function isUpdateNewerThanCurrent(latestVersion) {
+        return Account.isUpdateNewerThanCurrent(apiClient.appVersion, latestVersion);
+    }
+    function appUpdateBannerVisible() {
+        return appUpdateVisible() || apiClient.updateInProgress || Shell.trimmed(apiClient.updateError).length > 0;
+    }
+    function updateProgressPercent() { return Account.progressPercent(apiClient.updateProgress); }
+    function updatePrimaryActionLabel() { return Account.primaryActionLabel(isMacOS); }
+    function updateBannerProgressText() { return Account.progressText(isMacOS); }
+    function updateBannerIdleText() { return Account.idleText(isMacOS, appUpdatePayload()); }
+    function packageDurationMonths(p) { return Packages.durationMonths(p); }
+    function packageDisplayTitle(p) { return Packages.displayTitle(p); }
+    function packageDisplayPrice(p) { return Packages.displayPrice(p); }
+    function packageFeatureList(p) { return Packages.featureList(p); }
+    function packageRecommended(p) { return Packages.isRecommended(p); }
+    function paymentAmountLabel(p) { return Packages.amountLabel(p); }
+    function paymentAccountCode() { return Packages.accountCode(userData()); }
+    function paymentCryptoAssetAccent(id) { return Packages.assetAccent(id); }
+    function paymentCryptoAssetBg(id) { return Packages.assetFill(id); }
+    function paymentCryptoAssetSymbol(asset) { return Packages.assetSymbol(asset); }
+    function paymentCryptoAssetLogo(asset) { return Packages.assetLogo(asset); }
 
     function userData() { return Shell.userRecord(apiClient.me); }
     function shouldShowBlocked() { return Shell.isBlocked(apiClient.authenticated, userData()); }

@@ -51,6 +51,21 @@ function movieGroupOptions(groups) {
     return options;
 }
 
+// The distinct trimmed, non-empty group titles in order of first appearance.
+function uniqueGroups(items) {
+    var seen = {};
+    var groups = [];
+    var list = items || [];
+    for (var i = 0; i < list.length; ++i) {
+        var title = Items.fieldText(list[i], "groupTitle");
+        if (title.length === 0 || seen.hasOwnProperty(title))
+            continue;
+        seen[title] = true;
+        groups.push(title);
+    }
+    return groups;
+}
+
 function hasId(record) {
     return Items.fieldText(record, "id").length > 0;
 }

@@ -11,6 +11,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopeGuard>
+#include <QSet>
 #include <QtTest>
 
 using corvale::test::LinkRecorder;
@@ -22,6 +23,40 @@ class ShellWindowTest : public corvale::test::WindowFixture
     Q_OBJECT
 
 private slots:
+    // The window's functions and colours that pages, the page wiring, tests and other parts call by name:
+    // a tidy that finds no caller in the tree must not take them away.
+    void namedFunctionsAndColoursStay()
+    {
+        QVERIFY(startWindow());
+        QSet<QString> methods;
+        const QMetaObject *meta = m_window->metaObject();
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i)
+            methods.insert(QString::fromLatin1(meta->method(i).name()));
+        const QStringList functions{
+            "openScreen", "applyLiveFilters", "syncSelectedLiveSelection", "playLive", "ensureLiveAutoplay",
+            "refreshHomePreviewContent", "buildRandomLivePreview", "movieGroupOptions", "applyMovieFilters",
+            "userData", "shouldShowBlocked", "appUpdatePayload", "appUpdateVisible", "pageWidth", "gridColumns",
+            "gridCardWidth", "turkishUpper", "turkishLower", "safeText", "normalizeText", "normalizeAsciiText",
+            "fieldValue", "fieldList", "artworkMonogram", "resolveArtworkUrl", "normalizeArtworkUrl",
+            "artworkSource", "formatCode", "formatEditableCode", "selectedLiveItem",
+            "currentSelectedLiveCountryFilter", "normalizeLiveCountryCode", "buildLiveCountryFilter",
+            "parseLiveCountryCodeFromFilter", "parseLiveCountryCodeFromExplicitGroupTitle",
+            "parseLiveCountryCodeFromGroupPrefix", "parseLiveCountryFamilyFromFilter",
+            "parseLiveCountryFamilyFromGroupTitle", "shuffledItems", "isTurkishLivePreviewItem", "filterItems",
+            "filteredMovies", "filteredSeries", "uniqueGroups", "subscriptionLabel", "parseVersionParts",
+            "isUpdateNewerThanCurrent", "appUpdateBannerVisible", "updateProgressPercent",
+            "updatePrimaryActionLabel", "updateBannerProgressText", "updateBannerIdleText",
+            "packageDurationMonths", "packageDisplayTitle", "packageDisplayPrice", "packageFeatureList",
+            "packageRecommended", "paymentAmountLabel", "paymentAccountCode", "paymentCryptoAssetAccent",
+            "paymentCryptoAssetBg", "paymentCryptoAssetSymbol", "paymentCryptoAssetLogo"};
+        for (const QString &name : functions)
+            QVERIFY2(methods.contains(name), qPrintable(name));
+        for (const char *colour : {"panel", "panelSoft", "panelStrong", "textPrimary", "textMuted", "accent", "accentStrong",
+                                   "borderSoft", "success", "danger", "info"})
+            QVERIFY2(m_window->property(colour).value<QColor>().isValid(), colour);
+        QVERIFY(!m_window->property("displayFontFamily").toString().isEmpty());
+    }
+
     void escapeGoesHomeOrAsksBeforeQuitting()
     {
         markRegisterPromptUsed();

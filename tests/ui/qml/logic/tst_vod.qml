@@ -43,6 +43,10 @@ TestCase {
         compare(Vod.movieGroupOptions([{ title: " Dram " }, { title: "" }, {}, { title: "Aksiyon" }, null]),
                 ["", "Dram", "Aksiyon"]);
         compare(Vod.movieGroupOptions(null), [""]);
+        compare(Vod.uniqueGroups([{ groupTitle: "Dram" }, { groupTitle: " Aile " }, { groupTitle: "Dram" },
+                                  { groupTitle: "  " }, {}, { groupTitle: "Aile" }]),
+                ["Dram", "Aile"]);
+        compare(Vod.uniqueGroups([]), []);
     }
 
     function episode(id, season, number, title, allowed) {
