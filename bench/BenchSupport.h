@@ -1,7 +1,8 @@
 #pragma once
 
 // Small pieces the benchmarks share: a throw-away home, the median of the runs,
-// an event loop run until a condition holds, and the resident memory.
+// an event loop run until a condition holds, the longest stall of this thread's
+// event loop, and the resident memory.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -28,6 +29,56 @@ inline void useThrowawayHome(const QTemporaryDir &home)
     qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
 }
+
+// The same, and audio that goes nowhere: an ALSA default of the null device and no PulseAudio, so
+// that libVLC plays in silence.
+inline void useQuietThrowawayHome(const QTemporaryDir &home)
+{
+    useThrowawayHome(home);
+    QFile asound(home.filePath(QStringLiteral(".asoundrc")));
+    if (asound.open(QIODevice::WriteOnly))
+        asound.write("pcm.!default { type null }\nctl.!default { type hw card 0 }\n");
+    qputenv("PULSE_SERVER", "none");
+}
+
+// The longest gap between two ticks of a 1 ms timer on this thread's event loop from start() to
+// stop() (the gap up to stop() included): the longest time the thread could not react.
+class StallClock
+{
+public:
+    StallClock()
+    {
+        m_ticker.setInterval(1);
+        m_ticker.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] { tick(); });
+    }
+    void start()
+    {
+        m_last = m_worst = 0;
+        m_ticker.start();
+        m_clock.start();
+    }
+    // Returns the longest gap in milliseconds.
+    double stop()
+    {
+        tick();
+        m_ticker.stop();
+        return double(m_worst) / 1e6;
+    }
+    double elapsedMs() const { return double(m_clock.nsecsElapsed()) / 1e6; }
+
+private:
+    void tick()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_worst = std::max(m_worst, now - m_last);
+        m_last = now;
+    }
+    QTimer m_ticker;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_worst = 0;
+};
 
 // The middle value (the mean of the two middle ones for an even count); 0 for no values.
 inline double median(std::vector<double> values)

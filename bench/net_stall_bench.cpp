@@ -29,7 +29,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -38,6 +37,7 @@
 
 using corvale::bench::median;
 using corvale::bench::spinUntil;
+using corvale::bench::StallClock;
 using corvale::bench::useThrowawayHome;
 using corvale::test::StubBackend;
 
@@ -87,32 +87,20 @@ struct Outcome
 // idle again, and reports the largest gap between two ticks of a 1 ms timer.
 Outcome measure(ApiClient &client, const std::function<void()> &request)
 {
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 worst = 0;
-    QTimer ticker;
-    ticker.setInterval(1);
-    ticker.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        worst = std::max(worst, now - last);
-        last = now;
-    });
     bool failed = false;
     const auto connection =
         QObject::connect(&client, &ApiClient::requestFailed, [&failed](const QString &, const QString &) { failed = true; });
-    ticker.start();
-    clock.start();
+    StallClock stalls;
+    stalls.start();
     request();
     spinUntil([&] { return !client.busy(); }, 120000);
-    const qint64 end = clock.nsecsElapsed();
-    worst = std::max(worst, end - last); // the gap up to the end counts too
-    ticker.stop();
+    const double total = stalls.elapsedMs();
+    const double worst = stalls.stop();
     QObject::disconnect(connection);
     // Let the retired list go before the next run starts.
     QThread::msleep(50);
     QCoreApplication::processEvents();
-    return {double(worst) / 1e6, double(end) / 1e6, failed};
+    return {worst, total, failed};
 }
 
 } // namespace

@@ -294,14 +294,8 @@ int main(int argc, char **argv)
 {
     XInitThreads();
     QTemporaryDir home;
-    if (home.isValid()) {
-        QFile asound(home.filePath(QStringLiteral(".asoundrc")));
-        if (asound.open(QIODevice::WriteOnly))
-            asound.write("pcm.!default { type null }\nctl.!default { type hw card 0 }\n");
-        qputenv("HOME", QFile::encodeName(home.path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
-        qputenv("PULSE_SERVER", "none");
-    }
+    if (home.isValid())
+        corvale::bench::useQuietThrowawayHome(home);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication app(argc, argv);

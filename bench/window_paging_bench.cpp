@@ -14,10 +14,8 @@
 #include "bench/BenchSupport.h"
 #include "tests/support/DemoAppFixture.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <ctime>
@@ -59,29 +57,18 @@ class WindowPagingBench : public DemoAppFixture
     // Asks for the next page and measures the GUI thread until it is in.
     PageCost nextPage()
     {
-        QElapsedTimer clock;
-        qint64 last = 0, worst = 0;
-        QTimer ticker;
-        ticker.setInterval(1);
-        ticker.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            worst = std::max(worst, now - last);
-            last = now;
-        });
         const auto before = client().liveChannels().size();
         const double cpuBefore = threadCpuMs();
-        ticker.start();
-        clock.start();
+        corvale::bench::StallClock stalls;
+        stalls.start();
         client().loadMoreLive();
         const bool arrived = QTest::qWaitFor(
             [&] { return client().liveChannels().size() > before && !client().liveLoadingMore() && !client().busy(); },
             30000);
-        worst = std::max(worst, clock.nsecsElapsed() - last);
-        ticker.stop();
+        const double worst = stalls.stop();
         if (!arrived)
             return {};
-        return {double(worst) / 1e6, threadCpuMs() - cpuBefore};
+        return {worst, threadCpuMs() - cpuBefore};
     }
 
     struct Series
@@ -170,11 +157,7 @@ int main(int argc, char **argv)
     // A throw-away home whose ALSA default is a null device: settings, the session and libVLC's
     // audio stay out of the user's.
     QTemporaryDir home;
-    corvale::bench::useThrowawayHome(home);
-    QFile asound(home.filePath(QStringLiteral(".asoundrc")));
-    if (asound.open(QIODevice::WriteOnly))
-        asound.write("pcm.!default { type null }\nctl.!default { type hw card 0 }\n");
-    asound.close();
+    corvale::bench::useQuietThrowawayHome(home);
     if (qEnvironmentVariableIsEmpty("CORVALE_DEVSERVER"))
         qputenv("CORVALE_DEVSERVER", CORVALE_DEVSERVER_PATH);
     if (qEnvironmentVariableIsEmpty("QSG_RENDER_LOOP"))
