@@ -239,9 +239,7 @@ signals:
     // The verified installer runs; the application quits by itself 300 ms later.
     void installerStarted();
 
-private:
-    // The fuzz targets (fuzz/) feed hostile bodies to the reply builders below.
-    friend struct ApiClientFuzzProbe;
+public:
     // ---- transport helpers (every source of the client uses these) --------
     // What a reply handler needs once the reply itself is gone.
     struct ApiReply
@@ -262,6 +260,15 @@ private:
         QJsonObject object() const; // the body's top-level object, empty when not one
     };
     using ReplyHandler = std::function<void(const ApiReply &reply)>;
+    // A request another part of the client sent itself (playback sources,
+    // health reports), under the bounds of a small reply: handler gets its
+    // body, status and failure on receiver's thread unless receiver is gone
+    // by then; the reply is deleted either way. Not counted as busy.
+    void watchBoundedReply(QNetworkReply *reply, QObject *receiver, ReplyHandler handler);
+
+private:
+    // The fuzz targets (fuzz/) feed hostile bodies to the reply builders below.
+    friend struct ApiClientFuzzProbe;
     // Shared between a reply and the bounds watching it.
     struct ReplyGuard
     {
@@ -294,6 +301,9 @@ private:
     // body into its pieces as it arrives; otherwise the caller reads as it
     // goes and checks the guard's limit itself.
     std::shared_ptr<ReplyGuard> guardReply(QNetworkReply *reply, ReplyKind kind, bool collect);
+    // The finished reply's outcome; its body's pieces (none after a transport
+    // failure) go to pieces.
+    ApiReply takeReply(QNetworkReply *reply, ReplyGuard &guard, QByteArrayList &pieces);
     // Steps 3-4 for a failed reply: the auth path for a token-carrying request
     // (retry non-empty), else lastError plus requestFailed. Returns true when
     // the reply failed, i.e. the caller must stop. secret: what the request

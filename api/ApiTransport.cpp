@@ -339,6 +339,45 @@ std::shared_ptr<ApiClient::ReplyGuard> ApiClient::guardReply(QNetworkReply *repl
     return guard;
 }
 
+ApiClient::ApiReply ApiClient::takeReply(QNetworkReply *reply, ReplyGuard &guard, QByteArrayList &pieces)
+{
+    ApiReply result;
+    if (reply->isOpen()) { // a timed-out or aborted reply is closed
+        QByteArray rest = reply->readAll();
+        guard.received += rest.size();
+        if (!rest.isEmpty())
+            guard.pieces.append(std::move(rest));
+    }
+    pieces = std::exchange(guard.pieces, {});
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QNetworkReply::NetworkError error = reply->error();
+    const bool cut = bodyCutShort(reply, guard.received);
+    const bool oversized = guard.limit > 0 && guard.received > guard.limit;
+    result.failed = error != QNetworkReply::NoError || cut || oversized;
+    result.authFailure = isAuthFailure(reply);
+    // Errors below 200 are the connection's (refused, closed, timed out,
+    // aborted, redirect refused), not an HTTP status.
+    result.transportFailure = guard.overLimit || guard.overDeadline || cut || oversized
+                              || (result.failed && (result.status < 400 || error < 200));
+    if (result.transportFailure)
+        pieces.clear();
+    return result;
+}
+
+void ApiClient::watchBoundedReply(QNetworkReply *reply, QObject *receiver, ReplyHandler handler)
+{
+    const std::shared_ptr<ReplyGuard> guard = guardReply(reply, ReplyKind::Small, true);
+    // A reply that outlives its receiver is still cleaned up.
+    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    connect(reply, &QNetworkReply::finished, receiver, [this, reply, guard, handler = std::move(handler)] {
+        QByteArrayList pieces;
+        ApiReply result = takeReply(reply, *guard, pieces);
+        result.body = pieces.size() == 1 ? pieces.first() : pieces.join();
+        if (handler)
+            handler(result);
+    });
+}
+
 void ApiClient::watchReply(QNetworkReply *reply, ReplyKind kind, CatalogRecords::RecordBuilder item,
                            CatalogRecords::RecordBuilder group, ReplyHandler handler)
 {
@@ -346,27 +385,9 @@ void ApiClient::watchReply(QNetworkReply *reply, ReplyKind kind, CatalogRecords:
     const std::shared_ptr<ReplyGuard> guard = guardReply(reply, kind, true);
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, guard, afterRefresh, item, group, handler = std::move(handler)] {
-                ApiReply result;
-                if (reply->isOpen()) { // a timed-out or aborted reply is closed
-                    QByteArray rest = reply->readAll();
-                    guard->received += rest.size();
-                    if (!rest.isEmpty())
-                        guard->pieces.append(std::move(rest));
-                }
-                QByteArrayList pieces = std::exchange(guard->pieces, {});
-                result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                const QNetworkReply::NetworkError error = reply->error();
-                const bool cut = bodyCutShort(reply, guard->received);
-                const bool oversized = guard->limit > 0 && guard->received > guard->limit;
-                result.failed = error != QNetworkReply::NoError || cut || oversized;
-                result.authFailure = isAuthFailure(reply);
+                QByteArrayList pieces;
+                ApiReply result = takeReply(reply, *guard, pieces);
                 result.afterRefresh = afterRefresh;
-                // Errors below 200 are the connection's (refused, closed,
-                // timed out, aborted, redirect refused), not an HTTP status.
-                result.transportFailure = guard->overLimit || guard->overDeadline || cut || oversized
-                                          || (result.failed && (result.status < 400 || error < 200));
-                if (result.transportFailure)
-                    pieces.clear();
                 reply->deleteLater();
 
                 if (result.failed || !item) {

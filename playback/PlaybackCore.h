@@ -17,6 +17,7 @@
 //   PlaybackTracks.cpp      audio and subtitle tracks
 //   PlaybackHealth.cpp      health reports to the backend
 
+#include "api/ApiClient.h"
 #include "playback/PlaybackTypes.h"
 
 #include <QHash>
@@ -34,9 +35,6 @@
 
 #include <array>
 #include <functional>
-
-class ApiClient;
-class QNetworkReply;
 
 namespace corvale::playback {
 
@@ -216,8 +214,8 @@ private:
     void dropPrefetched(const QString &channelId);
     void updateRecommendedNextEpisode();
     QString platformName() const;
-    void handleVodReply(QNetworkReply *reply, const QString &trackId, quint64 generation, quint64 serial);
-    void handleLiveReply(QNetworkReply *reply, int index, int slotIndex, bool forceRelayRestart,
+    void handleVodReply(const ApiClient::ApiReply &reply, const QString &trackId, quint64 generation, quint64 serial);
+    void handleLiveReply(const ApiClient::ApiReply &reply, int index, int slotIndex, bool forceRelayRestart,
                          quint64 generation);
     // A resolution the backend rejected (401/403): the session is refreshed and the request
     // repeated once per playback; a rejection after that ends the playback as "auth-expired".

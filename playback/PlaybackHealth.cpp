@@ -91,9 +91,10 @@ void PlaybackCore::reportHealthEvent(const QString &event, const QString &native
     QNetworkAccessManager *manager = m_api->networkManager();
     if (!manager)
         return;
-    QNetworkReply *reply =
-        manager->post(m_api->authorizedRequest(path), QJsonDocument(object).toJson(QJsonDocument::Compact));
-    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    // Nothing of the answer is used; the bounds keep a hostile one from piling up.
+    m_api->watchBoundedReply(
+        manager->post(m_api->authorizedRequest(path), QJsonDocument(object).toJson(QJsonDocument::Compact)), m_owner,
+        {});
 }
 
 } // namespace corvale::playback

@@ -225,22 +225,20 @@ void PlaybackCore::resolveVodSource(const QString &audioTrackId)
     QNetworkAccessManager *manager = m_api->networkManager();
     if (!manager)
         return;
-    QNetworkReply *reply = manager->get(request);
     const quint64 generation = m_playbackGeneration;
     const quint64 serial = ++m_vodRequestSerial;
-    // A reply that outlives the controller is still cleaned up.
-    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-    QObject::connect(reply, &QNetworkReply::finished, m_owner, [this, reply, track, generation, serial] {
-        handleVodReply(reply, track, generation, serial);
-    });
+    m_api->watchBoundedReply(manager->get(request), m_owner,
+                             [this, track, generation, serial](const ApiClient::ApiReply &reply) {
+                                 handleVodReply(reply, track, generation, serial);
+                             });
 }
 
-void PlaybackCore::handleVodReply(QNetworkReply *reply, const QString &trackId, quint64 generation, quint64 serial)
+void PlaybackCore::handleVodReply(const ApiClient::ApiReply &reply, const QString &trackId, quint64 generation,
+                                  quint64 serial)
 {
-    const QByteArray body = reply->readAll();
-    const bool failed = reply->error() != QNetworkReply::NoError;
-    const bool authFailure = ApiClient::isAuthFailure(reply);
-    reply->deleteLater();
+    const QByteArray &body = reply.body;
+    const bool failed = reply.failed;
+    const bool authFailure = reply.authFailure;
     // Answers a playback the user has replaced (or a request a newer one superseded): drop it.
     if (generation != m_playbackGeneration || serial != m_vodRequestSerial || m_shutDown)
         return;
@@ -364,22 +362,19 @@ void PlaybackCore::resolveCandidateAt(int index)
     if (!manager)
         return;
     QNetworkRequest request = m_api->buildJsonRequest(url, m_api->accessToken());
-    QNetworkReply *reply = manager->get(request);
     const quint64 generation = m_playbackGeneration;
-    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-    QObject::connect(reply, &QNetworkReply::finished, m_owner,
-                     [this, reply, index, slotIndex, forceRelayRestart, generation] {
-                         handleLiveReply(reply, index, slotIndex, forceRelayRestart, generation);
-                     });
+    m_api->watchBoundedReply(manager->get(request), m_owner,
+                             [this, index, slotIndex, forceRelayRestart, generation](const ApiClient::ApiReply &reply) {
+                                 handleLiveReply(reply, index, slotIndex, forceRelayRestart, generation);
+                             });
 }
 
-void PlaybackCore::handleLiveReply(QNetworkReply *reply, int index, int slotIndex, bool forceRelayRestart,
-                                   quint64 generation)
+void PlaybackCore::handleLiveReply(const ApiClient::ApiReply &reply, int index, int slotIndex,
+                                   bool forceRelayRestart, quint64 generation)
 {
-    const QByteArray body = reply->readAll();
-    const bool failed = reply->error() != QNetworkReply::NoError;
-    const bool authFailure = ApiClient::isAuthFailure(reply);
-    reply->deleteLater();
+    const QByteArray &body = reply.body;
+    const bool failed = reply.failed;
+    const bool authFailure = reply.authFailure;
     if (generation != m_playbackGeneration || m_shutDown || index < 0 || index >= m_candidates.size())
         return;
     const QString channelId = m_candidates.at(index).channelId;
@@ -496,16 +491,12 @@ void PlaybackCore::prefetchSource(const QString &channelId)
         return;
     // The entry is tagged with the profile it was resolved for, whatever the profile is when it lands.
     const QString profile = normalizeCacheProfile(m_cacheProfile);
-    QNetworkReply *reply = manager->get(m_api->buildJsonRequest(buildLiveSourceUrl(id, false), m_api->accessToken()));
-    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-    QObject::connect(reply, &QNetworkReply::finished, m_owner, [this, reply, id, profile] {
-        const QByteArray body = reply->readAll();
-        const bool failed = reply->error() != QNetworkReply::NoError;
-        reply->deleteLater();
-        if (failed || m_shutDown)
-            return;
-        storePrefetchedSource(id, parseObject(body), true, profile);
-    });
+    m_api->watchBoundedReply(manager->get(m_api->buildJsonRequest(buildLiveSourceUrl(id, false), m_api->accessToken())),
+                             m_owner, [this, id, profile](const ApiClient::ApiReply &reply) {
+                                 if (reply.failed || m_shutDown)
+                                     return;
+                                 storePrefetchedSource(id, parseObject(reply.body), true, profile);
+                             });
 }
 
 } // namespace corvale::playback

@@ -59,6 +59,8 @@ private slots:
     void onlyNetworkAddressesReachLibVlc();
     void idsNeverChangeRequestPaths_data();
     void idsNeverChangeRequestPaths();
+    void sourceRepliesAreBounded_data();
+    void sourceRepliesAreBounded();
 };
 
 // The backend accepts every refresh and rejects every resolution: one refresh, one repeat, then the end.
@@ -274,3 +276,45 @@ void PlaybackHostileSourceTest::idsNeverChangeRequestPaths()
 
 QTEST_MAIN(PlaybackHostileSourceTest)
 #include "playback_hostile_source_test.moc"
+
+// A resolution that grows without end or trickles forever ends the playback the ordinary way, at the
+// size limit or the deadline of a small reply, instead of holding it in "resolving" while the body
+// piles up in memory.
+void PlaybackHostileSourceTest::sourceRepliesAreBounded_data()
+{
+    QTest::addColumn<bool>("live");
+    QTest::addColumn<StubBackend::Reply>("reply");
+    const QByteArray pattern("{\"streamUrl\":\"http://media.invalid/x.ts\",");
+    QTest::newRow("movie, endless body") << false << StubBackend::endlessBody(pattern);
+    // Under the size limit, but at this pace it would take minutes.
+    const QByteArray slow = pattern.repeated(1000);
+    QTest::newRow("movie, slow drip") << false << StubBackend::drip(slow, 4, 50);
+    QTest::newRow("live candidate, endless body") << true << StubBackend::endlessBody(pattern);
+    QTest::newRow("live candidate, slow drip") << true << StubBackend::drip(slow, 4, 50);
+}
+
+void PlaybackHostileSourceTest::sourceRepliesAreBounded()
+{
+    QFETCH(bool, live);
+    QFETCH(StubBackend::Reply, reply);
+    Env env;
+    QVERIFY(env.start());
+    env.api->setReplyLimits(ApiClient::ReplyKind::Small, {64 * 1024, 1500});
+    const QString path = live ? kLivePath : kVodPath;
+    env.stub.on("GET", path, reply);
+    LivePlaybackController c(env.api.get());
+    if (live) {
+        QVERIFY(env.loadChannels({channel("cx", "")}));
+        env.onVod("movie", "m1", vodSource("http://media.invalid/m1.mp4"));
+        QVERIFY(startVod(env, c));
+        c.playChannel(QStringLiteral("cx"));
+        env.raise(0, kEndReached);
+    } else {
+        c.playVod(QStringLiteral("movie"), QStringLiteral("m1"));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(c.state(), QStringLiteral("error"), 10000);
+    QCOMPARE(c.busy(), false);
+    QVERIFY(!openedLocations(env.fake).contains(QStringLiteral("http://media.invalid/x.ts")));
+    StubBackend::settle(300);
+    QVERIFY(env.stub.requestCount("GET", path) <= 3);
+}
