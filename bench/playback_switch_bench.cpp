@@ -14,6 +14,7 @@
 
 #include "api/ApiClient.h"
 #include "bench/BenchSupport.h"
+#include "bench/PictureClock.h"
 #include "media/LibVlcRuntime.h"
 #include "playback/LivePlaybackController.h"
 #include "tests/integration/playback_media.h"
@@ -38,30 +39,12 @@ using namespace playbackmedia;
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
-// The controllers' instance arguments and the live "fast" media options, for the bare player.
-const char *const kArguments[] = {"--quiet", "--no-video-title-show", "--http-reconnect", "--network-caching=400",
-                                  "--file-caching=300"};
-const char *const kOptions[] = {":network-caching=400", ":file-caching=300", ":avcodec-hw=any"};
-
-std::atomic<qint64> g_barePlayingNs{0};
-std::atomic<qint64> g_bareVoutNs{0};
+using corvale::bench::BarePlayer;
+using corvale::bench::PicturePoller;
 
 qint64 nowNs()
 {
-    return SteadyClock::now().time_since_epoch().count();
-}
-
-void onBarePlaying(const libvlc_event_t *, void *)
-{
-    g_barePlayingNs.store(nowNs());
-}
-
-void onBareVout(const libvlc_event_t *, void *)
-{
-    if (!g_bareVoutNs.load())
-        g_bareVoutNs.store(nowNs());
+    return corvale::bench::steadyNowNs();
 }
 
 // The colour of the channel switched to; the test picture of the other never comes near it.
@@ -85,45 +68,6 @@ bool showsTarget(const QImage &image)
     return samples && hits * 10 >= samples * 6;
 }
 
-// Polls the screen over an area from its own thread (an X connection per grab) until the target
-// colour covers it, and keeps the time it was first seen.
-class PicturePoller
-{
-public:
-    explicit PicturePoller(const QRect &area) : m_area(area) {}
-    ~PicturePoller() { stop(); }
-
-    void start()
-    {
-        stop();
-        m_seenNs.store(0);
-        m_running.store(true);
-        m_thread = std::thread([this] {
-            while (m_running.load()) {
-                const qint64 at = nowNs();
-                if (showsTarget(corvale::test::grabScreen(m_area))) {
-                    m_seenNs.store(at);
-                    return;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        });
-    }
-    void stop()
-    {
-        m_running.store(false);
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    qint64 seenNs() const { return m_seenNs.load(); }
-
-private:
-    QRect m_area;
-    std::atomic<bool> m_running{false};
-    std::atomic<qint64> m_seenNs{0};
-    std::thread m_thread;
-};
-
 double mean(const std::vector<double> &values)
 {
     double sum = 0;
@@ -132,70 +76,17 @@ double mean(const std::vector<double> &values)
     return values.empty() ? 0.0 : sum / double(values.size());
 }
 
-class BarePlayer
+// Milliseconds from the bare player's open to its Playing event; negative on a time-out.
+double bareRun(BarePlayer &bare, const QByteArray &url)
 {
-public:
-    bool create(quint64 window)
-    {
-        LibVlcRuntime &vlc = LibVlcRuntime::instance();
-        m_instance = vlc.newInstance(int(std::size(kArguments)), kArguments);
-        if (!m_instance)
-            return false;
-        m_player = vlc.mediaPlayerNew(m_instance);
-        if (!m_player)
-            return false;
-        vlc.eventAttach(vlc.mediaPlayerEventManager(m_player), LibVlcEvent::MediaPlayerPlaying, &onBarePlaying,
-                        nullptr);
-        vlc.eventAttach(vlc.mediaPlayerEventManager(m_player), LibVlcEvent::MediaPlayerVout, &onBareVout, nullptr);
-        vlc.mediaPlayerSetWindow(m_player, window);
-        return true;
-    }
-
-    ~BarePlayer()
-    {
-        LibVlcRuntime &vlc = LibVlcRuntime::instance();
-        if (m_player) {
-            vlc.mediaPlayerStop(m_player);
-            vlc.mediaPlayerRelease(m_player);
-        }
-        if (m_instance)
-            vlc.release(m_instance);
-    }
-
-    // Stops and opens the url as the controllers do (the same player kept).
-    bool open(const QByteArray &url)
-    {
-        LibVlcRuntime &vlc = LibVlcRuntime::instance();
-        vlc.mediaPlayerStop(m_player);
-        libvlc_media_t *media = vlc.mediaNewLocation(m_instance, url.constData());
-        for (const char *option : kOptions)
-            vlc.mediaAddOption(media, option);
-        vlc.mediaPlayerSetMedia(m_player, media);
-        vlc.mediaRelease(media);
-        return vlc.mediaPlayerPlay(m_player) == 0;
-    }
-    void stop() { LibVlcRuntime::instance().mediaPlayerStop(m_player); }
-
-    // Milliseconds from the start of the open to libVLC's Playing callback; negative on a time-out.
-    double run(const QByteArray &url)
-    {
-        LibVlcRuntime &vlc = LibVlcRuntime::instance();
-        g_barePlayingNs.store(0);
-        const qint64 start = nowNs();
-        if (!open(url))
-            return -1;
-        // The stream is served from this thread's event loop.
-        if (!QTest::qWaitFor([] { return g_barePlayingNs.load() != 0; }, 15000))
-            return -1;
-        const double ms = double(g_barePlayingNs.load() - start) / 1e6;
-        vlc.mediaPlayerStop(m_player);
-        return ms;
-    }
-
-private:
-    libvlc_instance_t *m_instance = nullptr;
-    libvlc_media_player_t *m_player = nullptr;
-};
+    const qint64 start = nowNs();
+    // The stream is served from this thread's event loop.
+    if (!bare.open(url) || !bare.waitPlaying())
+        return -1;
+    const double ms = double(bare.playingNs() - start) / 1e6;
+    bare.stop();
+    return ms;
+}
 
 // Milliseconds from playChannel to the controller's handling of the Playing event; negative on a time-out.
 double controllerRun(LivePlaybackController &controller, const QString &channelId)
@@ -244,7 +135,7 @@ double controllerPicture(LivePlaybackController &controller, PicturePoller &poll
         controller.stop();
         QCoreApplication::processEvents();
     }
-    poller.start();
+    poller.start(area, showsTarget);
     const qint64 start = nowNs();
     controller.playChannel(to);
     const bool ok = QTest::qWaitFor([&] { return poller.seenNs() != 0; }, 15000);
@@ -259,23 +150,21 @@ double barePicture(BarePlayer &bare, PicturePoller &poller, const QRect &area, c
                    bool zap, const QByteArray &to, double *voutMs)
 {
     bare.stop();
-    g_barePlayingNs.store(0);
-    if (!bare.open(first) || !QTest::qWaitFor([] { return g_barePlayingNs.load() != 0; }, 15000))
+    if (!bare.open(first) || !bare.waitPlaying())
         return -1;
     QTest::qWait(kSettleMs);
     if (!awayFromTarget(area))
         return -1;
     if (!zap)
         bare.stop();
-    g_bareVoutNs.store(0);
-    poller.start();
+    poller.start(area, showsTarget);
     const qint64 start = nowNs();
     if (!bare.open(to))
         return -1;
     const bool ok = QTest::qWaitFor([&] { return poller.seenNs() != 0; }, 15000);
     poller.stop();
     const qint64 seen = poller.seenNs();
-    *voutMs = g_bareVoutNs.load() ? double(g_bareVoutNs.load() - start) / 1e6 : -1;
+    *voutMs = bare.voutNs() ? double(bare.voutNs() - start) / 1e6 : -1;
     bare.stop();
     return ok ? double(seen - start) / 1e6 : -1;
 }
@@ -360,7 +249,7 @@ int main(int argc, char **argv)
 
     // One warm-up of each: plugin caches, decoder and video output set up once.
     controllerRun(controller, QStringLiteral("bench-1"));
-    bare.run(streamUrl.toUtf8());
+    bareRun(bare, streamUrl.toUtf8());
 
     std::vector<double> controllerMs;
     std::vector<double> bareMs;
@@ -372,9 +261,9 @@ int main(int argc, char **argv)
         double b = 0;
         if (i % 2 == 0) {
             c = controllerRun(controller, QStringLiteral("bench-1"));
-            b = bare.run(streamUrl.toUtf8());
+            b = bareRun(bare, streamUrl.toUtf8());
         } else {
-            b = bare.run(streamUrl.toUtf8());
+            b = bareRun(bare, streamUrl.toUtf8());
             c = controllerRun(controller, QStringLiteral("bench-1"));
         }
         out << QString::asprintf("%3d   %13.1f   %14.1f\n", i + 1, c, b);
@@ -395,7 +284,7 @@ int main(int argc, char **argv)
     // ---- to the first picture ---------------------------------------------
     const QPoint topLeft = video.window->mapToGlobal(video.surface->mapToScene(QPointF(0, 0)).toPoint());
     const QRect centre(topLeft.x() + 220, topLeft.y() + 120, 200, 120); // inside the picture, whatever its bars
-    PicturePoller poller(centre);
+    PicturePoller poller;
     const QByteArray from = streamUrl.toUtf8();
     std::vector<double> coldC, coldB, coldVout, nextC, farC, zapB, zapVout;
     out << "\nplayChannel -> first picture on the screen, " << runs << " alternating runs each\n";

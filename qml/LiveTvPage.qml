@@ -127,7 +127,6 @@ Item {
         var row = LiveFilters.zapIndex(channelModel.count, current, step, parentalLocked ? rowShown : undefined);
         if (row < 0 || row === current)
             return;
-        channelList.positionViewAtIndex(row, ListView.Contain);
         var channel = channelModel.get(row);
         if (autoRepeat) {
             channelHighlighted(channel);
@@ -136,6 +135,8 @@ Item {
             zapSettleTimer.stop();
             channelActivated(channel);
         }
+        // Scrolled after the channel is on its way: laying the list out again takes a while.
+        channelList.positionViewAtIndex(row, ListView.Contain);
     }
 
     onVisibleChanged: {

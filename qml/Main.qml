@@ -754,6 +754,17 @@ Window {
             inlinePlaybackMode = "none";
             return;
         }
+        // A zap in the live player starts the new channel before the selection moves: the
+        // selection's bindings hold the GUI thread for tens of milliseconds libVLC can use.
+        if (playerVisible && inlinePlaybackMode === "live" && currentScreen === "live"
+                && controllerKind(liveController) === "live"
+                && (String(liveController.activeChannelId) !== id || forceRestart)) {
+            liveController.videoFillMode = videoFullscreen ? "fill" : "fit";
+            liveController.playChannel(id);
+            selectedLiveId = id;
+            livePersonal.notePlayed(channel, selectedLiveGroup);
+            return;
+        }
         selectedLiveId = id;
         livePersonal.notePlayed(channel, selectedLiveGroup);
         playerVisible = true;

@@ -2,6 +2,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -69,11 +70,15 @@ void QuickDriver::clickCentre(QQuickItem *item) const
 {
     // An item that has just become visible is placed by its positioner only at the next
     // polish: clicking before that frame lands on whatever sat there before.
+    const QPointer<QQuickItem> alive(item);
     if (m_window->isExposed()) {
         QSignalSpy swapped(m_window, &QQuickWindow::frameSwapped);
         m_window->update();
         swapped.wait(1000);
     }
+    // A view may have dropped a delegate meanwhile: no click then, the caller's wait tells.
+    if (!alive)
+        return;
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
