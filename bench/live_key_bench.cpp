@@ -123,23 +123,7 @@ class LiveKeyBench : public DemoAppFixture
 {
     Q_OBJECT
 
-    QObject *model() const { return qvariant_cast<QObject *>(m_window->property("liveChannelModel")); }
-    int channelCount() const { return model()->property("count").toInt(); }
-    QVariantMap channelAt(int row) const
-    {
-        QVariantMap record;
-        QMetaObject::invokeMethod(model(), "get", Q_RETURN_ARG(QVariantMap, record), Q_ARG(int, row));
-        return record;
-    }
     LivePlaybackController *live() const { return m_ui->livePlayback(); }
-    QQuickItem *rowItem(int row)
-    {
-        auto *list = item(QStringLiteral("liveChannelList"));
-        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 1 /* ListView.Beginning */));
-        QQuickItem *found = nullptr;
-        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, found), Q_ARG(int, row));
-        return found;
-    }
     bool playing(const QString &id) const
     {
         return live()->activeChannelId() == id && live()->state() == QLatin1String("playing");
@@ -148,11 +132,11 @@ class LiveKeyBench : public DemoAppFixture
     // The channel of `row` played by a click on its row, which also gives the list the keyboard.
     bool playRow(int row)
     {
-        const QString id = channelAt(row).value(QStringLiteral("id")).toString();
+        const QString id = liveChannelAt(row).value(QStringLiteral("id")).toString();
         auto *list = item(QStringLiteral("liveChannelList"));
         for (int attempt = 0; attempt < 3; ++attempt) {
             QQuickItem *target = nullptr;
-            if (!QTest::qWaitFor([&] { return (target = rowItem(row)) != nullptr; }, 5000))
+            if (!QTest::qWaitFor([&] { return (target = liveRowItem(row)) != nullptr; }, 5000))
                 return false;
             m_driver.clickCentre(target);
             // Under the threaded render loop a click can still meet a row not yet placed: try again.
@@ -222,20 +206,14 @@ class LiveKeyBench : public DemoAppFixture
 private slots:
     void initTestCase()
     {
-        startDemoBackend({QStringLiteral("--channels"), QStringLiteral("200")});
-        if (QTest::currentTestFailed())
-            return;
-        startDemoWindow(true);
-        if (QTest::currentTestFailed())
-            return;
-        signInNewAccount();
+        startSignedInDemo({QStringLiteral("--channels"), QStringLiteral("200")});
     }
 
     void downKeyToPicture()
     {
         m_driver.clickCentre(item(QStringLiteral("navLive")));
         QTRY_COMPARE(screen(), QStringLiteral("live"));
-        QTRY_VERIFY_WITH_TIMEOUT(channelCount() > 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(liveChannelCount() > 2, 10000);
         QQuickItem *area = findItem(item(QStringLiteral("livePlayerShell")), QStringLiteral("videoArea"));
         QVERIFY(area);
         const QRect videoArea = onScreen(area);
@@ -262,14 +240,14 @@ private slots:
         // Two neighbouring playable rows whose pictures look apart, with each side's looks.
         int from = -1;
         Histogram fromLook{}, toLook{};
-        for (int row = 0; row + 1 < channelCount() && from < 0 && row < 12; ++row) {
-            if (!channelAt(row).value("playbackAllowed").toBool() || !channelAt(row + 1).value("playbackAllowed").toBool())
+        for (int row = 0; row + 1 < liveChannelCount() && from < 0 && row < 12; ++row) {
+            if (!liveChannelAt(row).value("playbackAllowed").toBool() || !liveChannelAt(row + 1).value("playbackAllowed").toBool())
                 continue;
             QVERIFY(playRow(row));
             QTest::qWait(1500);
             const Histogram a = calibrate(picture);
             QTest::keyClick(m_window, Qt::Key_Down);
-            QTRY_VERIFY_WITH_TIMEOUT(playing(channelAt(row + 1).value("id").toString()), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(playing(liveChannelAt(row + 1).value("id").toString()), 20000);
             QTest::qWait(1500);
             const Histogram b = calibrate(picture);
             if (distance(a, b) > 1.0) {
@@ -279,8 +257,8 @@ private slots:
             }
         }
         QVERIFY2(from >= 0, "no two neighbouring channels whose pictures differ");
-        const QByteArray fromUrl = channelAt(from).value("streamUrl").toString().toUtf8();
-        const QByteArray toUrl = channelAt(from + 1).value("streamUrl").toString().toUtf8();
+        const QByteArray fromUrl = liveChannelAt(from).value("streamUrl").toString().toUtf8();
+        const QByteArray toUrl = liveChannelAt(from + 1).value("streamUrl").toString().toUtf8();
         QVERIFY(bare.open(fromUrl) && bare.waitPlaying());
         QTest::qWait(1500);
         const Histogram bareFrom = calibrate(barePicture);

@@ -108,13 +108,7 @@ class WindowPagingBench : public DemoAppFixture
 private slots:
     void initTestCase()
     {
-        startDemoBackend({QStringLiteral("--channels"), QString::number(kChannels)});
-        if (QTest::currentTestFailed())
-            return;
-        startDemoWindow(true);
-        if (QTest::currentTestFailed())
-            return;
-        signInNewAccount();
+        startSignedInDemo({QStringLiteral("--channels"), QString::number(kChannels)});
     }
 
     void streamTheWholeListing()

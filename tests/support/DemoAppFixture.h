@@ -54,6 +54,38 @@ protected:
         m_ui.reset();
         m_server.stop();
     }
+    // The demo backend with these switches, a window with fresh settings and a new account signed
+    // in. Call, then return if QTest::currentTestFailed().
+    void startSignedInDemo(const QStringList &switches)
+    {
+        startDemoBackend(switches);
+        if (QTest::currentTestFailed())
+            return;
+        startDemoWindow(true);
+        if (QTest::currentTestFailed())
+            return;
+        signInNewAccount();
+    }
+
+    // The live page's channels as the window lists them.
+    QObject *liveModel() const { return qvariant_cast<QObject *>(m_window->property("liveChannelModel")); }
+    int liveChannelCount() const { return liveModel()->property("count").toInt(); }
+    QVariantMap liveChannelAt(int row) const
+    {
+        QVariantMap record;
+        QMetaObject::invokeMethod(liveModel(), "get", Q_RETURN_ARG(QVariantMap, record), Q_ARG(int, row));
+        return record;
+    }
+    // The list row showing `row`, brought into view first; null while the view has not made it.
+    QQuickItem *liveRowItem(int row) const
+    {
+        auto *list = item(QStringLiteral("liveChannelList"));
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 1 /* ListView.Beginning */));
+        QQuickItem *found = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, found), Q_ARG(int, row));
+        return found;
+    }
+
     // A new demo account signed in through the login screen.
     void signInNewAccount()
     {

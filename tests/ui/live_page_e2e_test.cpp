@@ -40,15 +40,6 @@ class LivePageE2ETest : public corvale::test::DemoAppFixture
 {
     Q_OBJECT
 
-
-    QObject *model() const { return qvariant_cast<QObject *>(m_window->property("liveChannelModel")); }
-    int channelCount() const { return model()->property("count").toInt(); }
-    QVariantMap channelAt(int row) const
-    {
-        QVariantMap record;
-        QMetaObject::invokeMethod(model(), "get", Q_RETURN_ARG(QVariantMap, record), Q_ARG(int, row));
-        return record;
-    }
     QQuickItem *shell() const { return item(QStringLiteral("livePlayerShell")); }
     QWindow *overlay() const { return qvariant_cast<QWindow *>(shell()->property("overlayWindow")); }
     LivePlaybackController *livePlayback() const { return m_ui->livePlayback(); }
@@ -60,15 +51,6 @@ class LivePageE2ETest : public corvale::test::DemoAppFixture
         m_driver.clickCentre(target);
     }
     void type(const QString &text) { m_driver.typeText(text); }
-    // The list row showing `row`, brought into view first.
-    QQuickItem *rowItem(int row)
-    {
-        auto *list = item(QStringLiteral("liveChannelList"));
-        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 1 /* ListView.Beginning */));
-        QQuickItem *found = nullptr;
-        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, found), Q_ARG(int, row));
-        return found;
-    }
     QStringList healthEvents(const QString &channelId) const
     {
         QFile file(m_stateDir.filePath(QStringLiteral("health.jsonl")));
@@ -111,7 +93,7 @@ private slots:
 
         click(item(QStringLiteral("navLive")));
         QCOMPARE(m_window->property("currentScreen").toString(), QStringLiteral("live"));
-        QTRY_VERIFY_WITH_TIMEOUT(channelCount() > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(liveChannelCount() > 0, 10000);
         QCOMPARE(m_window->property("selectedLiveGroup").toString(), QStringLiteral("country:TR"));
     }
 
@@ -119,8 +101,8 @@ private slots:
     {
         // The first playable channel of the list is chosen and started.
         QString expected;
-        for (int row = 0; row < channelCount() && expected.isEmpty(); ++row) {
-            const QVariantMap c = channelAt(row);
+        for (int row = 0; row < liveChannelCount() && expected.isEmpty(); ++row) {
+            const QVariantMap c = liveChannelAt(row);
             if (c.value("playbackAllowed").toBool())
                 expected = c.value("id").toString();
         }
@@ -160,15 +142,15 @@ private slots:
     void clickingAnotherChannelSwitches()
     {
         int row = -1;
-        for (int r = 1; r < channelCount() && row < 0; ++r) {
-            if (channelAt(r).value("playbackAllowed").toBool()
-                && channelAt(r).value("id").toString() != livePlayback()->activeChannelId())
+        for (int r = 1; r < liveChannelCount() && row < 0; ++r) {
+            if (liveChannelAt(r).value("playbackAllowed").toBool()
+                && liveChannelAt(r).value("id").toString() != livePlayback()->activeChannelId())
                 row = r;
         }
         QVERIFY(row > 0);
-        const QString id = channelAt(row).value("id").toString();
+        const QString id = liveChannelAt(row).value("id").toString();
         QQuickItem *target = nullptr;
-        QTRY_VERIFY((target = rowItem(row)));
+        QTRY_VERIFY((target = liveRowItem(row)));
         click(target);
         QCOMPARE(m_window->property("selectedLiveId").toString(), id);
         QTRY_COMPARE(livePlayback()->activeChannelId(), id);
@@ -181,12 +163,12 @@ private slots:
         QVERIFY(list->hasActiveFocus()); // the click above gave the list the focus
         const QString before = m_window->property("selectedLiveId").toString();
         int row = -1;
-        QMetaObject::invokeMethod(model(), "indexOfId", Q_RETURN_ARG(int, row), Q_ARG(QString, before));
-        QVERIFY(row >= 0 && row + 1 < channelCount());
+        QMetaObject::invokeMethod(liveModel(), "indexOfId", Q_RETURN_ARG(int, row), Q_ARG(QString, before));
+        QVERIFY(row >= 0 && row + 1 < liveChannelCount());
         QTest::keyClick(m_window, Qt::Key_Down);
-        const QString next = channelAt(row + 1).value("id").toString();
+        const QString next = liveChannelAt(row + 1).value("id").toString();
         QCOMPARE(m_window->property("selectedLiveId").toString(), next);
-        if (channelAt(row + 1).value("playbackAllowed").toBool())
+        if (liveChannelAt(row + 1).value("playbackAllowed").toBool())
             QTRY_COMPARE(livePlayback()->activeChannelId(), next);
         QTest::keyClick(m_window, Qt::Key_PageUp);
         QCOMPARE(m_window->property("selectedLiveId").toString(), before);
@@ -226,13 +208,13 @@ private slots:
     {
         // A further page still on its way would change the list for reasons of its own.
         QTRY_VERIFY_WITH_TIMEOUT(!m_ui->client().property("liveLoadingMore").toBool(), 10000);
-        const int before = channelCount();
+        const int before = liveChannelCount();
         auto *field = item(QStringLiteral("liveSearchField"));
         click(field);
         QElapsedTimer typed;
         qint64 narrowedAfter = -1;
         const QMetaObject::Connection watch = connect(&m_ui->client(), &ApiClient::liveChannelsChanged, this, [&] {
-            if (narrowedAfter < 0 && channelCount() < before)
+            if (narrowedAfter < 0 && liveChannelCount() < before)
                 narrowedAfter = typed.elapsed();
         });
         type(QStringLiteral("Spor"));
@@ -241,16 +223,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(narrowedAfter >= 0, 5000);
         disconnect(watch);
         QVERIFY2(narrowedAfter >= 230, qPrintable(QString::number(narrowedAfter)));
-        QTRY_VERIFY(channelCount() > 0 && channelCount() < before);
-        for (int r = 0; r < std::min(channelCount(), 40); ++r) {
-            const QVariantMap c = channelAt(r);
+        QTRY_VERIFY(liveChannelCount() > 0 && liveChannelCount() < before);
+        for (int r = 0; r < std::min(liveChannelCount(), 40); ++r) {
+            const QVariantMap c = liveChannelAt(r);
             const QString text = (c.value("title").toString() + QLatin1Char(' ') + c.value("groupTitle").toString()).toLower();
             QVERIFY2(text.contains(QLatin1String("spor")), qPrintable(text));
         }
         // "Temizle" brings the whole list back.
         click(item(QStringLiteral("liveClearButton")));
         QCOMPARE(m_window->property("liveSearchText").toString(), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(channelCount(), before, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(liveChannelCount(), before, 5000);
     }
 
     void lockedChannelShowsItsStateWithoutSurface()
@@ -260,8 +242,8 @@ private slots:
         QTRY_VERIFY((chip = item(QStringLiteral("liveCountryChip_ADULTS"))));
         QMetaObject::invokeMethod(chip, "clicked");
         QCOMPARE(m_window->property("selectedLiveGroup").toString(), QStringLiteral("family:ADULTS"));
-        QTRY_VERIFY_WITH_TIMEOUT(channelCount() > 0 && !channelAt(0).value("playbackAllowed").toBool(), 10000);
-        QTRY_COMPARE(m_window->property("selectedLiveId").toString(), channelAt(0).value("id").toString());
+        QTRY_VERIFY_WITH_TIMEOUT(liveChannelCount() > 0 && !liveChannelAt(0).value("playbackAllowed").toBool(), 10000);
+        QTRY_COMPARE(m_window->property("selectedLiveId").toString(), liveChannelAt(0).value("id").toString());
         QTRY_VERIFY(findItem(shell(), QStringLiteral("lockedState"))->isVisible());
         QTRY_VERIFY(!shell()->property("surfaceHost").value<QObject *>());
         QTRY_COMPARE(liveState(), QStringLiteral("idle"));
@@ -280,13 +262,13 @@ private slots:
         const QString id = livePlayback()->activeChannelId();
         QVERIFY(!id.isEmpty());
         int row = -1;
-        for (int r = 0; r < channelCount() && row < 0; ++r) {
-            if (channelAt(r).value("id").toString() == id)
+        for (int r = 0; r < liveChannelCount() && row < 0; ++r) {
+            if (liveChannelAt(r).value("id").toString() == id)
                 row = r;
         }
         QVERIFY(row >= 0);
         QQuickItem *target = nullptr;
-        QTRY_VERIFY((target = rowItem(row)));
+        QTRY_VERIFY((target = liveRowItem(row)));
         click(findItem(target, QStringLiteral("channelStar")));
         QTRY_VERIFY(item(QStringLiteral("liveChip_favourites")) && item(QStringLiteral("liveChip_favourites"))->isVisible());
         click(item(QStringLiteral("liveChip_favourites")));

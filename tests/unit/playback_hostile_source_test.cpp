@@ -36,6 +36,25 @@ QStringList targets(const StubBackend &stub)
     return out;
 }
 
+// Starts a playback whose source the backend resolves: movie "m1", or channel "cx", which has no
+// catalogue address and is resolved once the running movie ends (the only way to a
+// backend-resolved candidate). The live path's own answer is the test's to set up.
+bool resolveThroughBackend(Env &env, LivePlaybackController &c, bool live)
+{
+    if (!live) {
+        c.playVod(QStringLiteral("movie"), QStringLiteral("m1"));
+        return true;
+    }
+    if (!env.loadChannels({channel("cx", "")}))
+        return false;
+    env.onVod("movie", "m1", vodSource("http://media.invalid/m1.mp4"));
+    if (!startVod(env, c))
+        return false;
+    c.playChannel(QStringLiteral("cx"));
+    env.raise(0, kEndReached);
+    return !QTest::currentTestFailed();
+}
+
 void answerRefresh(StubBackend &stub)
 {
     stub.on("POST", QStringLiteral("/auth/refresh"),
@@ -84,17 +103,7 @@ void PlaybackHostileSourceTest::rejectionAfterRefreshEndsPlayback()
     const QString path = live ? kLivePath : kVodPath;
     env.stub.on("GET", path, StubBackend::json(QByteArray("{}"), status));
     LivePlaybackController c(env.api.get());
-    if (live) {
-        // A channel without a catalogue address is resolved through the backend once the running
-        // movie ends (the only way to a backend-resolved candidate).
-        QVERIFY(env.loadChannels({channel("cx", "")}));
-        env.onVod("movie", "m1", vodSource("http://media.invalid/m1.mp4"));
-        QVERIFY(startVod(env, c));
-        c.playChannel(QStringLiteral("cx"));
-        env.raise(0, kEndReached);
-    } else {
-        c.playVod(QStringLiteral("movie"), QStringLiteral("m1"));
-    }
+    QVERIFY(resolveThroughBackend(env, c, live));
     QTRY_COMPARE(c.state(), QStringLiteral("error"));
     QCOMPARE(c.lastError(), kExpired);
     QCOMPARE(c.busy(), false);
@@ -303,15 +312,7 @@ void PlaybackHostileSourceTest::sourceRepliesAreBounded()
     const QString path = live ? kLivePath : kVodPath;
     env.stub.on("GET", path, reply);
     LivePlaybackController c(env.api.get());
-    if (live) {
-        QVERIFY(env.loadChannels({channel("cx", "")}));
-        env.onVod("movie", "m1", vodSource("http://media.invalid/m1.mp4"));
-        QVERIFY(startVod(env, c));
-        c.playChannel(QStringLiteral("cx"));
-        env.raise(0, kEndReached);
-    } else {
-        c.playVod(QStringLiteral("movie"), QStringLiteral("m1"));
-    }
+    QVERIFY(resolveThroughBackend(env, c, live));
     QTRY_COMPARE_WITH_TIMEOUT(c.state(), QStringLiteral("error"), 10000);
     QCOMPARE(c.busy(), false);
     QVERIFY(!openedLocations(env.fake).contains(QStringLiteral("http://media.invalid/x.ts")));
