@@ -43,6 +43,18 @@ inline void useQuietThrowawayHome(const QTemporaryDir &home)
 
 // The longest gap between two ticks of a 1 ms timer on this thread's event loop from start() to
 // stop() (the gap up to stop() included): the longest time the thread could not react.
+// The set-up of a benchmark that runs the real window on the demo backend: the quiet throw-away
+// home above, the demo backend built beside it unless one is named, and the threaded render loop
+// the application gets on a desktop unless another is asked for. Before the application object.
+inline void prepareWindowBench(const QTemporaryDir &home, const char *devserverPath)
+{
+    useQuietThrowawayHome(home);
+    if (qEnvironmentVariableIsEmpty("CORVALE_DEVSERVER"))
+        qputenv("CORVALE_DEVSERVER", devserverPath);
+    if (qEnvironmentVariableIsEmpty("QSG_RENDER_LOOP"))
+        qputenv("QSG_RENDER_LOOP", "threaded");
+}
+
 class StallClock
 {
 public:

@@ -315,11 +315,7 @@ int main(int argc, char **argv)
     // libVLC draws into X windows from its own threads, as in the client.
     XInitThreads();
     QTemporaryDir home;
-    corvale::bench::useQuietThrowawayHome(home);
-    if (qEnvironmentVariableIsEmpty("CORVALE_DEVSERVER"))
-        qputenv("CORVALE_DEVSERVER", CORVALE_DEVSERVER_PATH);
-    if (qEnvironmentVariableIsEmpty("QSG_RENDER_LOOP"))
-        qputenv("QSG_RENDER_LOOP", "threaded");
+    corvale::bench::prepareWindowBench(home, CORVALE_DEVSERVER_PATH);
     QGuiApplication app(argc, argv);
     // A number among the arguments is the count of runs; the rest go to QTest.
     QStringList testArguments;

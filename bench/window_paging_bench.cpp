@@ -148,14 +148,9 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    // A throw-away home whose ALSA default is a null device: settings, the session and libVLC's
-    // audio stay out of the user's.
+    // Settings, the session and libVLC's audio stay out of the user's.
     QTemporaryDir home;
-    corvale::bench::useQuietThrowawayHome(home);
-    if (qEnvironmentVariableIsEmpty("CORVALE_DEVSERVER"))
-        qputenv("CORVALE_DEVSERVER", CORVALE_DEVSERVER_PATH);
-    if (qEnvironmentVariableIsEmpty("QSG_RENDER_LOOP"))
-        qputenv("QSG_RENDER_LOOP", "threaded");
+    corvale::bench::prepareWindowBench(home, CORVALE_DEVSERVER_PATH);
     QGuiApplication app(argc, argv);
     WindowPagingBench bench;
     return QTest::qExec(&bench, argc, argv);
