@@ -754,8 +754,8 @@ Window {
             inlinePlaybackMode = "none";
             return;
         }
-        // A zap in the live player starts the new channel before the selection moves: the
-        // selection's bindings hold the GUI thread for tens of milliseconds libVLC can use.
+        // A zap in the live player starts the new channel before the selection moves, so
+        // libVLC is already opening it while the page follows.
         if (playerVisible && inlinePlaybackMode === "live" && currentScreen === "live"
                 && controllerKind(liveController) === "live"
                 && (String(liveController.activeChannelId) !== id || forceRestart)) {
