@@ -754,27 +754,21 @@ Window {
             inlinePlaybackMode = "none";
             return;
         }
+        var playing = controllerKind(liveController) === "live";
+        var starts = !!liveController && (!playing || String(liveController.activeChannelId) !== id || !!forceRestart);
         // A zap in the live player starts the new channel before the selection moves, so
         // libVLC is already opening it while the page follows.
-        if (playerVisible && inlinePlaybackMode === "live" && currentScreen === "live"
-                && controllerKind(liveController) === "live"
-                && (String(liveController.activeChannelId) !== id || forceRestart)) {
+        var early = starts && playing && playerVisible && inlinePlaybackMode === "live" && currentScreen === "live";
+        if (liveController)
             liveController.videoFillMode = videoFullscreen ? "fill" : "fit";
+        if (early)
             liveController.playChannel(id);
-            selectedLiveId = id;
-            livePersonal.notePlayed(channel, selectedLiveGroup);
-            return;
-        }
         selectedLiveId = id;
         livePersonal.notePlayed(channel, selectedLiveGroup);
         playerVisible = true;
         inlinePlaybackMode = "live";
-        if (!liveController)
-            return;
-        liveController.videoFillMode = videoFullscreen ? "fill" : "fit";
-        if (controllerKind(liveController) === "live" && String(liveController.activeChannelId) === id && !forceRestart)
-            return;
-        liveController.playChannel(id);
+        if (starts && !early)
+            liveController.playChannel(id);
     }
     function ensureLiveAutoplay(forceRestart) {
         if (currentScreen !== "live" || livePersonal.holdsAutoplay(selectedLiveId))
