@@ -226,7 +226,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(movies()->positionSeconds() < 5.0, 5000);
         QTRY_VERIFY(!chrome(shell, QStringLiteral("resumeNotice"))->isVisible());
         closePlayer(shell, movies());
-        QVERIFY(store()->resumePositionFor(QStringLiteral("movie"), m_leftMovie) < 30.0);
+        // The save on closing goes through the store's worker thread before the store's copy shows it.
+        QTRY_VERIFY(store()->resumePositionFor(QStringLiteral("movie"), m_leftMovie) < 30.0);
     }
 
     void chosenAudioLanguageCarriesToTheNextMovie()
