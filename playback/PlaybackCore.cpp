@@ -157,6 +157,7 @@ void PlaybackCore::resetTimeline()
     m_pollTimer.stop();
     m_pictureStarted = false;
     m_bufferFilled = false;
+    m_seekTargetSeconds = -1.0;
     setPositionSeconds(0.0);
     setDurationSeconds(0.0);
     setPaused(true);
@@ -170,7 +171,14 @@ void PlaybackCore::pollTick()
     LibVlcRuntime &vlc = LibVlcRuntime::instance();
     const libvlc_time_t time = vlc.mediaPlayerGetTime(player);
     const libvlc_time_t length = vlc.mediaPlayerGetLength(player);
-    setPositionSeconds(time < 1 ? 0.0 : double(time) / 1000.0);
+    const double seconds = time < 1 ? 0.0 : double(time) / 1000.0;
+    // Until the player has moved, it still reports the time before the seek; taking that would make
+    // the next seekBy start from there, so quick presses of the same key would not add up.
+    if (m_seekTargetSeconds >= 0.0
+        && (std::abs(seconds - m_seekTargetSeconds) <= kSeekSettleSeconds || now() - m_seekStartedMs >= kSeekSettleMs))
+        m_seekTargetSeconds = -1.0;
+    if (m_seekTargetSeconds < 0.0)
+        setPositionSeconds(seconds);
     setDurationSeconds(length < 1 ? 0.0 : double(length) / 1000.0);
     const bool playing = vlc.mediaPlayerIsPlaying(player) != 0;
     setPaused(!playing && m_state != QLatin1String("buffering") && m_state != QLatin1String("opening"));
@@ -253,6 +261,8 @@ void PlaybackCore::seekTo(double seconds)
     if (isVodClass() && m_durationSeconds > 0.0)
         target = std::min(target, m_durationSeconds);
     LibVlcRuntime::instance().mediaPlayerSetTime(player, libvlc_time_t(target * 1000.0));
+    m_seekTargetSeconds = target;
+    m_seekStartedMs = now();
     if (isVodClass())
         QTimer::singleShot(kSeekPollDelayMs, m_owner, [this] { pollTick(); });
     setPositionSeconds(target);

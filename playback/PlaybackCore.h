@@ -53,6 +53,9 @@ public:
     static constexpr qint64 kPrefetchLifetimeMs = 30000;
     static constexpr int kPollIntervalMs = 500;
     static constexpr int kSeekPollDelayMs = 80;
+    // A seek is in flight until the player reports a time this close to it, or for this long.
+    static constexpr double kSeekSettleSeconds = 1.5;
+    static constexpr qint64 kSeekSettleMs = 2000;
 
     PlaybackCore(QObject *owner, ApiClient *api, Flavour flavour, Notifier notifier);
     ~PlaybackCore();
@@ -284,6 +287,8 @@ private:
     double m_positionSeconds = 0.0;
     double m_durationSeconds = 0.0;
     double m_pendingSeekSeconds = 0.0;
+    double m_seekTargetSeconds = -1.0; // < 0: no seek in flight
+    qint64 m_seekStartedMs = 0;
     QVariantList m_audioTracks;
     QString m_selectedAudioTrackId;
     QVariantList m_subtitleTracks;

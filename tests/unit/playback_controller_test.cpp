@@ -42,6 +42,7 @@ private slots:
     void transportWithoutPlayerDoesNothing();
     void seekClamping_data();
     void seekClamping();
+    void quickSeeksAddUp();
     void pauseOnEachClass_data();
     void pauseOnEachClass();
     void resumeRefusedChangesNothing();
@@ -529,6 +530,44 @@ void PlaybackControllerTest::seekClamping()
         QTest::qWait(150);
         QCOMPARE(env.fake.calls("libvlc_media_player_get_time").isEmpty(), !vodClass);
     });
+}
+
+void PlaybackControllerTest::quickSeeksAddUp()
+{
+    Env env;
+    QVERIFY(env.start());
+    env.onVod("movie", "m1", vodSource("http://media.invalid/m1.mp4"));
+    VodPlaybackController c(env.api.get());
+    qint64 nowMs = 1000000;
+    c.core().setClock([&nowMs] { return nowMs; });
+    QVERIFY(startVod(env, c));
+    env.fake.setLength(0, 3600000);
+    env.fake.setTime(0, 10000);
+    env.fake.setPlaying(0, true);
+    env.raise(0, kPlaying);
+    const auto lastSet = [&env] {
+        return env.fake.calls("libvlc_media_player_set_time").last().toObject().value("value").toVariant().toLongLong();
+    };
+
+    // The player still reports the time before the seek when the follow-up poll reads it.
+    c.seekBy(10);
+    env.fake.setTime(0, 10400);
+    QTest::qWait(150);
+    QCOMPARE(c.positionSeconds(), 20.0);
+    c.seekBy(10);
+    QCOMPARE(lastSet(), qint64(30000));
+
+    // Once the player has moved near the target, its own time counts again.
+    env.fake.setTime(0, 30250);
+    QTRY_COMPARE_WITH_TIMEOUT(c.positionSeconds(), 30.25, 2000);
+
+    // A seek the player never carries out does not freeze the position for good.
+    c.seekBy(10);
+    env.fake.setTime(0, 31000);
+    QTest::qWait(150);
+    QCOMPARE(c.positionSeconds(), 40.25);
+    nowMs += PlaybackCore::kSeekSettleMs;
+    QTRY_COMPARE_WITH_TIMEOUT(c.positionSeconds(), 31.0, 2000);
 }
 
 void PlaybackControllerTest::pauseOnEachClass_data()
