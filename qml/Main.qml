@@ -532,6 +532,7 @@ Window {
         sourceModel: movieModel
         searchText: window.moviesSearchText
         group: window.selectedMovieGroup
+        hiddenGroups: Parental.hiddenGroups(movieModel.groups, livePersonal.locked)
     }
     CatalogListModel {
         id: seriesModel
@@ -543,6 +544,7 @@ Window {
         sourceModel: seriesModel
         searchText: window.seriesSearchText
         group: window.selectedSeriesGroup
+        hiddenGroups: Parental.hiddenGroups(seriesModel.groups, livePersonal.locked)
     }
     readonly property alias movieFilterModel: movieFilterModel
     readonly property alias seriesFilterModel: seriesFilterModel
@@ -696,6 +698,8 @@ Window {
         ignoreUnknownSignals: true
         function onStoreReset(message) { window.showToast(message, window.info); }
         function onParentalPinResult(action, ok, message) {
+            if (action === "unlock" && livePersonal.takeUnlockResult(ok, message))
+                return;
             window.showToast(Personal.pinResultText(action, ok, message), ok ? window.success : window.danger);
         }
     }
@@ -807,6 +811,16 @@ Window {
         channelModel: liveChannelModel
     }
     readonly property alias livePersonal: livePersonal
+    // The lock coming back takes away a chosen adult group with its chip.
+    Connections {
+        target: livePersonal
+        function onLockedChanged() {
+            if (Parental.hidesGroup(window.selectedMovieGroup, livePersonal.locked))
+                window.applyMovieFilters(window.moviesSearchText, "");
+            if (Parental.hidesGroup(window.selectedSeriesGroup, livePersonal.locked))
+                window.selectedSeriesGroup = "";
+        }
+    }
 
     // Surface hosts of the player shells: the live one and the movie/episode one.
     property Component liveVideoSurfaceComponent: Component { LiveVideoSurfaceHost {} }
@@ -1275,7 +1289,7 @@ Window {
                     sourceComponent: MoviesPage {
                         objectName: "moviesPage"
                         items: movieFilterModel
-                        groups: window.movieGroupOptions()
+                        groups: Parental.shownGroups(window.movieGroupOptions(), livePersonal.locked)
                         currentMovie: window.selectedMovieId !== "" ? window.selectedMovie() : null
                         controller: window.movieController
                         videoSurfaceComponent: window.vodVideoSurfaceComponent
@@ -1311,7 +1325,7 @@ Window {
                     sourceComponent: SeriesCatalogPage {
                         objectName: "seriesPage"
                         items: seriesFilterModel
-                        groups: [""].concat(seriesModel.groups)
+                        groups: Parental.shownGroups([""].concat(seriesModel.groups), livePersonal.locked)
                         selectedId: window.selectedSeriesId
                         selectedGroup: window.selectedSeriesGroup
                         searchText: window.seriesSearchText

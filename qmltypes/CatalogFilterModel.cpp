@@ -259,20 +259,37 @@ void CatalogFilterModel::setGroup(const QString &group)
     refilter();
 }
 
+void CatalogFilterModel::setHiddenGroups(const QStringList &groups)
+{
+    if (groups == m_hiddenGroups)
+        return;
+    m_hiddenGroups = groups;
+    emit hiddenGroupsChanged();
+    QSet<QString> folded;
+    for (const QString &group : groups)
+        folded.insert(fold(group.trimmed()));
+    if (folded == m_hiddenFolded)
+        return;
+    m_hiddenFolded = folded;
+    refilter();
+}
+
 bool CatalogFilterModel::accepts(int sourceRow) const
 {
-    if (m_words.isEmpty() && m_groupFolded.isEmpty())
+    if (m_words.isEmpty() && m_groupFolded.isEmpty() && m_hiddenFolded.isEmpty())
         return true;
     const QAbstractItemModel *model = m_source;
     if (!model)
         return false;
     const bool cached = sourceRow >= 0 && sourceRow < m_titles.size() && m_titles.size() == model->rowCount();
     const auto index = [&] { return model->index(sourceRow, 0); };
-    if (!m_groupFolded.isEmpty()) {
+    if (!m_groupFolded.isEmpty() || !m_hiddenFolded.isEmpty()) {
         const QString group = cached ? m_groups.at(sourceRow)
                                      : (m_groupRole >= 0 ? fold(index().data(m_groupRole).toString().trimmed())
                                                          : QString());
-        if (group != m_groupFolded)
+        if (!m_groupFolded.isEmpty() && group != m_groupFolded)
+            return false;
+        if (m_hiddenFolded.contains(group))
             return false;
     }
     if (m_words.isEmpty())

@@ -30,6 +30,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -43,6 +44,8 @@ class CatalogFilterModel : public QAbstractProxyModel
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     // The group to keep; empty keeps every group.
     Q_PROPERTY(QString group READ group WRITE setGroup NOTIFY groupChanged)
+    // Groups left out whatever the search or group (the parental lock's adult groups).
+    Q_PROPERTY(QStringList hiddenGroups READ hiddenGroups WRITE setHiddenGroups NOTIFY hiddenGroupsChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
@@ -54,6 +57,8 @@ public:
     void setSearchText(const QString &text);
     QString group() const { return m_group; }
     void setGroup(const QString &group);
+    QStringList hiddenGroups() const { return m_hiddenGroups; }
+    void setHiddenGroups(const QStringList &groups);
     int count() const { return m_count; }
 
     // The record of a row (empty outside the list).
@@ -78,6 +83,7 @@ public:
 signals:
     void searchTextChanged();
     void groupChanged();
+    void hiddenGroupsChanged();
     void countChanged();
 
 private:
@@ -106,6 +112,8 @@ private:
     QString m_group;
     QStringList m_words;   // folded words of the search
     QString m_groupFolded; // folded group, empty for all
+    QStringList m_hiddenGroups;
+    QSet<QString> m_hiddenFolded;
     int m_count = 0;
     bool m_refiltering = false;
 

@@ -28,6 +28,8 @@ QtObject {
     property string pendingStartId: ""
     // The PIN entry's last failure, in the store's words.
     property string pinMessage: ""
+    // The panel sent a PIN and waits for the store's answer.
+    property bool unlockAsked: false
 
     readonly property bool locked: !!store && store.parentalLockActive
     readonly property var favourites: store ? store.favourites : []
@@ -102,8 +104,19 @@ QtObject {
     }
     function unlock(pin) {
         pinMessage = "";
-        if (store)
-            store.unlockParental(pin);
+        if (!store)
+            return;
+        unlockAsked = true;
+        store.unlockParental(pin);
+    }
+    // The answer to the panel's own PIN. True when the panel says it, so the
+    // window does not say it a second time in a toast.
+    function takeUnlockResult(ok, message) {
+        if (!unlockAsked)
+            return false;
+        unlockAsked = false;
+        pinMessage = ok ? "" : message;
+        return !ok;
     }
 
     property Connections storeConnections: Connections {
@@ -117,10 +130,7 @@ QtObject {
             state.favouritesShown = false;
             state.pendingStartId = "";
             state.pinMessage = "";
-        }
-        function onParentalPinResult(action, ok, message) {
-            if (action === "unlock")
-                state.pinMessage = ok ? "" : message;
+            state.unlockAsked = false;
         }
     }
     property Connections catalogueConnections: Connections {

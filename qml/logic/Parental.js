@@ -37,6 +37,21 @@ function shownChips(chips, locked) {
     return list.filter(function (chip) { return !hidesChip(chip, true); });
 }
 
+// Group titles (movie and series chips): what is shown, and what the
+// catalogue filters leave out.
+function shownGroups(groups, locked) {
+    var list = groups || [];
+    if (!locked)
+        return list;
+    return list.filter(function (group) { return !hidesGroup(group, true); });
+}
+
+function hiddenGroups(groups, locked) {
+    if (!locked)
+        return [];
+    return (groups || []).filter(function (group) { return hidesGroup(group, true); });
+}
+
 // For short arrays only (carousels, favourites): catalogue lists are hidden
 // row by row in their views.
 function shownRecords(records, locked) {

@@ -485,6 +485,29 @@ private slots:
         QCOMPARE(counts, (QList<int>{2, 1, 2, 3, 1, 0})); // once per change, though rows go in several runs
     }
 
+    void hiddenGroupsStayOutWhateverTheFilter()
+    {
+        CatalogListModel list;
+        list.setRows({record("1", "Gece Yarısı", "Adults +18"), record("2", "Gece Treni", "Dram"),
+                      record("3", "Geç Saat", "adults +18 ")});
+        CatalogFilterModel filter;
+        filter.setSourceModel(&list);
+        filter.setHiddenGroups({QStringLiteral(" ADULTS +18")}); // folded and trimmed like the records' groups
+        QCOMPARE(shownIds(filter), QStringList{"2"});
+        filter.setSearchText(QStringLiteral("gece"));
+        QCOMPARE(shownIds(filter), QStringList{"2"});
+        filter.setSearchText(QStringLiteral("adults")); // not even by its group's own words
+        QCOMPARE(filter.count(), 0);
+        filter.setSearchText(QString());
+        filter.setGroup(QStringLiteral("Adults +18"));
+        QCOMPARE(filter.count(), 0);
+        filter.setGroup(QString());
+        list.setRows({record("4", "Son Gösterim", "Adults +18"), record("5", "Sabah", "Dram")}); // a new listing
+        QCOMPARE(shownIds(filter), QStringList{"5"});
+        filter.setHiddenGroups({});
+        QCOMPARE(shownIds(filter), (QStringList{"4", "5"}));
+    }
+
     void searchChangesMoveRowsWithoutReset()
     {
         FilteredChannels channels(200);

@@ -1,8 +1,9 @@
 // The live page's personal side in the real window against the stub backend: a starred channel
 // brings the "Favoriler" chip, which lists and plays it, and any other filter leaves that view; a
 // favourite the service stopped listing shows as unavailable; favourites and the last channel
-// survive a restart, which starts on that channel; with a parental PIN the adult chip, rows and
-// home card stay hidden until the right PIN, and five wrong PINs lock the entry.
+// survive a restart, which starts on that channel; with a parental PIN the adult chips, rows,
+// home card, movies and series stay hidden until the right PIN (a wrong one is said once, in the
+// panel), and five wrong PINs lock the entry.
 
 #include "playback/LivePlaybackController.h"
 #include "store/PersonalStore.h"
@@ -89,6 +90,15 @@ class LivePersonalWindowTest : public corvale::test::WindowFixture
                                     QJsonObject{{"title", "Adults +18"}, {"count", 1}}};
             return StubBackend::json(QJsonObject{{"items", items}, {"groups", groups}, {"total", items.size()}});
         });
+        // Movies and series with an adult group too: the lock hides them on their pages as well.
+        const auto vod = [](const QString &prefix) {
+            const QJsonArray items{QJsonObject{{"id", prefix + "1"}, {"title", "Uzun Yol"}, {"groupTitle", "Dram"}},
+                                   QJsonObject{{"id", prefix + "2"}, {"title", "Gece Yarısı"}, {"groupTitle", "Adults +18"}}};
+            const QJsonArray groups{QJsonObject{{"title", "Dram"}}, QJsonObject{{"title", "Adults +18"}}};
+            return StubBackend::json(QJsonObject{{"items", items}, {"groups", groups}, {"total", 2}});
+        };
+        m_stub->on("GET", "/me/catalog/movies", vod("m"));
+        m_stub->on("GET", "/me/catalog/series", vod("s"));
     }
 
     void signInWithStore(const QString &accountId)
@@ -134,6 +144,32 @@ class LivePersonalWindowTest : public corvale::test::WindowFixture
                 return found;
         }
         return nullptr;
+    }
+    // A movie or series page lists exactly these titles, and offers an adult group's chip only when
+    // it lists one of its titles.
+    void expectVodShown(const QString &nav, const QString &pageName, const QStringList &ids)
+    {
+        click(nav);
+        QQuickItem *page = nullptr;
+        QTRY_VERIFY((page = item(pageName)) && page->isVisible());
+        QQuickItem *grid = findItem(page, QStringLiteral("catalogGrid"));
+        QVERIFY(grid);
+        QObject *model = grid->property("model").value<QObject *>();
+        QVERIFY(model);
+        const auto shownIds = [model] {
+            QStringList found;
+            const int count = model->property("count").toInt();
+            for (int i = 0; i < count; ++i) {
+                QVariantMap record;
+                QMetaObject::invokeMethod(model, "get", Q_RETURN_ARG(QVariantMap, record), Q_ARG(int, i));
+                found << record.value(QStringLiteral("id")).toString();
+            }
+            return found;
+        };
+        QTRY_COMPARE(shownIds(), ids);
+        QQuickItem *chips = findItem(page, QStringLiteral("groupChips"));
+        QVERIFY(chips);
+        QCOMPARE(chips->property("options").toStringList().contains(QStringLiteral("Adults +18")), ids.size() == 2);
     }
     QString playing() const { return livePlayback()->property("activeChannelId").toString(); }
 
@@ -293,6 +329,8 @@ private slots:
         QVERIFY(store()->parentalLockActive());
         QTRY_VERIFY(!homeLiveIds().contains("x1"));
         QVERIFY(!homeLiveIds().isEmpty());
+        expectVodShown(QStringLiteral("navMovies"), QStringLiteral("moviesPage"), {"m1"});
+        expectVodShown(QStringLiteral("navSeries"), QStringLiteral("seriesPage"), {"s1"});
 
         openLive();
         QTRY_VERIFY(shown(item("liveCountryChip_TR")));
@@ -309,6 +347,8 @@ private slots:
         typeText("9999");
         click("livePinSubmit");
         QTRY_COMPARE(text("livePinMessage"), PersonalStore::wrongPinMessage());
+        QVERIFY2(!shown(item("toastText")) || text("toastText") != PersonalStore::wrongPinMessage(),
+                 "the panel says it; no toast says it again");
         QVERIFY(store()->parentalLockActive());
         QVERIFY((adult = row("liveChannelList", "x1")) && !adult->isVisible());
 
@@ -322,6 +362,8 @@ private slots:
         QTRY_VERIFY((adult = row("liveChannelList", "x1")) && adult->isVisible());
         click("headerBrand");
         QTRY_VERIFY(homeLiveIds().contains("x1"));
+        expectVodShown(QStringLiteral("navMovies"), QStringLiteral("moviesPage"), {"m1", "m2"});
+        expectVodShown(QStringLiteral("navSeries"), QStringLiteral("seriesPage"), {"s1", "s2"});
     }
 
     void fiveWrongPinsLockTheEntry()

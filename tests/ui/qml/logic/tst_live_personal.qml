@@ -18,6 +18,12 @@ TestCase {
         compare(Parental.shownChips(groups, true).map(function (c) { return c.title; }), ["VIP Sports"]);
         compare(Parental.shownChips(country, false).length, 3);
         compare(Parental.shownChips(null, true).length, 0);
+        // Movie and series chips are plain titles; "" is every group.
+        var titles = ["", "Dram", "Adults +18", "XXX:Adults"];
+        compare(Parental.shownGroups(titles, true), ["", "Dram"]);
+        compare(Parental.hiddenGroups(titles, true), ["Adults +18", "XXX:Adults"]);
+        compare(Parental.shownGroups(titles, false), titles);
+        compare(Parental.hiddenGroups(titles, false), []);
     }
 
     function test_lockHidesRecordsByTheirGroup_data() {
