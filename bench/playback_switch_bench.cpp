@@ -28,10 +28,7 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 #include <vector>
 
 using corvale::bench::median;
@@ -41,11 +38,7 @@ namespace {
 
 using corvale::bench::BarePlayer;
 using corvale::bench::PicturePoller;
-
-qint64 nowNs()
-{
-    return corvale::bench::steadyNowNs();
-}
+using corvale::bench::steadyNowNs;
 
 // The colour of the channel switched to; the test picture of the other never comes near it.
 const QColor kTargetColour(0xc0, 0x20, 0x80);
@@ -79,7 +72,7 @@ double mean(const std::vector<double> &values)
 // Milliseconds from the bare player's open to its Playing event; negative on a time-out.
 double bareRun(BarePlayer &bare, const QByteArray &url)
 {
-    const qint64 start = nowNs();
+    const qint64 start = steadyNowNs();
     // The stream is served from this thread's event loop.
     if (!bare.open(url) || !bare.waitPlaying())
         return -1;
@@ -97,9 +90,9 @@ double controllerRun(LivePlaybackController &controller, const QString &channelI
     const QMetaObject::Connection connection =
         QObject::connect(&controller, &LivePlaybackController::stateChanged, &controller, [&] {
             if (!playingAt && controller.state() == QLatin1String("playing"))
-                playingAt = nowNs();
+                playingAt = steadyNowNs();
         });
-    const qint64 start = nowNs();
+    const qint64 start = steadyNowNs();
     controller.playChannel(channelId);
     const bool ok = QTest::qWaitFor([&] { return playingAt != 0; }, 15000);
     QObject::disconnect(connection);
@@ -136,7 +129,7 @@ double controllerPicture(LivePlaybackController &controller, PicturePoller &poll
         QCoreApplication::processEvents();
     }
     poller.start(area, showsTarget);
-    const qint64 start = nowNs();
+    const qint64 start = steadyNowNs();
     controller.playChannel(to);
     const bool ok = QTest::qWaitFor([&] { return poller.seenNs() != 0; }, 15000);
     poller.stop();
@@ -158,7 +151,7 @@ double barePicture(BarePlayer &bare, PicturePoller &poller, const QRect &area, c
     if (!zap)
         bare.stop();
     poller.start(area, showsTarget);
-    const qint64 start = nowNs();
+    const qint64 start = steadyNowNs();
     if (!bare.open(to))
         return -1;
     const bool ok = QTest::qWaitFor([&] { return poller.seenNs() != 0; }, 15000);
