@@ -55,10 +55,20 @@ inline bool signInByCode(QuickDriver &driver, QQuickWindow *window, const QStrin
         return false;
     }
     driver.typeText(code);
+    // Keys can still be on their way; the button must not be pressed on half a code.
+    const auto bare = [](QString text) { return text.remove(QLatin1Char(' ')).remove(QLatin1Char('-')).toUpper(); };
+    const auto typed = [&] { return bare(field->property("text").toString()); };
+    if (!QTest::qWaitFor([&] { return typed() == bare(code); }, 5000)) {
+        qWarning("the code field holds %lld of the code's %lld characters", qlonglong(typed().size()),
+                 qlonglong(bare(code).size()));
+        return false;
+    }
     driver.clickCentre(driver.item(QStringLiteral("loginButton")));
     // Generous: a loaded machine can take seconds over the sign-in's requests.
     if (!QTest::qWaitFor([&] { return screen() == QLatin1String("home"); }, 30000)) {
-        qWarning("signing in did not reach home");
+        QQuickItem *button = driver.item(QStringLiteral("loginButton"));
+        qWarning("signing in did not reach home (screen %s, sign-in button %s)", qPrintable(screen()),
+                 button && button->isEnabled() ? "enabled" : "disabled");
         return false;
     }
     return true;

@@ -118,11 +118,12 @@ class PersonalE2ETest : public corvale::test::DemoAppFixture
         QTRY_COMPARE_WITH_TIMEOUT(movies()->selectedAudioTrackId(), id, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(movies()->state(), QStringLiteral("playing"), 20000);
     }
-    // The resumed title plays near where it was left, and says so.
+    // The resumed title plays near where it was left, and says so. The jump waits for the first
+    // picture, which a loaded machine is slow to show: the wait is long, the window narrow.
     void expectResumedAt(QQuickItem *shell, VodPlaybackController *controller, double savedAt)
     {
         QTRY_VERIFY2_WITH_TIMEOUT(controller->positionSeconds() >= savedAt - 1.0 && controller->positionSeconds() <= savedAt + 5.0,
-                                  qPrintable(QString::number(controller->positionSeconds())), 5000);
+                                  qPrintable(QString::number(controller->positionSeconds())), 15000);
         QQuickItem *notice = nullptr;
         QTRY_VERIFY((notice = chrome(shell, QStringLiteral("resumeNotice"))) && notice->isVisible());
         QCOMPARE(chrome(shell, QStringLiteral("resumeNoticeText"))->property("text").toString(),
@@ -174,7 +175,8 @@ private slots:
             QTest::keyClick(m_window, Qt::Key_Right);
         // A loaded machine takes its time over a seek in a file served over HTTP.
         QTRY_VERIFY_WITH_TIMEOUT(movies()->positionSeconds() >= 32.0, 25000);
-        QCOMPARE(movies()->state(), QStringLiteral("playing"));
+        // The position shows a seek at once; the player may still be buffering there.
+        QTRY_COMPARE_WITH_TIMEOUT(movies()->state(), QStringLiteral("playing"), 20000);
         closePlayer(shell, movies());
         m_leftAt = store()->resumePositionFor(QStringLiteral("movie"), m_leftMovie);
         QVERIFY2(m_leftAt >= 32.0 && m_leftAt < 45.0, qPrintable(QString::number(m_leftAt)));
