@@ -30,20 +30,22 @@ function hidesChip(chip, locked) {
     return LiveFilters.isAdultLiveGroup(filter.length > 0 ? filter : chip.title);
 }
 
-function shownChips(chips, locked) {
-    var list = chips || [];
+// What stays of a list while locked, by one of the rules above.
+function kept(list, locked, hides) {
+    var items = list || [];
     if (!locked)
-        return list;
-    return list.filter(function (chip) { return !hidesChip(chip, true); });
+        return items;
+    return items.filter(function (item) { return !hides(item, true); });
+}
+
+function shownChips(chips, locked) {
+    return kept(chips, locked, hidesChip);
 }
 
 // Group titles (movie and series chips): what is shown, and what the
 // catalogue filters leave out.
 function shownGroups(groups, locked) {
-    var list = groups || [];
-    if (!locked)
-        return list;
-    return list.filter(function (group) { return !hidesGroup(group, true); });
+    return kept(groups, locked, hidesGroup);
 }
 
 function hiddenGroups(groups, locked) {
@@ -52,13 +54,10 @@ function hiddenGroups(groups, locked) {
     return (groups || []).filter(function (group) { return hidesGroup(group, true); });
 }
 
-// For short arrays only (carousels, favourites): catalogue lists are hidden
-// row by row in their views.
+// For short arrays only (carousels, favourites): the live list hides its rows
+// in its view, the movie and series lists in their filter models.
 function shownRecords(records, locked) {
-    var list = records || [];
-    if (!locked)
-        return list;
-    return list.filter(function (record) { return !hidesRecord(record, true); });
+    return kept(records, locked, hidesRecord);
 }
 
 // The live filter to show when the page opens or the lock comes back: an adult
