@@ -758,20 +758,18 @@ Window {
             inlinePlaybackMode = "none";
             return;
         }
-        var playing = controllerKind(liveController) === "live";
-        var starts = !!liveController && (!playing || String(liveController.activeChannelId) !== id || !!forceRestart);
-        // A zap in the live player starts the new channel before the selection moves, so
-        // libVLC is already opening it while the page follows.
-        var early = starts && playing && playerVisible && inlinePlaybackMode === "live" && currentScreen === "live";
+        var moment = !liveController ? "none" : LiveFilters.liveStartMoment(
+                controllerKind(liveController) === "live" ? String(liveController.activeChannelId) : null, id,
+                !!forceRestart, playerVisible && inlinePlaybackMode === "live" && currentScreen === "live");
         if (liveController)
             liveController.videoFillMode = videoFullscreen ? "fill" : "fit";
-        if (early)
+        if (moment === "early")
             liveController.playChannel(id);
         selectedLiveId = id;
         livePersonal.notePlayed(channel, selectedLiveGroup);
         playerVisible = true;
         inlinePlaybackMode = "live";
-        if (starts && !early)
+        if (moment === "late")
             liveController.playChannel(id);
     }
     function ensureLiveAutoplay(forceRestart) {

@@ -400,6 +400,17 @@ function channelId(channel) {
     return channel ? Items.fieldText(channel, "id") : "";
 }
 
+// When playing channel `id` starts it: "none" (it already plays), "early" (a
+// zap in the live player: libVLC opens it before the selection moves, while the
+// page follows) or "late" (once the window shows the live player).
+// `activeId` is the live controller's channel, null when it plays nothing live.
+function liveStartMoment(activeId, id, forceRestart, inLivePlayer) {
+    var playingLive = activeId !== null && activeId !== undefined;
+    if (playingLive && Items.textOf(activeId) === id && !forceRestart)
+        return "none";
+    return playingLive && inLivePlayer ? "early" : "late";
+}
+
 // `channels` is an array of records or a list model offering `count`,
 // `get(row)` and `indexOfId(id)` (the window's live channel model).
 function isModel(list) {

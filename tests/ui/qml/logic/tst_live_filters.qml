@@ -327,6 +327,21 @@ TestCase {
         compare(LiveFilters.liveCountText(0, false), "Bos");
     }
 
+    function test_liveStartMoment_data() {
+        return [
+            { tag: "nothing live plays", active: null, id: "7", force: false, inPlayer: false, moment: "late" },
+            { tag: "nothing live plays, player shown", active: null, id: "7", force: false, inPlayer: true, moment: "late" },
+            { tag: "same channel", active: "7", id: "7", force: false, inPlayer: true, moment: "none" },
+            { tag: "same channel, restart", active: "7", id: "7", force: true, inPlayer: true, moment: "early" },
+            { tag: "zap in the live player", active: "7", id: "8", force: false, inPlayer: true, moment: "early" },
+            { tag: "other channel from elsewhere", active: "7", id: "8", force: false, inPlayer: false, moment: "late" },
+            { tag: "live controller idle", active: "", id: "8", force: false, inPlayer: true, moment: "early" },
+        ];
+    }
+    function test_liveStartMoment(data) {
+        compare(LiveFilters.liveStartMoment(data.active, data.id, data.force, data.inPlayer), data.moment);
+    }
+
     function test_zap_data() {
         return [
             { tag: "next", count: 10, current: 3, step: 1, expected: 4 },
