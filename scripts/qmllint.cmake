@@ -4,8 +4,10 @@
 #  - an id of the same document used inside a delegate or inline component
 #    (reported as "Unqualified access" until `pragma ComponentBehavior: Bound`,
 #    which needs Qt 6.5);
-#  - in Main.qml only, the context properties the start-up sequence gives the
-#    window (the client, the controllers, the desktop size).
+#  - in Main.qml and its signed-in layer (shell/SignedInLayer.qml, the window's
+#    own wiring kept in a document of its own) only, the context properties the
+#    start-up sequence gives the window (the client, the controllers, the
+#    desktop size).
 # Besides qmllint: every Text element states `textFormat: Text.PlainText`, since
 # the default (AutoText) renders a backend string that looks like HTML as markup.
 #
@@ -55,7 +57,7 @@ foreach(doc IN LISTS docs)
     string(REGEX REPLACE ".*id: *" "" id "${decl}")
     list(APPEND allowed ${id})
   endforeach()
-  if(name STREQUAL "Main.qml")
+  if(name STREQUAL "Main.qml" OR name STREQUAL "SignedInLayer.qml")
     list(APPEND allowed ${context_properties})
   endif()
   string(JSON count LENGTH "${report}" files 0 warnings)

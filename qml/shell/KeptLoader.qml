@@ -3,19 +3,27 @@ import QtQuick
 // Builds its item the first time `when` holds and keeps it from then on: screens
 // and panels the user has not reached cost nothing at start-up, and one that
 // was shown keeps its state (scroll position, fields) when it comes back.
+// With `document` instead of a component, the document is also compiled only
+// then: a component written inline is compiled with the document around it,
+// every type it names included.
 Loader {
     id: loader
 
     property bool when: false
+    property url document
+    // Set on the document's item before its bindings first run.
+    property var documentProperties: ({})
 
     // Set once, not bound: the item must survive `when` turning false again.
     active: false
-    onWhenChanged: {
-        if (loader.when)
-            loader.active = true;
-    }
-    Component.onCompleted: {
-        if (loader.when)
-            loader.active = true;
+    onWhenChanged: loader.keep()
+    Component.onCompleted: loader.keep()
+
+    function keep() {
+        if (!loader.when || loader.active)
+            return;
+        if (String(loader.document).length > 0)
+            loader.setSource(loader.document, loader.documentProperties);
+        loader.active = true;
     }
 }
