@@ -156,7 +156,6 @@ int run(int argc, char **argv, const QUrl &mainDocument)
     appendStartupTrace(earlyTrace, QStringLiteral("startup: app-created"));
 
     QCoreApplication::setApplicationVersion(QStringLiteral(CORVALE_APP_VERSION));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/branding/icon.png")));
     QGuiApplication::setDesktopFileName(QLatin1String(kDesktopId));
 
     InstanceServer instance;
@@ -203,6 +202,12 @@ int run(int argc, char **argv, const QUrl &mainDocument)
     }
     appendStartupTrace(trace, QStringLiteral("startup: root-window-ready visible=%1").arg(flag(window->isVisible())));
     watchFirstFrame(window, enteredNs, [trace](const QString &line) { appendStartupTrace(trace, line); });
+    // Reading the icon loads every image-format plugin Qt has (about twenty libraries here), which
+    // would hold the window's first frame back; the desktop takes the icon a moment later.
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &app,
+        [] { QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/branding/icon.png"))); },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 
     QPointer<QQuickWindow> guarded(window);
     DesktopIntegration desktop(*ui.mediaSession());

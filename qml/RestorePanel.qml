@@ -28,6 +28,9 @@ Item {
                 source: "qrc:/branding/icon.png"
                 fillMode: Image.PreserveAspectFit
                 smooth: true
+                // Off the GUI thread, like every image: the first image read loads all of
+                // Qt's image-format plugins, which would hold the first frame back.
+                asynchronous: true
                 // Decoded at the size shown (no mipmaps: generating them costs a software
                 // renderer more than the whole rest of a frame).
                 sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
