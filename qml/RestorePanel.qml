@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import qml
 
 // Shown while a saved session is being restored at start.
@@ -54,13 +53,10 @@ Item {
                 color: Theme.textMuted
                 font.pixelSize: 15
             }
-            BusyIndicator {
+            Spinner {
                 objectName: "restoreBusyIndicator"
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: 44
-                height: 44
                 running: root.running
-                palette.dark: Theme.accentStrong
             }
         }
     }

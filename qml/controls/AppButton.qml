@@ -1,44 +1,40 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import qml
 
 // The app's push button: red primary or slate secondary. No hover look and
-// no keyboard focus, like every shared control.
-Button {
+// no keyboard focus, like every shared control. Made of Qt Quick's own items:
+// the sign-in screen that every start shows first uses it, and the controls
+// module would bring its plugins and style into that first frame.
+Item {
     id: control
 
+    property string text: ""
     property bool secondary: false
+    property real leftPadding: 28
+    property real rightPadding: 28
+    readonly property alias pressed: area.pressed
+    readonly property bool down: area.pressed
+    property alias font: label.font
+    // The label, under the name a control gives it.
+    readonly property alias contentItem: label
 
+    signal clicked()
+
+    implicitWidth: leftPadding + label.implicitWidth + rightPadding
     implicitHeight: Theme.buttonHeight
-    leftPadding: 28
-    rightPadding: 28
-    topPadding: 0
-    bottomPadding: 0
-    hoverEnabled: false
-    focusPolicy: Qt.NoFocus
     opacity: enabled ? 1 : 0.45
     scale: down ? 0.97 : 1
-    font.family: Theme.displayFont
-    font.pixelSize: 15
-    font.bold: true
+
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.onPressAction: control.clicked()
 
     Behavior on scale {
         NumberAnimation { duration: 150; easing.type: Easing.OutCubic }
     }
 
-    contentItem: Text {
-        textFormat: Text.PlainText
-        text: control.text
-        font: control.font
-        color: control.secondary ? Theme.textSoft : Theme.textBright
-        opacity: control.enabled ? 1 : 0.5
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
-    }
-
-    background: Rectangle {
-        implicitHeight: Theme.buttonHeight
+    Rectangle {
+        anchors.fill: parent
         radius: Theme.controlRadius
         border.width: 1
         border.color: control.secondary ? (control.down ? "#4a5568" : "#2d3748")
@@ -55,5 +51,28 @@ Button {
                                          : (control.down ? "#991b1b" : "#b91c1c")
             }
         }
+    }
+
+    Text {
+        id: label
+        x: control.leftPadding
+        width: Math.max(0, control.width - control.leftPadding - control.rightPadding)
+        height: control.height
+        textFormat: Text.PlainText
+        text: control.text
+        font.family: Theme.displayFont
+        font.pixelSize: 15
+        font.bold: true
+        color: control.secondary ? Theme.textSoft : Theme.textBright
+        opacity: control.enabled ? 1 : 0.5
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        onClicked: control.clicked()
     }
 }
