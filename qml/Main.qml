@@ -110,6 +110,8 @@ Window {
     property var livePage: null
 
     // ---- sign-in state ------------------------------------------------------------------
+    // Until the start has chosen its first screen, the signed-out panel builds nothing.
+    property bool entryScreenChosen: false
     property string authCode: ""
     property bool showAuthCode: false
     property string authDeviceName: "Corvale Native Qt"
@@ -1110,6 +1112,7 @@ Window {
 
     Component.onCompleted: {
         currentScreen = signedOutEntryScreen(true);
+        entryScreenChosen = true;
         if (liveController)
             liveController.liveFullscreenActive = videoFullscreen;
         refreshHomePreviewContent();
@@ -1125,7 +1128,7 @@ Window {
         objectName: "signedOutPanel"
         anchors.fill: parent
         visible: !apiClient.authenticated && !apiClient.restoringSession
-        screen: window.currentScreen
+        screen: window.entryScreenChosen ? window.currentScreen : ""
         panelWidth: window.authPanelWidth
         compact: window.compactWindow
         busy: apiClient.busy

@@ -34,7 +34,8 @@ Flickable {
     signal acknowledgeToggled()
 
     readonly property bool hasIssuedCode: issuedCode.length > 0
-    readonly property string contentKind: screen === "register" ? (hasIssuedCode ? "issued" : "intro") : "login"
+    // Empty while the screen is: nothing is built then.
+    readonly property string contentKind: screen === "" ? "" : screen === "register" ? (hasIssuedCode ? "issued" : "intro") : "login"
 
     contentWidth: width
     contentHeight: Math.max(height, card.height + 32)
