@@ -60,6 +60,26 @@ class AppRunTest : public QObject
         return text.split('\n', Qt::SkipEmptyParts);
     }
 
+    // What xprop says of the icon of the process's visible window ("" while it has none).
+    static QString windowIcon(const QString &pid)
+    {
+        QProcess search;
+        search.start("xdotool", {"search", "--onlyvisible", "--pid", pid});
+        if (!search.waitForFinished(5000))
+            return {};
+        const QStringList ids = QString::fromLatin1(search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        for (const QString &id : ids) {
+            QProcess prop;
+            prop.start("xprop", {"-id", id, "_NET_WM_ICON"});
+            if (!prop.waitForFinished(5000))
+                continue;
+            const QString text = QString::fromLatin1(prop.readAllStandardOutput());
+            if (text.contains("_NET_WM_ICON(CARDINAL) ="))
+                return text.left(200);
+        }
+        return {};
+    }
+
     QStringList runUntilShown(const QString &baseUrl, bool *stillRunning)
     {
         QProcess process;
@@ -109,6 +129,28 @@ private slots:
         // The resolved base URL is kept in the user settings store for the next run.
         QSettings store("Corvale", "Corvale Pro");
         QCOMPARE(store.value("api/baseUrl").toString(), base);
+    }
+
+    // A signed-out start builds its first screen and nothing of the signed-in pages: no controls or
+    // layouts module is loaded for them (a page type named from the window, or a control of Qt Quick
+    // Controls on the first screen, would bring them in). The window icon, read after the first
+    // frame, still reaches the window.
+    void aSignedOutStartLoadsOnlyWhatItsFirstScreenNeeds()
+    {
+        QProcess process;
+        QStringList lines;
+        QVERIFY2(startUntilShown(process, "http://127.0.0.1:9/api", &lines), qPrintable(lines.join('\n')));
+        const QString pid = QString::number(process.processId());
+        QFile maps("/proc/" + pid + "/maps");
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QString mapped = QString::fromLatin1(maps.readAll());
+        for (const char *library : {"libQt6QuickControls2", "libQt6QuickTemplates2", "libQt6QuickLayouts"})
+            QVERIFY2(!mapped.contains(QLatin1String(library)), library);
+
+        QString icon;
+        QTRY_VERIFY_WITH_TIMEOUT(!(icon = windowIcon(pid)).isEmpty() && icon.contains("_NET_WM_ICON(CARDINAL) ="), 10000);
+        process.kill();
+        process.waitForFinished(5000);
     }
 
     // The start-up benchmark's contract: with a launcher's stamp the time runs from it and is printed,
