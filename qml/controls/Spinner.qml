@@ -1,13 +1,15 @@
 import QtQuick
 import qml
 
-// The busy sign: an accent dot going round a faint ring. Plain items, so that a
-// screen of the first frame (the restore panel) needs no controls module.
+// The busy sign: a ring of accent dots turning, the leading one brightest. Plain
+// items, so that a screen of the first frame (the restore panel) needs no
+// controls module.
 Item {
     id: spinner
 
     property bool running: false
     property color color: Theme.accentStrong
+    readonly property int dots: 8
 
     implicitWidth: 44
     implicitHeight: 44
@@ -17,31 +19,32 @@ Item {
         NumberAnimation { duration: 250 }
     }
 
-    Rectangle {
-        anchors.fill: parent
-        radius: width / 2
-        color: "transparent"
-        border.width: 4
-        border.color: Qt.rgba(spinner.color.r, spinner.color.g, spinner.color.b, 0.22)
-    }
-
     Item {
+        id: ring
         anchors.fill: parent
 
         RotationAnimator on rotation {
             from: 0
             to: 360
-            duration: 900
+            duration: 1200
             loops: Animation.Infinite
             running: spinner.running && spinner.visible
         }
 
-        Rectangle {
-            x: Math.round((parent.width - width) / 2)
-            width: 10
-            height: 10
-            radius: 5
-            color: spinner.color
+        Repeater {
+            model: spinner.dots
+            Rectangle {
+                required property int index
+                readonly property real angle: 2 * Math.PI * index / spinner.dots
+                readonly property real orbit: (Math.min(ring.width, ring.height) - width) / 2
+                width: Math.max(3, Math.round(Math.min(ring.width, ring.height) / 10))
+                height: width
+                radius: width / 2
+                x: ring.width / 2 + orbit * Math.sin(angle) - width / 2
+                y: ring.height / 2 - orbit * Math.cos(angle) - height / 2
+                color: spinner.color
+                opacity: 0.25 + 0.75 * index / (spinner.dots - 1)
+            }
         }
     }
 }
