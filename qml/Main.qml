@@ -824,9 +824,6 @@ Window {
         }
     }
 
-    // Surface hosts of the player shells: the live one and the movie/episode one.
-    property Component liveVideoSurfaceComponent: Component { LiveVideoSurfaceHost {} }
-    property Component vodVideoSurfaceComponent: Component { VodVideoSurfaceHost {} }
     // ---- window and player full screen -------------------------------------------------------------------------
     function lockWindowSizeForDesktop() {
         if (!isWindows)

@@ -15,6 +15,10 @@ Item {
 
     required property Main window
 
+    // Surface hosts of the player shells: the live one and the movie/episode one.
+    property Component liveVideoSurfaceComponent: Component { LiveVideoSurfaceHost {} }
+    property Component vodVideoSurfaceComponent: Component { VodVideoSurfaceHost {} }
+
     Item {
         id: signedInShell
         objectName: "signedInShell"
@@ -107,7 +111,7 @@ Item {
                     searchText: signedInLayer.window.liveSearchText
                     selectedChannel: signedInLayer.window.selectedLiveItem()
                     controller: signedInLayer.window.liveController
-                    videoSurfaceComponent: signedInLayer.window.liveVideoSurfaceComponent
+                    videoSurfaceComponent: signedInLayer.liveVideoSurfaceComponent
                     playerActive: signedInLayer.window.liveInlinePlayerVisible
                     fullscreen: signedInLayer.window.videoFullscreen
                     compact: signedInLayer.window.compactWindow
@@ -142,7 +146,7 @@ Item {
                     groups: Parental.shownGroups(signedInLayer.window.movieGroupOptions(), signedInLayer.window.livePersonal.locked)
                     currentMovie: signedInLayer.window.selectedMovieId !== "" ? signedInLayer.window.selectedMovie() : null
                     controller: signedInLayer.window.movieController
-                    videoSurfaceComponent: signedInLayer.window.vodVideoSurfaceComponent
+                    videoSurfaceComponent: signedInLayer.vodVideoSurfaceComponent
                     selectedId: signedInLayer.window.selectedMovieId
                     selectedGroup: signedInLayer.window.selectedMovieGroup
                     searchText: signedInLayer.window.moviesSearchText
@@ -204,7 +208,7 @@ Item {
                     series: signedInLayer.window.selectedSeries()
                     episode: signedInLayer.window.seriesLeadEpisode(signedInLayer.window.selectedSeries())
                     controller: signedInLayer.window.seriesController
-                    videoSurfaceComponent: signedInLayer.window.vodVideoSurfaceComponent
+                    videoSurfaceComponent: signedInLayer.vodVideoSurfaceComponent
                     playerVisible: signedInLayer.window.episodeInlinePlayerVisible
                     windowFullscreen: signedInLayer.window.seriesFullscreen
                     resumeLookup: signedInLayer.window.resumePositionFor
