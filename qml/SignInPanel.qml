@@ -34,7 +34,7 @@ Flickable {
     signal acknowledgeToggled()
 
     readonly property bool hasIssuedCode: issuedCode.length > 0
-    // Empty while the screen is: nothing is built then.
+    // No screen yet (the window has not chosen its first one): nothing is built.
     readonly property string contentKind: screen === "" ? "" : screen === "register" ? (hasIssuedCode ? "issued" : "intro") : "login"
 
     contentWidth: width
