@@ -12,8 +12,7 @@ Item {
     property bool secondary: false
     property real leftPadding: 28
     property real rightPadding: 28
-    readonly property alias pressed: area.pressed
-    readonly property bool down: area.pressed
+    readonly property alias down: area.pressed
     property alias font: label.font
     // The label, under the name a control gives it.
     readonly property alias contentItem: label

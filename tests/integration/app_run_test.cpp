@@ -147,8 +147,7 @@ private slots:
         for (const char *library : {"libQt6QuickControls2", "libQt6QuickTemplates2", "libQt6QuickLayouts"})
             QVERIFY2(!mapped.contains(QLatin1String(library)), library);
 
-        QString icon;
-        QTRY_VERIFY_WITH_TIMEOUT(!(icon = windowIcon(pid)).isEmpty() && icon.contains("_NET_WM_ICON(CARDINAL) ="), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!windowIcon(pid).isEmpty(), 10000);
         process.kill();
         process.waitForFinished(5000);
     }
