@@ -1171,31 +1171,38 @@ Window {
         documentProperties: ({ window: window })
     }
 
-    ToastBox {
-        objectName: "toast"
+    // Built with the first message.
+    KeptLoader {
         z: 40
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 24
-        message: window.toastMessage
-        accentColor: window.toastColor
-        fillColor: window.toastFill(window.toastColor)
+        when: window.toastMessage.length > 0
+        sourceComponent: ToastBox {
+            objectName: "toast"
+            message: window.toastMessage
+            accentColor: window.toastColor
+            fillColor: window.toastFill(window.toastColor)
+        }
     }
 
-    HoverTitleBar {
-        objectName: "hoverTitleBar"
+    // Built the first time the window goes full screen (a normal window has the system's title bar).
+    KeptLoader {
         z: 100
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        visible: !window.isMacOS
-        title: window.title
-        fontScale: window.fontScale
-        enabledForWindow: window.windowIsFullscreen
-        windowFullscreen: window.windowIsFullscreen
-        onMinimizeRequested: window.showMinimized()
-        onFullscreenToggleRequested: window.toggleWindowFullscreen()
-        onCloseRequested: window.requestAppQuit()
+        when: window.windowIsFullscreen && !window.isMacOS
+        sourceComponent: HoverTitleBar {
+            objectName: "hoverTitleBar"
+            title: window.title
+            fontScale: window.fontScale
+            enabledForWindow: window.windowIsFullscreen
+            windowFullscreen: window.windowIsFullscreen
+            onMinimizeRequested: window.showMinimized()
+            onFullscreenToggleRequested: window.toggleWindowFullscreen()
+            onCloseRequested: window.requestAppQuit()
+        }
     }
 
     // Built the first time the question is asked.

@@ -296,15 +296,17 @@ private slots:
     {
         markRegisterPromptUsed();
         QVERIFY(startWindow());
-        QQuickItem *strip = item("hoverTitleBarStrip");
-        QVERIFY(strip);
-        // A normal window has the system's title bar: the edge reveals nothing.
+        // A normal window has the system's title bar: the edge reveals nothing (the bar is built
+        // only when the window first goes full screen).
         QTest::mouseMove(m_window, QPoint(400, 2));
         QTest::qWait(300);
-        QVERIFY(!strip->isVisible());
+        QQuickItem *strip = item("hoverTitleBarStrip");
+        QVERIFY(!strip || !strip->isVisible());
 
         QTest::keyClick(m_window, Qt::Key_F11);
         QTRY_VERIFY(prop("windowIsFullscreen").toBool());
+        strip = item("hoverTitleBarStrip");
+        QVERIFY(strip);
         QTest::mouseMove(m_window, QPoint(400, 200));
         QTest::mouseMove(m_window, QPoint(400, 3));
         QTRY_COMPARE(strip->opacity(), 1.0);
