@@ -1,14 +1,17 @@
 // Process start to the main window's first frame, beside a minimal Qt Quick window measured the
 // same way in the same run. The stamp is read just before QProcess starts the program and handed
 // over in its environment; the program reads the same clock when its window's first frame has been
-// swapped and prints the difference, then quits. Runs alternate client / minimal / client / ...
+// swapped and prints the difference, then quits. Runs alternate client / minimal / drawing minimal /
+// client / ... The drawing minimal is the same window drawing one small item of each kind the
+// sign-in screen draws: on a software renderer the first use of each kind of item costs the first
+// frame milliseconds whatever its size, so it is the least any real first screen costs.
 //
 // Each run starts with a throw-away home (no settings, no session, so the sign-in screen) and the
 // API on a closed loopback port, so no network is tried. Two series: a first start (no caches at
 // all) and a later start, where each program keeps its cache folder from run to run as it would on
 // a user's machine (Qt's compiled shader programs live there).
 //
-// Run under X: xvfb-run -a -s "-screen 0 1920x1080x24" build/bin/startup_bench [pairs]
+// Run under X: xvfb-run -a -s "-screen 0 1920x1080x24" build/bin/startup_bench [rounds]
 
 #include "app/FirstFrame.h"
 #include "bench/BenchSupport.h"
@@ -92,9 +95,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const int pairs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        out << "needs an X display: xvfb-run -a -s \"-screen 0 1920x1080x24\" " << argv[0] << " [pairs]\n";
+        out << "needs an X display: xvfb-run -a -s \"-screen 0 1920x1080x24\" " << argv[0] << " [rounds]\n";
         return 1;
     }
     const QString client = QStringLiteral(STARTUP_CLIENT_PATH);
@@ -113,65 +116,81 @@ int main(int argc, char **argv)
         return 1;
     }
     const QStringList minimalArguments{sizeText(clientWarmUp.size)};
-    const Run minimalWarmUp = launch(minimal, minimalArguments);
-    if (minimalWarmUp.ms < 0) {
-        out << "minimal: " << minimalWarmUp.error << '\n';
-        return 1;
+    const QStringList drawingArguments{QStringLiteral("--draw"), sizeText(clientWarmUp.size)};
+    for (const QStringList &arguments : {minimalArguments, drawingArguments}) {
+        const Run warmUp = launch(minimal, arguments);
+        if (warmUp.ms < 0) {
+            out << "minimal " << arguments.join(' ') << ": " << warmUp.error << '\n';
+            return 1;
+        }
     }
 
     const QString backend = qEnvironmentVariableIsEmpty("CORVALE_GRAPHICS_BACKEND")
                                 ? QStringLiteral("default")
                                 : qEnvironmentVariable("CORVALE_GRAPHICS_BACKEND");
-    out << "process start -> first frame of the window, " << pairs << " alternating pairs per series, xcb, graphics backend "
+    out << "process start -> first frame of the window, " << rounds << " alternating rounds per series, xcb, graphics backend "
         << backend << ", first frame " << sizeText(clientWarmUp.size) << '\n';
     QTemporaryDir clientCache;
     QTemporaryDir minimalCache;
-    if (!clientCache.isValid() || !minimalCache.isValid()) {
+    QTemporaryDir drawingCache;
+    if (!clientCache.isValid() || !minimalCache.isValid() || !drawingCache.isValid()) {
         out << "no temporary folder\n";
         return 1;
     }
     // Fill the kept caches once.
     launch(client, {}, clientCache.path());
     launch(minimal, minimalArguments, minimalCache.path());
+    launch(minimal, drawingArguments, drawingCache.path());
 
     struct Series
     {
         const char *name;
         QString clientCache;
         QString minimalCache;
+        QString drawingCache;
     };
-    const Series series[] = {{"first start (no caches)", {}, {}},
-                             {"later start (each program's cache folder kept)", clientCache.path(), minimalCache.path()}};
+    const Series series[] = {{"first start (no caches)", {}, {}, {}},
+                             {"later start (each program's cache folder kept)", clientCache.path(), minimalCache.path(),
+                              drawingCache.path()}};
     for (const Series &serie : series) {
-        out << '\n' << serie.name << '\n' << "pair   client ms   minimal ms\n";
+        out << '\n' << serie.name << '\n' << "round  client ms   minimal ms   drawing ms\n";
         out.flush();
         std::vector<double> clientMs;
         std::vector<double> minimalMs;
-        for (int i = 0; i < pairs; ++i) {
+        std::vector<double> drawingMs;
+        for (int i = 0; i < rounds; ++i) {
             const Run c = launch(client, {}, serie.clientCache);
             const Run m = launch(minimal, minimalArguments, serie.minimalCache);
-            if (c.ms < 0 || m.ms < 0) {
-                out << "pair " << i + 1 << " failed: " << (c.ms < 0 ? "client: " + c.error : "minimal: " + m.error) << '\n';
+            const Run d = launch(minimal, drawingArguments, serie.drawingCache);
+            if (c.ms < 0 || m.ms < 0 || d.ms < 0) {
+                out << "round " << i + 1 << " failed: "
+                    << (c.ms < 0 ? "client: " + c.error : m.ms < 0 ? "minimal: " + m.error : "drawing minimal: " + d.error)
+                    << '\n';
                 return 1;
             }
             if (c.size != clientWarmUp.size)
                 out << "(the client's first frame was " << sizeText(c.size) << " this time)\n";
-            out << QString::asprintf("%4d   %9.1f   %10.1f\n", i + 1, c.ms, m.ms);
+            out << QString::asprintf("%4d   %9.1f   %10.1f   %10.1f\n", i + 1, c.ms, m.ms, d.ms);
             out.flush();
             clientMs.push_back(c.ms);
             minimalMs.push_back(m.ms);
+            drawingMs.push_back(d.ms);
         }
         const auto [clientMin, clientMax] = std::minmax_element(clientMs.begin(), clientMs.end());
         const auto [minimalMin, minimalMax] = std::minmax_element(minimalMs.begin(), minimalMs.end());
+        const auto [drawingMin, drawingMax] = std::minmax_element(drawingMs.begin(), drawingMs.end());
         const double mc = median(clientMs);
         const double mm = median(minimalMs);
-        out << QString::asprintf("median %9.1f   %10.1f\n", mc, mm);
-        out << QString::asprintf("min    %9.1f   %10.1f\n", *clientMin, *minimalMin);
-        out << QString::asprintf("max    %9.1f   %10.1f\n", *clientMax, *minimalMax);
-        out << QString::asprintf("ratio client / minimal (medians): %.2f over %d pairs\n", mm > 0 ? mc / mm : 0.0, pairs);
-        // Other work on a shared machine only ever adds time: the minimums are the least disturbed pair.
+        const double md = median(drawingMs);
+        out << QString::asprintf("median %9.1f   %10.1f   %10.1f\n", mc, mm, md);
+        out << QString::asprintf("min    %9.1f   %10.1f   %10.1f\n", *clientMin, *minimalMin, *drawingMin);
+        out << QString::asprintf("max    %9.1f   %10.1f   %10.1f\n", *clientMax, *minimalMax, *drawingMax);
+        out << QString::asprintf("ratio client / minimal (medians): %.2f over %d rounds\n", mm > 0 ? mc / mm : 0.0, rounds);
+        // Other work on a shared machine only ever adds time: the minimums are the least disturbed runs.
         out << QString::asprintf("ratio client / minimal (minimums): %.2f\n",
                                  *minimalMin > 0 ? *clientMin / *minimalMin : 0.0);
+        out << QString::asprintf("ratio client / drawing minimal (medians): %.2f; drawing minimal / minimal: %.2f\n",
+                                 md > 0 ? mc / md : 0.0, mm > 0 ? md / mm : 0.0);
     }
     return 0;
 }
