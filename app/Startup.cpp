@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPointer>
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 
 namespace corvale::startup {
 
@@ -154,6 +156,10 @@ int run(int argc, char **argv, const QUrl &mainDocument)
 
     QGuiApplication app(argc, argv);
     appendStartupTrace(earlyTrace, QStringLiteral("startup: app-created"));
+    // The first text on screen makes the font database read the system's font configuration (on
+    // Linux dozens of files). Read on a worker while the window document and the graphics driver
+    // load, it is off the way to the first frame; the database guards itself against threads.
+    const std::jthread fontDatabaseWarmUp([] { QFontDatabase::families(); });
 
     QCoreApplication::setApplicationVersion(QStringLiteral(CORVALE_APP_VERSION));
     QGuiApplication::setDesktopFileName(QLatin1String(kDesktopId));
