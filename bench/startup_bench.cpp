@@ -11,7 +11,10 @@
 // all) and a later start, where each program keeps its cache folder from run to run as it would on
 // a user's machine (Qt's compiled shader programs live there).
 //
-// Run under X: xvfb-run -a -s "-screen 0 1920x1080x24" build/bin/startup_bench [rounds]
+// Run under X: xvfb-run -a -s "-screen 0 1920x1080x24" build/bin/startup_bench [rounds] [--against <corvale>]
+// --against runs a second client build in the same rounds (an earlier build, say), so that a change
+// is measured side by side with what it changes rather than across runs on a machine whose speed
+// drifts.
 
 #include "app/FirstFrame.h"
 #include "bench/BenchSupport.h"
@@ -25,6 +28,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 using corvale::bench::median;
@@ -95,15 +99,24 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    int rounds = 15;
+    QString other;
+    const QStringList arguments = app.arguments().mid(1);
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--against") && i + 1 < arguments.size())
+            other = arguments[++i];
+        else
+            rounds = std::max(1, arguments[i].toInt());
+    }
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        out << "needs an X display: xvfb-run -a -s \"-screen 0 1920x1080x24\" " << argv[0] << " [rounds]\n";
+        out << "needs an X display: xvfb-run -a -s \"-screen 0 1920x1080x24\" " << argv[0]
+            << " [rounds] [--against <corvale>]\n";
         return 1;
     }
     const QString client = QStringLiteral(STARTUP_CLIENT_PATH);
     const QString minimal = QStringLiteral(STARTUP_MINIMAL_PATH);
-    for (const QString &program : {client, minimal}) {
-        if (!QFileInfo(program).isExecutable()) {
+    for (const QString &program : {client, minimal, other}) {
+        if (!program.isEmpty() && !QFileInfo(program).isExecutable()) {
             out << program << " is missing (build the startup_bench target)\n";
             return 1;
         }
@@ -115,12 +128,37 @@ int main(int argc, char **argv)
         out << "client: " << clientWarmUp.error << '\n';
         return 1;
     }
-    const QStringList minimalArguments{sizeText(clientWarmUp.size)};
-    const QStringList drawingArguments{QStringLiteral("--draw"), sizeText(clientWarmUp.size)};
-    for (const QStringList &arguments : {minimalArguments, drawingArguments}) {
-        const Run warmUp = launch(minimal, arguments);
+    struct Contender
+    {
+        QString name;
+        QString program;
+        QStringList arguments;
+        QTemporaryDir keptCache;
+        std::vector<double> ms;
+    };
+    std::vector<std::unique_ptr<Contender>> contenders;
+    const auto add = [&contenders](const QString &name, const QString &program, const QStringList &arguments) {
+        contenders.push_back(std::make_unique<Contender>());
+        contenders.back()->name = name;
+        contenders.back()->program = program;
+        contenders.back()->arguments = arguments;
+        return contenders.back().get();
+    };
+    Contender *const theClient = add(QStringLiteral("client"), client, {});
+    Contender *const theOther = other.isEmpty() ? nullptr : add(QStringLiteral("against"), other, {});
+    Contender *const theMinimal = add(QStringLiteral("minimal"), minimal, {sizeText(clientWarmUp.size)});
+    Contender *const theDrawing =
+        add(QStringLiteral("drawing"), minimal, {QStringLiteral("--draw"), sizeText(clientWarmUp.size)});
+    for (const auto &c : contenders) {
+        if (!c->keptCache.isValid()) {
+            out << "no temporary folder\n";
+            return 1;
+        }
+        if (c.get() == theClient)
+            continue;
+        const Run warmUp = launch(c->program, c->arguments);
         if (warmUp.ms < 0) {
-            out << "minimal " << arguments.join(' ') << ": " << warmUp.error << '\n';
+            out << c->name << ": " << warmUp.error << '\n';
             return 1;
         }
     }
@@ -130,67 +168,62 @@ int main(int argc, char **argv)
                                 : qEnvironmentVariable("CORVALE_GRAPHICS_BACKEND");
     out << "process start -> first frame of the window, " << rounds << " alternating rounds per series, xcb, graphics backend "
         << backend << ", first frame " << sizeText(clientWarmUp.size) << '\n';
-    QTemporaryDir clientCache;
-    QTemporaryDir minimalCache;
-    QTemporaryDir drawingCache;
-    if (!clientCache.isValid() || !minimalCache.isValid() || !drawingCache.isValid()) {
-        out << "no temporary folder\n";
-        return 1;
-    }
+    if (theOther)
+        out << "against: " << other << '\n';
     // Fill the kept caches once.
-    launch(client, {}, clientCache.path());
-    launch(minimal, minimalArguments, minimalCache.path());
-    launch(minimal, drawingArguments, drawingCache.path());
+    for (const auto &c : contenders)
+        launch(c->program, c->arguments, c->keptCache.path());
 
-    struct Series
-    {
-        const char *name;
-        QString clientCache;
-        QString minimalCache;
-        QString drawingCache;
-    };
-    const Series series[] = {{"first start (no caches)", {}, {}, {}},
-                             {"later start (each program's cache folder kept)", clientCache.path(), minimalCache.path(),
-                              drawingCache.path()}};
-    for (const Series &serie : series) {
-        out << '\n' << serie.name << '\n' << "round  client ms   minimal ms   drawing ms\n";
-        out.flush();
-        std::vector<double> clientMs;
-        std::vector<double> minimalMs;
-        std::vector<double> drawingMs;
-        for (int i = 0; i < rounds; ++i) {
-            const Run c = launch(client, {}, serie.clientCache);
-            const Run m = launch(minimal, minimalArguments, serie.minimalCache);
-            const Run d = launch(minimal, drawingArguments, serie.drawingCache);
-            if (c.ms < 0 || m.ms < 0 || d.ms < 0) {
-                out << "round " << i + 1 << " failed: "
-                    << (c.ms < 0 ? "client: " + c.error : m.ms < 0 ? "minimal: " + m.error : "drawing minimal: " + d.error)
-                    << '\n';
-                return 1;
-            }
-            if (c.size != clientWarmUp.size)
-                out << "(the client's first frame was " << sizeText(c.size) << " this time)\n";
-            out << QString::asprintf("%4d   %9.1f   %10.1f   %10.1f\n", i + 1, c.ms, m.ms, d.ms);
-            out.flush();
-            clientMs.push_back(c.ms);
-            minimalMs.push_back(m.ms);
-            drawingMs.push_back(d.ms);
+    for (const bool keptCaches : {false, true}) {
+        out << '\n'
+            << (keptCaches ? "later start (each program's cache folder kept)" : "first start (no caches)") << '\n'
+            << "round";
+        for (const auto &c : contenders) {
+            c->ms.clear();
+            out << QString::asprintf(" %10s ms", qPrintable(c->name));
         }
-        const auto [clientMin, clientMax] = std::minmax_element(clientMs.begin(), clientMs.end());
-        const auto [minimalMin, minimalMax] = std::minmax_element(minimalMs.begin(), minimalMs.end());
-        const auto [drawingMin, drawingMax] = std::minmax_element(drawingMs.begin(), drawingMs.end());
-        const double mc = median(clientMs);
-        const double mm = median(minimalMs);
-        const double md = median(drawingMs);
-        out << QString::asprintf("median %9.1f   %10.1f   %10.1f\n", mc, mm, md);
-        out << QString::asprintf("min    %9.1f   %10.1f   %10.1f\n", *clientMin, *minimalMin, *drawingMin);
-        out << QString::asprintf("max    %9.1f   %10.1f   %10.1f\n", *clientMax, *minimalMax, *drawingMax);
-        out << QString::asprintf("ratio client / minimal (medians): %.2f over %d rounds\n", mm > 0 ? mc / mm : 0.0, rounds);
+        out << '\n';
+        out.flush();
+        for (int i = 0; i < rounds; ++i) {
+            out << QString::asprintf("%5d", i + 1);
+            for (const auto &c : contenders) {
+                const Run r = launch(c->program, c->arguments, keptCaches ? c->keptCache.path() : QString());
+                if (r.ms < 0) {
+                    out << "\nround " << i + 1 << " failed: " << c->name << ": " << r.error << '\n';
+                    return 1;
+                }
+                if ((c.get() == theClient || c.get() == theOther) && r.size != clientWarmUp.size)
+                    out << " (first frame " << sizeText(r.size) << ")";
+                out << QString::asprintf(" %13.1f", r.ms);
+                c->ms.push_back(r.ms);
+            }
+            out << '\n';
+            out.flush();
+        }
+        const auto least = [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); };
+        const auto most = [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); };
+        const std::pair<const char *, double (*)(const std::vector<double> &)> rows[] = {
+            {"median", [](const std::vector<double> &v) { return median(v); }}, {"min", least}, {"max", most}};
+        for (const auto &[label, of] : rows) {
+            out << QString::asprintf("%-5s", label);
+            for (const auto &c : contenders)
+                out << QString::asprintf(" %13.1f", of(c->ms));
+            out << '\n';
+        }
+        const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+        const double mc = median(theClient->ms);
+        const double mm = median(theMinimal->ms);
+        const double md = median(theDrawing->ms);
+        out << QString::asprintf("ratio client / minimal (medians): %.2f over %d rounds\n", ratio(mc, mm), rounds);
         // Other work on a shared machine only ever adds time: the minimums are the least disturbed runs.
-        out << QString::asprintf("ratio client / minimal (minimums): %.2f\n",
-                                 *minimalMin > 0 ? *clientMin / *minimalMin : 0.0);
+        out << QString::asprintf("ratio client / minimal (minimums): %.2f\n", ratio(least(theClient->ms), least(theMinimal->ms)));
         out << QString::asprintf("ratio client / drawing minimal (medians): %.2f; drawing minimal / minimal: %.2f\n",
-                                 md > 0 ? mc / md : 0.0, mm > 0 ? md / mm : 0.0);
+                                 ratio(mc, md), ratio(md, mm));
+        if (theOther) {
+            const double mo = median(theOther->ms);
+            out << QString::asprintf("ratio client / against (medians): %.2f; against / minimal: %.2f\n", ratio(mc, mo),
+                                     ratio(mo, mm));
+        }
     }
     return 0;
 }
