@@ -101,15 +101,20 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     int rounds = 15;
     QString other;
+    bool usable = true;
     const QStringList arguments = app.arguments().mid(1);
-    for (int i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--against") && i + 1 < arguments.size())
-            other = arguments[++i];
-        else
-            rounds = std::max(1, arguments[i].toInt());
+    for (int i = 0; i < arguments.size() && usable; ++i) {
+        if (arguments[i] == QLatin1String("--against")) {
+            usable = i + 1 < arguments.size();
+            if (usable)
+                other = arguments[++i];
+        } else {
+            rounds = arguments[i].toInt(&usable);
+            usable = usable && rounds > 0;
+        }
     }
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        out << "needs an X display: xvfb-run -a -s \"-screen 0 1920x1080x24\" " << argv[0]
+    if (!usable || qEnvironmentVariableIsEmpty("DISPLAY")) {
+        out << "usage, under an X display: xvfb-run -a -s \"-screen 0 1920x1080x24\" " << argv[0]
             << " [rounds] [--against <corvale>]\n";
         return 1;
     }
