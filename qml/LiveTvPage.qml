@@ -146,7 +146,7 @@ Item {
 
     Timer {
         id: zapSettleTimer
-        interval: 120
+        interval: Timings.liveSettle
         onTriggered: {
             if (page.selectedChannel)
                 page.channelActivated(page.selectedChannel);
