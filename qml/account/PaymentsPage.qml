@@ -1,7 +1,7 @@
 import QtQuick
 import qml
-import "logic/Metrics.js" as Metrics
-import "logic/Packages.js" as Packages
+import "../logic/Metrics.js" as Metrics
+import "../logic/Packages.js" as Packages
 
 // The "payments" screen: the user's payment reports with their state. A plain
 // view: the window hands it the list and acts on the intents.

@@ -1,6 +1,6 @@
 import QtQuick
 import qml
-import "logic/Metrics.js" as Metrics
+import "../logic/Metrics.js" as Metrics
 
 // The "profile" screen: four cards leading to the account areas.
 AccountScreen {

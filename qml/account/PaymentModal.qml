@@ -1,8 +1,8 @@
 import QtQuick
 import qml
-import "logic/Items.js" as Items
-import "logic/Metrics.js" as Metrics
-import "logic/Packages.js" as Packages
+import "../logic/Items.js" as Items
+import "../logic/Metrics.js" as Metrics
+import "../logic/Packages.js" as Packages
 
 // The payment modal over the "packages" screen: the methods, the chosen
 // method's instructions (crypto with its asset tiles), copy buttons and

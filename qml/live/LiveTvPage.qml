@@ -1,11 +1,11 @@
 import QtQuick
 import QtQuick.Layouts
 import qml
-import "logic/Items.js" as Items
-import "logic/LiveFilters.js" as LiveFilters
-import "logic/LivePersonal.js" as LivePersonal
-import "logic/Parental.js" as Parental
-import "logic/Metrics.js" as Metrics
+import "../logic/Items.js" as Items
+import "../logic/LiveFilters.js" as LiveFilters
+import "../logic/LivePersonal.js" as LivePersonal
+import "../logic/Parental.js" as Parental
+import "../logic/Metrics.js" as Metrics
 
 // The "live" screen: the favourites, country, sub-group and group chips, the
 // inline player and the channel list with search, paging and keyboard zapping,

@@ -1,7 +1,7 @@
 import QtQuick
 import qml
-import "logic/Metrics.js" as Metrics
-import "logic/Packages.js" as Packages
+import "../logic/Metrics.js" as Metrics
+import "../logic/Packages.js" as Packages
 
 // The "packages" screen: the packages as cards, shortest first, four to a row
 // (two in a compact window), the 12-month one recommended. A plain view: the

@@ -1,8 +1,8 @@
 import QtQuick
 import qml
-import "logic/Account.js" as Account
-import "logic/Metrics.js" as Metrics
-import "logic/Personal.js" as Personal
+import "../logic/Account.js" as Account
+import "../logic/Metrics.js" as Metrics
+import "../logic/Personal.js" as Personal
 
 // The "settings" screen: the account's code, package, link state and
 // subscription, the ways on to packages, payments and contact, and clearing

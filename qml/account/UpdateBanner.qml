@@ -1,6 +1,6 @@
 import QtQuick
 import qml
-import "logic/Account.js" as Account
+import "../logic/Account.js" as Account
 
 // The strip under the header that announces a newer version, shows the
 // download's progress or its failure, and starts the update.
