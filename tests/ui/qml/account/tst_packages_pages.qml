@@ -137,5 +137,29 @@ Item {
             mouseClick(findChild(page, "accountBackButton"));
             compare(backSpy.count, 1);
         }
+
+        // Each state in its colour with a line saying what it means; a long title wraps, whole.
+        function test_statesSaySo() {
+            var page = createTemporaryObject(paymentsComponent, root);
+            page.requests = [
+                { packageTitle: "1 Aylık", status: "Onaylandı", statusCode: "approved" },
+                { packageTitle: "3 Aylık", status: "Reddedildi", statusCode: "rejected" },
+                { packageTitle: "6 Aylık", status: "Süresi doldu", statusCode: "expired" },
+                { packageTitle: "Çok uzun bir paket adı ".repeat(8), status: "Onay bekliyor" }
+            ];
+            waitForRendering(page);
+            var rows = root.namedItems(page, "paymentRequestRow");
+            compare(rows.map(function (r) { return r.kind; }), ["approved", "rejected", "expired", "pending"]);
+            verify(Qt.colorEqual(root.namedItems(rows[0], "paymentStatus")[0].color, Theme.success));
+            verify(Qt.colorEqual(root.namedItems(rows[1], "paymentStatus")[0].color, Theme.danger));
+            verify(Qt.colorEqual(root.namedItems(rows[2], "paymentStatus")[0].color, Theme.danger));
+            compare(root.namedItems(rows[1], "paymentStatusNote")[0].text,
+                    "Ödemeniz onaylanmadı. Ayrıntılar için destek ekibiyle iletişime geçin.");
+            verify(root.namedItems(rows[2], "paymentStatusNote")[0].text.indexOf("süresi doldu") >= 0);
+            var longTitle = root.namedItems(rows[3], "paymentPackageTitle")[0];
+            verify(longTitle.lineCount > 1);
+            verify(!longTitle.truncated);
+            verify(rows[3].height > 104);
+        }
     }
 }
