@@ -1,0 +1,12 @@
+# Release-grade builds: the Debian package to Debian's standard (lintian, hardening), and every
+# client source compiled for Windows with mingw-w64 to syntax only. Labelled "release", apart from
+# the desktop tests, so the sanitizer stage does not take them.
+set(_release ${CMAKE_CURRENT_LIST_DIR})
+
+add_test(NAME desktop_package_lint_test COMMAND bash ${_release}/package_lint_test.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(desktop_package_lint_test PROPERTIES LABELS release TIMEOUT 300)
+
+add_test(NAME windows_compile_check COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-windows-compile.sh ${CMAKE_BINARY_DIR})
+# Its compilations run four at a time; ctest counts them against its own -j.
+set_tests_properties(windows_compile_check PROPERTIES LABELS release TIMEOUT 300 PROCESSORS 4
+  ENVIRONMENT "CORVALE_BUILD_JOBS=4")
