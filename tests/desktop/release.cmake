@@ -3,10 +3,10 @@
 # the desktop tests, so the sanitizer stage does not take them.
 set(_release ${CMAKE_CURRENT_LIST_DIR})
 
-add_test(NAME desktop_package_lint_test COMMAND bash ${_release}/package_lint_test.sh ${CMAKE_BINARY_DIR})
-set_tests_properties(desktop_package_lint_test PROPERTIES LABELS release TIMEOUT 300)
+corvale_add_test(desktop_package_lint_test COMMAND bash ${_release}/package_lint_test.sh ${CMAKE_BINARY_DIR}
+  LABELS release TIMEOUT 300)
 
-add_test(NAME windows_compile_check COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-windows-compile.sh ${CMAKE_BINARY_DIR})
 # Its compilations run four at a time; ctest counts them against its own -j.
-set_tests_properties(windows_compile_check PROPERTIES LABELS release TIMEOUT 300 PROCESSORS 4
-  ENVIRONMENT "CORVALE_BUILD_JOBS=4")
+corvale_add_test(windows_compile_check COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-windows-compile.sh ${CMAKE_BINARY_DIR}
+  LABELS release TIMEOUT 300 ENV CORVALE_BUILD_JOBS=4)
+set_tests_properties(windows_compile_check PROPERTIES PROCESSORS 4)
