@@ -27,7 +27,8 @@ qt_specs=$(sed -n 's/.*-isystem \([^ ]*\)\/mkspecs\/linux-g++ .*/\1\/mkspecs/p' 
 [ -d "$qt_specs/win32-g++" ] || { echo "windows compile: no win32-g++ in $qt_specs" >&2; exit 1; }
 
 # One line per unit: the Linux command rewritten for mingw. Code generation, output and dependency
-# options go; definitions the Linux build sets only for itself go (CORVALE_SYSTEM_LIBDIR: media/).
+# options go; definitions the Linux build sets only for itself go (CORVALE_SYSTEM_LIBDIR: media/; the
+# hardening set of cmake/CorvaleHardening.cmake, which a Windows build does not take).
 n=0
 while IFS=$'\t' read -r file command; do
   n=$((n + 1))
@@ -39,7 +40,7 @@ while IFS=$'\t' read -r file command; do
     case $w in
       -o|-MF|-MT|-MQ) skip=1 ;;
       -c|-MD|-MMD|-fPIC|-fPIE|-fpic|-fpie|-fstack-protector*|-fsanitize*|-fno-sanitize*|-g*|-Wl,*) ;;
-      -DCORVALE_SYSTEM_LIBDIR=*) ;;
+      -DCORVALE_SYSTEM_LIBDIR=*|-D_FORTIFY_SOURCE=*|-U_FORTIFY_SOURCE) ;;
       */mkspecs/linux-g++) out+=("$qt_specs/win32-g++") ;;
       *) out+=("$w") ;;
     esac
