@@ -37,5 +37,6 @@ if(CORVALE_HARDENING AND NOT WIN32 AND NOT CORVALE_SANITIZE AND NOT CORVALE_FUZZ
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
   include(CheckPIESupported)
   check_pie_supported()
+  set(CORVALE_HARDENED ON)
   message(STATUS "Hardening: ${_cpp} ${_cxx} ${_ld} PIE")
 endif()
