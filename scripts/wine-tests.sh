@@ -83,7 +83,8 @@ for p in "${programs[@]}"; do
   set -e
   [ "$status" -eq 0 ] || failed+=("$p (status $status)")
 done
-echo "wine: $((${#programs[@]} - ${#failed[@]})) of ${#programs[@]} programs passed in $((SECONDS - start)) s"
+echo "wine: ${#programs[@]} programs in $((SECONDS - start)) s"
+echo "wine: $((${#programs[@]} - ${#failed[@]})) passed, ${#failed[@]} failed"
 if [ ${#failed[@]} -gt 0 ]; then
   printf 'wine: FAILED %s\n' "${failed[@]}" >&2
   exit 1
