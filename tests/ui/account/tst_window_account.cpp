@@ -130,6 +130,12 @@ private slots:
                 facts << value->property("text").toString();
         }
         QCOMPARE(facts, (QStringList{"1 Aylık Paket", "Admin atamasi bekleniyor", "1 Aylık Paket - 30 gün", "03.02.2027"}));
+
+        // In the smallest window the page scrolls, and shows that it does.
+        m_window->resize(1100, 700);
+        QTRY_COMPARE(m_window->size(), QSize(1100, 700));
+        QTRY_VERIFY(page->property("contentHeight").toReal() > page->height());
+        QVERIFY(shown(findItem(page, QStringLiteral("accountScrollBar"))));
     }
 
     // No handler takes the link (no browser, none registered): it is shown with a copy button;
