@@ -431,7 +431,10 @@ private slots:
                                             {"walletAddress", "0xUSDC"}}};
         m_stub->on("GET", "/payment-methods/public",
                    StubBackend::json(items({QJsonObject{{"id", "bank-transfer-eft"}, {"enabled", true},
-                                                        {"label", "Banka Havalesi / EFT"}},
+                                                        {"label", "Banka Havalesi / EFT"},
+                                                        {"details", "Açıklamaya kullanıcı hesap numaranızı yazın; ödeme "
+                                                                    "mesai saatleri içinde birkaç saat içinde kontrol "
+                                                                    "edilir, hafta sonu ise ertesi iş günü onaylanır."}},
                                             QJsonObject{{"id", "crypto"}, {"enabled", true}, {"label", "Kripto Para"},
                                                         {"cryptoAssets", assets}}})));
         choosePackage(12);
@@ -454,6 +457,13 @@ private slots:
         QCOMPARE(shown(item("paymentModalScrollBar")), scrolls);
         if (size.height() <= 768)
             QVERIFY(scrolls);
+        for (QQuickItem *tile : findItems(modal(), "paymentMethodTile")) {
+            for (const char *name : {"methodTitle", "methodDetails"}) {
+                QQuickItem *label = findItem(tile, name);
+                QVERIFY2(textWhole(label), qPrintable(label->property("text").toString()));
+                QVERIFY(sceneRect(tile).contains(sceneRect(label)));
+            }
+        }
         for (QQuickItem *tile : findItems(modal(), "cryptoAssetTile")) {
             QQuickItem *title = findItem(tile, "assetTitle");
             QVERIFY2(textWhole(title), qPrintable(title->property("text").toString()));
