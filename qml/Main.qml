@@ -668,9 +668,6 @@ Window {
     }
     function requestTrialAccess() { apiClient.requestTrial(platformTrialRequestNote()); }
 
-    // The catalogues carry the playback flags of the account that fetched
-    // them: once a package (or trial) becomes active they are asked for again,
-    // with the filters the pages show.
     // The subscription as the last account record had it (Packages.subscriptionSnapshot).
     property var subscriptionSnapshot: null
     // A changed subscription (a payment approved, a package run out) brings the payment list
@@ -686,6 +683,9 @@ Window {
         if (news.message.length > 0)
             showToast(news.message, news.kind === "success" ? success : info);
     }
+    // The catalogues carry the playback flags of the account that fetched
+    // them: once a package (or trial) becomes active they are asked for again,
+    // with the filters the pages show.
     function noteSubscriptionState() {
         var user = userData();
         if (!Packages.accountLoaded(user))
