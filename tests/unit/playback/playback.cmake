@@ -6,7 +6,7 @@ corvale_use_fakevlc(playback_controller_test)
 
 # Picture modes, the shared volume and the end of a film.
 corvale_test(playback_player_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/playback_player_test.cpp ${CMAKE_CURRENT_LIST_DIR}/playback_fixture.h
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/playback_player_test.cpp ${CMAKE_SOURCE_DIR}/tests/support/playback_fixture.h
   LABELS playback)
 corvale_use_fakevlc(playback_player_test)
 

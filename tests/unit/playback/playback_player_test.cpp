@@ -2,7 +2,7 @@
 // controller and kept across runs), and the end of a film as a state of its own: playing it
 // again, seeking from the end, switching the audio track at and near the end.
 
-#include "playback_fixture.h"
+#include "tests/support/playback_fixture.h"
 
 #include <QUrlQuery>
 
