@@ -766,8 +766,6 @@ Window {
         var moment = !liveController ? "none" : LiveFilters.liveStartMoment(
                 controllerKind(liveController) === "live" ? String(liveController.activeChannelId) : null, id,
                 !!forceRestart, playerVisible && inlinePlaybackMode === "live" && currentScreen === "live");
-        if (liveController)
-            liveController.videoFillMode = videoFullscreen ? "fill" : "fit";
         if (moment === "early")
             liveController.playChannel(id);
         selectedLiveId = id;
@@ -794,6 +792,10 @@ Window {
                 window.livePage.zap(step, false);
         }
         function onNextEpisodeRequested(episode) {
+            if (window.inlinePlaybackMode === "episode")
+                window.playEpisode(episode, apiClient.seriesById(window.fieldText(episode, "seriesId")));
+        }
+        function onPreviousEpisodeRequested(episode) {
             if (window.inlinePlaybackMode === "episode")
                 window.playEpisode(episode, apiClient.seriesById(window.fieldText(episode, "seriesId")));
         }
@@ -897,12 +899,19 @@ Window {
     }
     function exitSeriesFullscreen() { leavePlayerFullscreen("series"); }
 
+    // The automatic picture mode fills in full screen and fits in a window; the user's own choice
+    // (the player's picture menu) is kept by the controllers and is not overwritten here.
     onVideoFullscreenChanged: {
-        if (!liveController)
-            return;
-        liveController.liveFullscreenActive = videoFullscreen;
-        if (inlinePlaybackMode === "live" || controllerKind(liveController) === "live")
-            liveController.videoFillMode = videoFullscreen ? "fill" : "fit";
+        if (liveController)
+            liveController.liveFullscreenActive = videoFullscreen;
+    }
+    onMovieFullscreenChanged: {
+        if (movieController)
+            movieController.liveFullscreenActive = movieFullscreen;
+    }
+    onSeriesFullscreenChanged: {
+        if (seriesController)
+            seriesController.liveFullscreenActive = seriesFullscreen;
     }
 
     // ---- toasts, quitting, shortcuts ------------------------------------------------------------------------------
