@@ -675,6 +675,7 @@ Window {
     // ---- personal data (the account's local store; the rules are in Personal.js) ------------------------
     readonly property var store: typeof personalStore !== "undefined" ? personalStore : null
     function resumePositionFor(kind, id) { return store ? store.resumePositionFor(kind, id) : 0; }
+    function titleMarkFor(kind, id) { return store ? store.titleMark(kind, id) : null; }
     function rememberTrackChoice(kind, track) {
         var call = Personal.trackChoiceCall(kind, track);
         if (store && call.length > 0)

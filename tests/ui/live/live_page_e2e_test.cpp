@@ -182,7 +182,9 @@ private slots:
     {
         QMetaObject::invokeMethod(m_window, "toggleVideoFullscreen");
         QTRY_VERIFY_WITH_TIMEOUT(m_window->visibility() == QWindow::FullScreen, 5000);
-        QCOMPARE(livePlayback()->videoFillMode(), QStringLiteral("fill"));
+        // The automatic picture mode fills in full screen.
+        QCOMPARE(livePlayback()->videoFillMode(), QStringLiteral("auto"));
+        QVERIFY(livePlayback()->liveFullscreenActive());
         QQuickItem *area = findItem(shell(), QStringLiteral("videoArea"));
         QTRY_COMPARE_WITH_TIMEOUT(area->width(), qreal(m_window->width()), 3000);
         QTest::mouseMove(m_window, QPoint(m_window->width() / 2, m_window->height() / 3));
@@ -193,7 +195,7 @@ private slots:
         saveScreenshot(QStringLiteral("live-fullscreen-1600x900.png"));
         QMetaObject::invokeMethod(m_window, "exitVideoFullscreen");
         QTRY_VERIFY_WITH_TIMEOUT(m_window->visibility() != QWindow::FullScreen, 5000);
-        QCOMPARE(livePlayback()->videoFillMode(), QStringLiteral("fit"));
+        QVERIFY(!livePlayback()->liveFullscreenActive());
         m_window->requestActivate();
         QTRY_VERIFY(m_window->isActive());
     }
