@@ -6,9 +6,9 @@
 // English default calls for) are timed on their own, over the same loopback. Runs alternate;
 // medians. Goal: click to picture <= bare + the resolutions' round trips + 40 ms.
 //
-// Where the click's time goes is stamped along the way: the player cover on screen with its
-// shell, the first resolution asked (state "resolving"), the source handed to libVLC ("opening"),
-// libVLC's Playing, and the picture.
+// Where the click's time goes is stamped along the way: the first resolution asked (state
+// "resolving"), the player cover on screen with its shell, the resolved source taken ("opening"),
+// libVLC told to play (once the video window is there), libVLC's Playing, and the picture.
 //
 //   xvfb-run -a -s "-screen 0 2600x1000x24" build/bin/vod_start_bench [runs]
 
@@ -23,6 +23,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -136,7 +137,7 @@ class VodStartBench : public DemoAppFixture
 
     struct Steps
     {
-        double coverMs = -1, resolvingMs = -1, openingMs = -1, playingMs = -1;
+        double coverMs = -1, resolvingMs = -1, openingMs = -1, playMs = -1, playingMs = -1;
     };
 
     // Milliseconds from the click on `row`'s card to the film's picture on the screen.
@@ -147,7 +148,7 @@ class VodStartBench : public DemoAppFixture
             return -1;
         PicturePoller poller;
         poller.start(picture, showing(film, before));
-        qint64 coverNs = 0, resolvingNs = 0, openingNs = 0, playingNs = 0;
+        qint64 coverNs = 0, resolvingNs = 0, openingNs = 0, playNs = 0, playingNs = 0;
         const auto stamp = [](qint64 &at) {
             if (!at)
                 at = steadyNowNs();
@@ -162,17 +163,29 @@ class VodStartBench : public DemoAppFixture
             else if (state == QLatin1String("playing"))
                 stamp(playingNs);
         });
+        // libVLC told to play: the open no longer waits (for the surface's window, if it did).
+        connect(movies(), &VodPlaybackController::busyChanged, &guard, [&] {
+            if (openingNs && !movies()->busy())
+                stamp(playNs);
+        });
         // The cover and its shell: shown once the window has drawn a frame with them.
         connect(m_window, &QQuickWindow::frameSwapped, &guard, [&] {
             if (!coverNs && movieShell() && movieShell()->isVisible())
                 stamp(coverNs);
         }, Qt::DirectConnection);
+        // A frame first, as a user sees the card drawn, then the click itself is the start.
+        {
+            QSignalSpy swapped(m_window, &QQuickWindow::frameSwapped);
+            m_window->update();
+            swapped.wait(1000);
+        }
+        const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
         const qint64 start = steadyNowNs();
-        m_driver.clickCentre(target);
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre);
         const bool seen = QTest::qWaitFor([&] { return poller.seenNs() != 0; }, 20000);
         poller.stop();
         *steps = {msSince(start, coverNs), msSince(start, resolvingNs), msSince(start, openingNs),
-                  msSince(start, playingNs)};
+                  msSince(start, playNs), msSince(start, playingNs)};
         return seen ? msSince(start, poller.seenNs()) : -1;
     }
 
@@ -201,10 +214,26 @@ class VodStartBench : public DemoAppFixture
         return ok ? msSince(start, end) : -1;
     }
 
-    static double bareOpen(corvale::bench::BarePlayer &bare, const QByteArray &url, const QRect &picture,
-                           const Histogram &film, const Histogram &before, double *playingMs, double *voutMs)
+    // The bare player's window blanked again: a stopped player leaves its last picture in the X
+    // window until something repaints it, and a new window would be a new handle.
+    static bool blank(NativeVideoSurface *surface, const QRect &picture, const Histogram &film, const Histogram &before)
+    {
+        surface->setVisible(false);
+        QTest::qWait(150);
+        surface->setVisible(true);
+        return QTest::qWaitFor([&] {
+            const Histogram h = histogramOf(grabScreen(picture));
+            return distance(h, before) < distance(h, film);
+        }, 5000);
+    }
+
+    static double bareOpen(corvale::bench::BarePlayer &bare, NativeVideoSurface *surface, const QByteArray &url,
+                           const QRect &picture, const Histogram &film, const Histogram &before, double *playingMs,
+                           double *voutMs)
     {
         bare.stop();
+        if (!blank(surface, picture, film, before))
+            return -1;
         QTest::qWait(400);
         PicturePoller poller;
         poller.start(picture, showing(film, before));
@@ -281,11 +310,12 @@ private slots:
         bare.stop();
 
         QNetworkAccessManager manager;
-        std::vector<double> clickMs, bareMs, rtt1Ms, rtt2Ms, coverMs, resolvingMs, openingMs, playingMs, bareVoutMs;
+        std::vector<double> clickMs, bareMs, rtt1Ms, rtt2Ms, coverMs, resolvingMs, openingMs, playMs, playingMs,
+            bareVoutMs;
         std::printf("\nClick on a film's card -> its first picture on the screen, against a bare libVLC player\n"
                     "opening the resolved URL in a window of the same size (video area %dx%d, render loop %s)\n",
                     videoArea.width(), videoArea.height(), qgetenv("QSG_RENDER_LOOP").constData());
-        std::printf("run   click -> picture (cover, resolving, opening, Playing)   bare -> picture (vout)"
+        std::printf("run   click -> picture (resolving, cover, opening, play, Playing)   bare -> picture (vout)"
                     "   resolutions (first, %s)\n", qPrintable(firstTrack));
         for (int i = 0; i < g_runs; ++i) {
             double c = 0, b = 0, bp = 0, bv = 0;
@@ -294,7 +324,7 @@ private slots:
                 c = clickToPicture(row, picture, film, before, &steps);
                 closePlayer();
             };
-            const auto bareSide = [&] { b = bareOpen(bare, url, barePicture, bareFilm, bareBefore, &bp, &bv); };
+            const auto bareSide = [&] { b = bareOpen(bare, surface, url, barePicture, bareFilm, bareBefore, &bp, &bv); };
             if (i % 2 == 0) {
                 clientSide();
                 bareSide();
@@ -304,8 +334,9 @@ private slots:
             }
             const double r1 = roundTrip(manager, movieId, QString());
             const double r2 = roundTrip(manager, movieId, firstTrack);
-            std::printf("%3d   %15.1f (%5.1f, %5.1f, %6.1f, %6.1f)   %14.1f (%6.1f)   %6.1f + %5.1f\n", i + 1, c,
-                        steps.coverMs, steps.resolvingMs, steps.openingMs, steps.playingMs, b, bv, r1, r2);
+            std::printf("%3d   %15.1f (%4.1f, %5.1f, %5.1f, %5.1f, %6.1f)   %14.1f (%6.1f)   %6.1f + %5.1f\n", i + 1,
+                        c, steps.resolvingMs, steps.coverMs, steps.openingMs, steps.playMs, steps.playingMs, b, bv, r1,
+                        r2);
             std::fflush(stdout);
             QVERIFY2(c > 0 && b > 0 && r1 > 0 && r2 > 0, "a run timed out (negative above)");
             clickMs.push_back(c);
@@ -315,13 +346,14 @@ private slots:
             coverMs.push_back(steps.coverMs);
             resolvingMs.push_back(steps.resolvingMs);
             openingMs.push_back(steps.openingMs);
+            playMs.push_back(steps.playMs);
             playingMs.push_back(steps.playingMs);
             bareVoutMs.push_back(bv);
         }
         using corvale::bench::median;
         const double mc = median(clickMs), mb = median(bareMs), m1 = median(rtt1Ms), m2 = median(rtt2Ms);
-        std::printf("median %14.1f (%5.1f, %5.1f, %6.1f, %6.1f)   %14.1f (%6.1f)   %6.1f + %5.1f\n", mc,
-                    median(coverMs), median(resolvingMs), median(openingMs), median(playingMs), mb,
+        std::printf("median %14.1f (%4.1f, %5.1f, %5.1f, %5.1f, %6.1f)   %14.1f (%6.1f)   %6.1f + %5.1f\n", mc,
+                    median(resolvingMs), median(coverMs), median(openingMs), median(playMs), median(playingMs), mb,
                     median(bareVoutMs), m1, m2);
         const double goal = mb + m1 + m2 + 40.0;
         std::printf("click to picture: %.1f ms against the bare player's %.1f ms (%.2f x, %+.1f ms); goal <= bare + "

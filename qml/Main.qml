@@ -485,10 +485,11 @@ Window {
         if (currentScreen !== "movies")
             currentScreen = "movies";
         selectedMovieId = id;
-        playerVisible = true;
-        inlinePlaybackMode = "movie";
+        // The source is asked for first: its resolution runs while the cover and the player are built.
         if (movieController)
             movieController.playVod("movie", id, fieldText(movie, "title"));
+        playerVisible = true;
+        inlinePlaybackMode = "movie";
     }
     function openSeriesDetail(seriesId) {
         var id = Shell.trimmed(seriesId);
@@ -514,10 +515,11 @@ Window {
             selectedSeriesId = seriesId;
         if (currentScreen !== "series-detail")
             currentScreen = "series-detail";
-        playerVisible = true;
-        inlinePlaybackMode = "episode";
+        // As for a film: the resolution first, the cover and the player while it runs.
         if (seriesController)
             seriesController.playVod("episode", id, Vod.episodePlayTitle(episode, series));
+        playerVisible = true;
+        inlinePlaybackMode = "episode";
     }
     function exitSeriesDetail() {
         closeVodPlayer();

@@ -43,6 +43,7 @@ Rectangle {
     // The picture mode's name shows this long after it changes.
     property int pictureNoticeMs: 1500
     property bool pictureNoticeShown: false
+    property bool wasShown: false
     // How long the controls stay after the last activity.
     property alias hideDelay: autoHide.hideDelay
 
@@ -287,6 +288,7 @@ Rectangle {
     }
 
     Component.onCompleted: {
+        wasShown = visible;
         forceActiveFocus();
         showControls();
         checkResume();
@@ -297,13 +299,17 @@ Rectangle {
     }
     onVisibleChanged: {
         if (visible) {
+            wasShown = true;
             forceActiveFocus();
             showControls();
             return;
         }
         stopTimers();
         hideOverlayWindow();
-        if (hasController && String(controller.activeContentKind || "") === contentKind && playerState !== "idle")
+        // Created inside a cover that is only about to show, the shell starts hidden while its
+        // title already resolves: only leaving a shown player stops it.
+        if (wasShown && hasController && String(controller.activeContentKind || "") === contentKind
+                && playerState !== "idle")
             controller.stop();
     }
     onOverlayActiveChanged: {
