@@ -22,6 +22,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickItem>
@@ -131,6 +132,33 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!shell()->property("controlsVisible").toBool(), delay + 1500);
         QVERIFY2(shown.elapsed() >= delay * 5 / 6, qPrintable(QString::number(shown.elapsed())));
         saveScreenshot(QStringLiteral("live-playing-1600x900.png"));
+    }
+
+    // The windowed live player, its controls gone by themselves: the pointer comes back to the
+    // volume slider and the X server's first click there sets the volume.
+    void firstClickOnTheVolumeSliderSetsTheVolume()
+    {
+        const QVariant productDelay = timing("controlsHide");
+        corvale::test::setTiming(m_window, "controlsHide", 800);
+        const auto restore = qScopeGuard([&] { corvale::test::setTiming(m_window, "controlsHide", productDelay); });
+        QTRY_VERIFY_WITH_TIMEOUT(overlay() && overlay()->isVisible(), 5000);
+        QQuickItem *slider = nullptr;
+        QQuickWindow *overlayWindow = qobject_cast<QQuickWindow *>(overlay());
+        QTRY_VERIFY((slider = findItem(overlayWindow->contentItem(), QStringLiteral("volumeSlider"))) != nullptr);
+        const QPoint global = overlayWindow->mapToGlobal(
+            slider->mapToScene(QPointF(slider->width() * 0.3, slider->height() / 2)).toPoint());
+        const auto xdotool = [](const QStringList &args) { return QProcess::execute("xdotool", args) == 0; };
+        QVERIFY(xdotool({"mousemove", QString::number(global.x() + 200), QString::number(global.y() - 300)}));
+        QTRY_VERIFY_WITH_TIMEOUT(!shell()->property("controlsVisible").toBool(), 6000);
+        QTest::qWait(300);
+        const double before = livePlayback()->volume();
+        QVERIFY(xdotool({"mousemove", QString::number(global.x()), QString::number(global.y())}));
+        QTRY_VERIFY(shell()->property("controlsVisible").toBool());
+        QTest::qWait(250);
+        QVERIFY(xdotool({"click", "1"}));
+        QTRY_VERIFY2(std::abs(livePlayback()->volume() - 0.3) < 0.08,
+                     qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(livePlayback()->volume())));
+        livePlayback()->setVolume(before);
     }
 
     void clickingAnotherChannelSwitches()
