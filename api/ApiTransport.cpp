@@ -28,6 +28,11 @@ constexpr qint64 kCatalogueReplyLimit = 64 * 1024 * 1024;
 constexpr qint64 kInstallerLimit = 1024LL * 1024 * 1024;
 // An error body is read for its "message" only.
 constexpr qint64 kErrorBodyLimit = 64 * 1024;
+// How far Qt's network thread may read ahead of what the handlers have taken. Without a bound it
+// reads as fast as the socket delivers and queues every piece for the GUI thread, so a body that
+// arrives faster than the GUI thread takes it is held whole, limit or not.
+constexpr qint64 kSmallReadAhead = 64 * 1024;
+constexpr qint64 kLargeReadAhead = 1024 * 1024;
 constexpr int kReadDeadlineMs = 60 * 1000;
 constexpr int kCatalogueDeadlineMs = 120 * 1000;
 constexpr int kInstallerDeadlineMs = 60 * 60 * 1000;
@@ -296,6 +301,13 @@ std::shared_ptr<ApiClient::ReplyGuard> ApiClient::guardReply(QNetworkReply *repl
     const ReplyLimits limits = replyLimits(kind);
     auto guard = std::make_shared<ReplyGuard>();
     guard->limit = limits.maxBytes;
+    // The limit then holds at any speed: what is held is at most the limit plus this.
+    const qint64 readAhead = kind == ReplyKind::Small ? kSmallReadAhead : kLargeReadAhead;
+    reply->setReadBufferSize(readAhead);
+    // A request with a body (a POST) starts from the event loop, and Qt's network thread only
+    // hears of a size set after it has started: set again from the event loop, behind the start.
+    QMetaObject::invokeMethod(
+        reply, [reply, readAhead] { reply->setReadBufferSize(readAhead); }, Qt::QueuedConnection);
     // The reply is aborted from inside its own signals; abort() finishes it
     // at once and later signals of it are not delivered.
     const auto overLimit = [reply, guard](qint64 size) {

@@ -31,3 +31,8 @@ add_dependencies(desktop_instance_test corvale)
 add_test(NAME desktop_package_test
   COMMAND bash ${_desktop}/package_test.sh ${CMAKE_BINARY_DIR} $<TARGET_FILE:corvale-devserver>)
 set_tests_properties(desktop_package_test PROPERTIES LABELS "desktop;e2e" TIMEOUT 300 RESOURCE_LOCK x11-display)
+
+# The channel's server end alone: answers, idle connections closed, open ones capped.
+corvale_test(desktop_instance_server_test
+  SOURCES ${_desktop}/desktop_instance_server_test.cpp
+  LABELS desktop LIBS corvale_app)

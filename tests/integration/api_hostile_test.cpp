@@ -6,6 +6,7 @@
 #include "catalog_fixture.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QProcess>
 #include <QScopeGuard>
 
@@ -18,6 +19,8 @@ using namespace catalogtest;
 namespace {
 
 enum class Target { PublicSettings, Me, Live, Login };
+// Reads whose bodies are bounded as they arrive.
+enum class FastRead { Catalogue, Settings, UpdateCheck, Resolution, Health, Installer };
 
 const QString kCode = QStringLiteral("KOD-7731-GIZLI");
 const QString kAccess = QStringLiteral("acc-token-1");
@@ -121,6 +124,7 @@ void makeWritable(const QString &path)
 } // namespace
 
 Q_DECLARE_METATYPE(Target)
+Q_DECLARE_METATYPE(FastRead)
 
 class ApiHostileTest : public QObject
 {
@@ -389,6 +393,102 @@ private slots:
             QVERIFY(!request.hasHeader("authorization"));
             QVERIFY(!request.hasHeader("x-injected"));
         }
+    }
+
+    // A body without end from a backend on its own thread, as fast as loopback carries it, while
+    // the GUI thread is busy for most of a second (a page being applied, a window being drawn): the
+    // network thread must not read ahead meanwhile, so what reached the client before the reply
+    // was closed stays near the limit, whatever the speed. Every kind of bounded read.
+    void fullSpeedBodiesStopAtTheirLimit_data()
+    {
+        QTest::addColumn<FastRead>("read");
+        QTest::newRow("catalogue page") << FastRead::Catalogue;
+        QTest::newRow("public settings") << FastRead::Settings;
+        QTest::newRow("update check") << FastRead::UpdateCheck;
+        QTest::newRow("playback resolution") << FastRead::Resolution;
+        QTest::newRow("health report") << FastRead::Health;
+        QTest::newRow("installer download") << FastRead::Installer;
+    }
+    void fullSpeedBodiesStopAtTheirLimit()
+    {
+        QFETCH(FastRead, read);
+        const QString resolution = QStringLiteral("/me/native/vod/movie/m1/playback");
+        const QString health = QStringLiteral("/me/vod/movie/m1/health");
+        const QString installer = QStringLiteral("/dl/setup.run");
+        ThreadedStubBackend backend;
+        QVERIFY(backend.start());
+        backend.run([&](StubBackend &stub) {
+            StubBackend::Reply endless = StubBackend::endlessBody(R"({"id":"x","title":"y"},)");
+            endless.body.prepend(R"({"items":[)");
+            stub.setFallback(endless);
+            stub.on("GET", QStringLiteral("/me/app-update/check"),
+                    read == FastRead::Installer
+                        ? StubBackend::json(QJsonObject{{"latestVersion", "9.0.0"},
+                                                        {"updateAvailable", true},
+                                                        {"downloadUrl", stub.baseUrl(installer)}})
+                        : endless);
+        });
+        storeTokens(kAccess, kRefresh);
+        ApiClient client;
+        client.setApiBaseUrl(backend.baseUrl());
+        client.setReplyLimits(ApiClient::ReplyKind::Catalogue, {kCatalogueLimit, 0});
+        client.setReplyLimits(ApiClient::ReplyKind::Installer, {2 * kCatalogueLimit, 0});
+        const qint64 limit = read == FastRead::Catalogue   ? kCatalogueLimit
+                             : read == FastRead::Installer ? 2 * kCatalogueLimit
+                                                           : client.replyLimits(ApiClient::ReplyKind::Small).maxBytes;
+        if (read == FastRead::Installer) {
+            client.checkAppUpdate();
+            QTRY_VERIFY(!client.appUpdate().isEmpty());
+        }
+
+        QSignalSpy failed(&client, &ApiClient::requestFailed);
+        QObject receiver;
+        bool answered = false;
+        const auto own = [&](QNetworkReply *reply) {
+            client.watchBoundedReply(reply, &receiver, [&answered](const ApiClient::ApiReply &r) {
+                QVERIFY(r.failed && r.transportFailure && r.body.isEmpty());
+                answered = true;
+            });
+        };
+        std::function<bool()> ended = [&] { return failed.count() == 1 && !client.busy(); };
+        switch (read) {
+        case FastRead::Catalogue: client.fetchLiveCatalog(); break;
+        case FastRead::Settings: client.fetchPublicSettings(); break;
+        case FastRead::UpdateCheck:
+            // Any other error clears the offer without a word.
+            client.checkAppUpdate();
+            ended = [&] { return !client.busy(); };
+            break;
+        case FastRead::Resolution:
+            own(client.networkManager()->get(client.authorizedRequest(resolution)));
+            ended = [&] { return answered; };
+            break;
+        case FastRead::Health:
+            own(client.networkManager()->post(client.authorizedRequest(health), QByteArray("{}")));
+            ended = [&] { return answered; };
+            break;
+        case FastRead::Installer:
+            client.installAppUpdate();
+            ended = [&] { return failed.count() == 1 && !client.updateInProgress(); };
+            break;
+        }
+        QTRY_VERIFY(backend.bytesSent() > 0);
+        QThread::msleep(800);
+        QTRY_VERIFY_WITH_TIMEOUT(ended(), 10000);
+        StubBackend::settle(100);
+        const qint64 sent = backend.bytesSent();
+        qInfo("%.1f MB taken for a limit of %.1f MB", double(sent) / 1e6, double(limit) / 1e6);
+        // The limit, the read-ahead and what the system's socket buffers hold on both ends.
+        constexpr qint64 kSlack = 16 * 1024 * 1024;
+        QVERIFY2(sent < limit + kSlack, qPrintable(QStringLiteral("%1 MB taken for a limit of %2 MB")
+                                                      .arg(double(sent) / 1e6, 0, 'f', 1)
+                                                      .arg(double(limit) / 1e6, 0, 'f', 1)));
+        QVERIFY(client.liveChannels().isEmpty());
+        QVERIFY(client.publicSettings().isEmpty());
+        if (read == FastRead::Installer)
+            QVERIFY(!QFile::exists(client.downloadPath()));
+        if (read == FastRead::UpdateCheck)
+            QVERIFY(client.appUpdate().isEmpty());
     }
 
     // Pages are parsed away from the GUI thread; a page of an older listing
