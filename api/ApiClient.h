@@ -18,6 +18,7 @@
 #include <QList>
 #include <QNetworkRequest>
 #include <QObject>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -289,6 +290,9 @@ private:
     // schedule deletion, finishRequest) before calling the handler.
     void sendGet(const QString &path, const QUrlQuery &query, bool withToken, ReplyHandler handler);
     void sendPost(const QString &path, const QJsonObject &body, bool withToken, ReplyHandler handler);
+    // A GET without token whose answer is the same for everyone. While m_joinPublicReads is set
+    // and one for the same URL is on its way, the call joins it instead of sending again.
+    void sendPublicRead(const QString &path, ReplyHandler handler);
     // A token-carrying catalogue GET whose successful body is parsed and its
     // records built on a worker thread; the handler runs on the GUI thread
     // with reply.page filled, and the request counts as busy until then.
@@ -443,6 +447,10 @@ private:
     ReplyLimits m_smallLimits;
     ReplyLimits m_catalogueLimits;
     ReplyLimits m_installerLimits;
+    // Public reads on their way, per URL (sendPublicRead). A sign-out joins them: every request
+    // a revoked session failed signs out in turn, and each sign-out reads the public data.
+    QHash<QString, int> m_publicReadsInFlight;
+    bool m_joinPublicReads = false;
     // Parses catalogue replies and frees retired lists.
     QThreadPool *m_workers = nullptr;
     // The session store refused a write: warned once per run, at bootstrap

@@ -277,6 +277,19 @@ void ApiClient::sendGet(const QString &path, const QUrlQuery &query, bool withTo
     watchReply(m_networkManager->get(request), ReplyKind::Small, nullptr, nullptr, std::move(handler));
 }
 
+void ApiClient::sendPublicRead(const QString &path, ReplyHandler handler)
+{
+    const QString url = buildApiUrl(path).toString();
+    if (m_joinPublicReads && m_publicReadsInFlight.value(url) > 0)
+        return; // the answer on its way is applied for this call too
+    ++m_publicReadsInFlight[url];
+    sendGet(path, {}, false, [this, url, handler = std::move(handler)](const ApiReply &reply) {
+        if (--m_publicReadsInFlight[url] <= 0)
+            m_publicReadsInFlight.remove(url);
+        handler(reply);
+    });
+}
+
 void ApiClient::sendCatalogueGet(const QString &path, const QUrlQuery &query, CatalogRecords::RecordBuilder item,
                                  CatalogRecords::RecordBuilder group, ReplyHandler handler)
 {
