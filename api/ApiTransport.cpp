@@ -434,13 +434,15 @@ void ApiClient::watchReply(QNetworkReply *reply, ReplyKind kind, CatalogRecords:
                             if (handler)
                                 handler(result);
                         });
-                watcher->setFuture(runOn<Parsed>(m_workers, [pieces = std::move(pieces), item, group]() mutable {
-                    // Joined and freed here, not on the GUI thread.
-                    const QByteArray text = pieces.size() == 1 ? pieces.first() : pieces.join();
-                    pieces.clear();
-                    return std::make_shared<CatalogRecords::CataloguePage>(
-                        CatalogRecords::parseCataloguePage(text, item, group));
-                }));
+                const qsizetype maxRecords = m_maxPageRecords;
+                watcher->setFuture(
+                    runOn<Parsed>(m_workers, [pieces = std::move(pieces), item, group, maxRecords]() mutable {
+                        // Joined and freed here, not on the GUI thread.
+                        const QByteArray text = pieces.size() == 1 ? pieces.first() : pieces.join();
+                        pieces.clear();
+                        return std::make_shared<CatalogRecords::CataloguePage>(
+                            CatalogRecords::parseCataloguePage(text, item, group, maxRecords));
+                    }));
             });
 }
 
@@ -464,6 +466,15 @@ bool ApiClient::handleFailure(const ApiReply &reply, const QString &context, con
     if (takeAuthPath(reply, context, retry))
         return true;
     reportError(context, failureMessage(reply, fallback, secret));
+    return true;
+}
+
+bool ApiClient::noteTrimmedPage(const CatalogRecords::CataloguePage &page)
+{
+    if (page.dropped <= 0)
+        return false;
+    setNotice(QStringLiteral("Sunucudan gelen katalog sayfası çok büyük; yalnızca ilk %1 kayıt gösteriliyor.")
+                  .arg(m_maxPageRecords));
     return true;
 }
 

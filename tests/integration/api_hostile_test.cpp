@@ -491,6 +491,66 @@ private slots:
             QVERIFY(client.appUpdate().isEmpty());
     }
 
+    // A backend that ignores the page size: a reply of more records than the client can use is
+    // cut (items and groups), in order, with a notice; the listing pages no further, whatever
+    // total it claims. Both the small and the large (over a megabyte) parse.
+    void aPageOfMoreThanTheClientUsesIsCutWithANotice_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("delivered");
+        QTest::newRow("live, small reply") << kLive << 1500;
+        QTest::newRow("live, large reply") << kLive << 20000;
+        QTest::newRow("movies") << kMovies << 1500;
+        QTest::newRow("series") << kSeries << 1500;
+    }
+    void aPageOfMoreThanTheClientUsesIsCutWithANotice()
+    {
+        QFETCH(QString, route);
+        QFETCH(int, delivered);
+        constexpr int kCap = 1000;
+        QStringList all;
+        QJsonArray groups;
+        for (int i = 0; i < delivered; ++i) {
+            all << QStringLiteral("r%1").arg(i);
+            groups.append(QJsonObject{{"title", QStringLiteral("G%1").arg(i)}, {"count", 1}});
+        }
+        // Padded, so that the large row goes through the item-by-item parse.
+        QByteArray body = page(all, 50 * delivered, QStringLiteral("x").repeated(delivered > 10000 ? 40 : 1), groups);
+        StubBackend stub;
+        QVERIFY(stub.start());
+        stub.on("GET", route, StubBackend::json(body));
+        auto client = signedInClient(stub);
+        client->setMaxPageRecords(kCap);
+        QSignalSpy failed(client.get(), &ApiClient::requestFailed);
+        if (route == kLive)
+            client->fetchLiveCatalog();
+        else if (route == kMovies)
+            client->fetchMovieCatalog();
+        else
+            client->fetchSeriesCatalog();
+        QVERIFY(drained(*client));
+        QVERIFY(failed.isEmpty());
+        const QVariantList list = route == kLive ? client->liveChannels()
+                                  : route == kMovies ? client->movies()
+                                                     : client->series();
+        QCOMPARE(ids(list), all.mid(0, kCap));
+        QCOMPARE(client->notice(),
+                 QStringLiteral("Sunucudan gelen katalog sayfası çok büyük; yalnızca ilk 1000 kayıt gösteriliyor."));
+        if (route == kLive) {
+            QCOMPARE(client->liveGroups().size(), kCap);
+            QVERIFY(!client->liveHasMore());
+            client->loadMoreLive();
+        } else if (route == kMovies) {
+            QCOMPARE(client->movieGroups().size(), kCap);
+            QVERIFY(!client->movieHasMore());
+            QCOMPARE(client->movieTotal(), kCap);
+            client->loadMoreMovies();
+        }
+        StubBackend::settle(100);
+        QCOMPARE(stub.requestCount("GET", route), 1);
+
+    }
+
     // Pages are parsed away from the GUI thread; a page of an older listing
     // that finishes parsing after a newer one must still be dropped.
     void aPageParsedLateNeverOverwritesANewerListing()
