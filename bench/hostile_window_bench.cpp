@@ -32,6 +32,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <cstdio>
 #include <functional>
@@ -210,6 +211,24 @@ private slots:
                                 double(m_backend.bytesSent() - sentBefore) / 1e6);
             }
             report("endless body, live catalogue", runs, 100, 150);
+            // The same while the GUI thread is busy elsewhere for 300 ms once the body flows (a
+            // frame, a page being applied): what Qt's network thread reads meanwhile is held.
+            // The stall is that 300 ms by construction; the memory is the figure.
+            runs.clear();
+            for (int run = 0; run < m_runs; ++run) {
+                const qint64 sentBefore = m_backend.bytesSent();
+                runs.push_back(measure(
+                    [&] {
+                        client().fetchLiveCatalog(1, 300);
+                        QTest::qWaitFor([&] { return m_backend.bytesSent() > sentBefore; }, 5000);
+                        QThread::msleep(300);
+                    },
+                    [&] { return !client().busy(); }));
+                if (run == 0)
+                    std::printf("  (%.0f MB taken before the reply was closed)\n",
+                                double(m_backend.bytesSent() - sentBefore) / 1e6);
+            }
+            report("endless body, GUI busy 300 ms", runs, 400, 150);
         }
 
         // A 50 MB page of 50,000 valid channels, locked (nothing plays).
