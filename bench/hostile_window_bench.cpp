@@ -220,7 +220,7 @@ private slots:
                 runs.push_back(measure(
                     [&] {
                         client().fetchLiveCatalog(1, 300);
-                        QTest::qWaitFor([&] { return m_backend.bytesSent() > sentBefore; }, 5000);
+                        (void)QTest::qWaitFor([&] { return m_backend.bytesSent() > sentBefore; }, 5000);
                         QThread::msleep(300);
                     },
                     [&] { return !client().busy(); }));
