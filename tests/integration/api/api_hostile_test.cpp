@@ -591,6 +591,8 @@ private slots:
                                                                                     : StubBackend::json(big);
         });
         auto client = signedInClient(stub);
+        // Built whole, so that it takes its time on the worker.
+        client->setMaxPageRecords(second.size());
         client->fetchLiveCatalog(1, 300);
         QVERIFY(drained(*client));
         client->loadMoreLive();
