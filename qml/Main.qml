@@ -521,10 +521,11 @@ Window {
         if (currentScreen !== "movies")
             currentScreen = "movies";
         selectedMovieId = id;
-        playerVisible = true;
-        inlinePlaybackMode = "movie";
+        // The source is asked for first: its resolution runs while the cover and the player are built.
         if (movieController)
             movieController.playVod("movie", id, fieldText(movie, "title"));
+        playerVisible = true;
+        inlinePlaybackMode = "movie";
     }
     function openSeriesDetail(seriesId) {
         var id = Shell.trimmed(seriesId);
@@ -550,10 +551,11 @@ Window {
             selectedSeriesId = seriesId;
         if (currentScreen !== "series-detail")
             currentScreen = "series-detail";
-        playerVisible = true;
-        inlinePlaybackMode = "episode";
+        // As for a film: the resolution first, the cover and the player while it runs.
         if (seriesController)
             seriesController.playVod("episode", id, Vod.episodePlayTitle(episode, series));
+        playerVisible = true;
+        inlinePlaybackMode = "episode";
     }
     function exitSeriesDetail() {
         closeVodPlayer();
@@ -729,6 +731,7 @@ Window {
     // ---- personal data (the account's local store; the rules are in Personal.js) ------------------------
     readonly property var store: typeof personalStore !== "undefined" ? personalStore : null
     function resumePositionFor(kind, id) { return store ? store.resumePositionFor(kind, id) : 0; }
+    function titleMarkFor(kind, id) { return store ? store.titleMark(kind, id) : null; }
     function rememberTrackChoice(kind, track) {
         var call = Personal.trackChoiceCall(kind, track);
         if (store && call.length > 0)
@@ -820,8 +823,6 @@ Window {
         var moment = !liveController ? "none" : LiveFilters.liveStartMoment(
                 controllerKind(liveController) === "live" ? String(liveController.activeChannelId) : null, id,
                 !!forceRestart, playerVisible && inlinePlaybackMode === "live" && currentScreen === "live");
-        if (liveController)
-            liveController.videoFillMode = videoFullscreen ? "fill" : "fit";
         if (moment === "early")
             liveController.playChannel(id);
         selectedLiveId = id;
@@ -848,6 +849,10 @@ Window {
                 window.livePage.zap(step, false);
         }
         function onNextEpisodeRequested(episode) {
+            if (window.inlinePlaybackMode === "episode")
+                window.playEpisode(episode, apiClient.seriesById(window.fieldText(episode, "seriesId")));
+        }
+        function onPreviousEpisodeRequested(episode) {
             if (window.inlinePlaybackMode === "episode")
                 window.playEpisode(episode, apiClient.seriesById(window.fieldText(episode, "seriesId")));
         }
@@ -951,12 +956,19 @@ Window {
     }
     function exitSeriesFullscreen() { leavePlayerFullscreen("series"); }
 
+    // The automatic picture mode fills in full screen and fits in a window; the user's own choice
+    // (the player's picture menu) is kept by the controllers and is not overwritten here.
     onVideoFullscreenChanged: {
-        if (!liveController)
-            return;
-        liveController.liveFullscreenActive = videoFullscreen;
-        if (inlinePlaybackMode === "live" || controllerKind(liveController) === "live")
-            liveController.videoFillMode = videoFullscreen ? "fill" : "fit";
+        if (liveController)
+            liveController.liveFullscreenActive = videoFullscreen;
+    }
+    onMovieFullscreenChanged: {
+        if (movieController)
+            movieController.liveFullscreenActive = movieFullscreen;
+    }
+    onSeriesFullscreenChanged: {
+        if (seriesController)
+            seriesController.liveFullscreenActive = seriesFullscreen;
     }
 
     // ---- toasts, quitting, shortcuts ------------------------------------------------------------------------------

@@ -214,6 +214,9 @@ Item {
                     windowFullscreen: signedInLayer.window.seriesFullscreen
                     resumeLookup: signedInLayer.window.resumePositionFor
                     trackMemory: signedInLayer.window.rememberTrackChoice
+                    titleMark: signedInLayer.window.titleMarkFor
+                    titleMarksRevision: signedInLayer.window.store ? signedInLayer.window.store.titleMarksRevision : 0
+                    continueWatching: signedInLayer.window.store ? signedInLayer.window.store.continueWatching : []
                     compact: signedInLayer.window.compactWindow
                     shellPadding: signedInLayer.window.shellPadding
                     sectionSpacing: signedInLayer.window.sectionSpacing
