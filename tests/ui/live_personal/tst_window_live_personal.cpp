@@ -107,6 +107,8 @@ class LivePersonalWindowTest : public corvale::test::WindowFixture
         markRegisterPromptUsed();
         signIn();
         QVERIFY(store());
+        // Each PIN try costs most of a second at the real cost; the rules are the same at the least.
+        store()->setPinCost(1, 8192);
         QTRY_VERIFY(store()->available());
     }
 
@@ -324,7 +326,7 @@ private slots:
 
         bool done = false;
         connect(store(), &PersonalStore::parentalPinResult, this, [&done] { done = true; });
-        store()->setParentalPin("1234");
+        store()->setParentalPin("1234", "1234");
         QTRY_VERIFY(done);
         QVERIFY(store()->parentalLockActive());
         QTRY_VERIFY(!homeLiveIds().contains("x1"));
@@ -370,7 +372,7 @@ private slots:
     {
         signInWithStore("lockout-account");
         QSignalSpy results(store(), &PersonalStore::parentalPinResult);
-        store()->setParentalPin("1234");
+        store()->setParentalPin("1234", "1234");
         QTRY_COMPARE(results.size(), 1);
         openLive();
         click("liveChip_parental");
@@ -382,13 +384,13 @@ private slots:
             click("livePinSubmit");
             QTRY_COMPARE(results.size(), 1 + attempt);
         }
-        QTRY_COMPARE(text("livePinMessage"), PersonalStore::pinLockedMessage());
+        QTRY_COMPARE(text("livePinMessage"), PersonalStore::pinLockedMessage(30'000));
         // Even the right PIN waits out the lockout.
         click("livePinField");
         typeText("1234");
         click("livePinSubmit");
         QTRY_COMPARE(results.size(), 2 + PersonalStore::kMaxPinAttempts);
-        QCOMPARE(text("livePinMessage"), PersonalStore::pinLockedMessage());
+        QVERIFY(text("livePinMessage").startsWith(QStringLiteral("Çok fazla yanlış deneme.")));
         QVERIFY(store()->parentalLockActive());
         QVERIFY(!item("liveCountryChip_ADULTS"));
     }
