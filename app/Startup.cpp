@@ -4,8 +4,10 @@
 #include "app/FirstFrame.h"
 #include "app/InstanceServer.h"
 #include "app/MediaSession.h"
+#include "app/PrivateData.h"
 #include "app/UiObjects.h"
 #include "media/NativeVideoSurface.h"
+#include "platform/PrivateFiles.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationRequests.h"
 #include "playback/LivePlaybackController.h"
@@ -133,6 +135,9 @@ int run(int argc, char **argv, const QUrl &mainDocument)
     const qint64 enteredNs = steadyClockNs();
     QCoreApplication::setOrganizationName(QStringLiteral("Corvale"));
     QCoreApplication::setApplicationName(QStringLiteral("Corvale Pro"));
+    // Everything the client writes from here on (settings, the session key, the personal store,
+    // caches, saved files) is the user's alone.
+    platform::restrictNewFilesToUser();
 
     // One client per user: a second start hands over to the running one and leaves before it
     // touches the trace or the display. A start-up probe measures a start of its own.
@@ -160,6 +165,10 @@ int run(int argc, char **argv, const QUrl &mainDocument)
     // Linux dozens of files). Read on a worker while the window document and the graphics driver
     // load, it is off the way to the first frame; the database guards itself against threads.
     const std::jthread fontDatabaseWarmUp([] { QFontDatabase::families(); });
+
+    // What an older client left readable to every local user is narrowed beside the start-up.
+    const std::jthread privateData(
+        [folders = privateDataFolders(), files = legacySavedFiles()] { tightenPrivateData(folders, files); });
 
     QCoreApplication::setApplicationVersion(QStringLiteral(CORVALE_APP_VERSION));
     QGuiApplication::setDesktopFileName(QLatin1String(kDesktopId));
