@@ -284,7 +284,7 @@ Window {
             return;
         var path = apiClient.saveTextFile("corvale-kod", AuthCode.issuedCodeFileText(issuedCode));
         if (path && String(path).length > 0)
-            showToast("Kod dosyası kaydedildi.", success);
+            showToast("Kod dosyası kaydedildi: " + path, success);
         else
             showToast("Kod dosyası kaydedilemedi.", danger);
     }
