@@ -7,6 +7,7 @@
 #include "app/PrivateData.h"
 #include "app/UiObjects.h"
 #include "media/NativeVideoSurface.h"
+#include "platform/GraphicsCache.h"
 #include "platform/PrivateFiles.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationRequests.h"
@@ -158,9 +159,13 @@ int run(int argc, char **argv, const QUrl &mainDocument)
     appendStartupTrace(earlyTrace, QStringLiteral("startup: enter-main"));
 
     const QString backend = applyGraphicsBackendEnvironment();
+    // Before any OpenGL: a full disk must not be able to crash the driver's shader cache.
+    const platform::ShaderCacheState shaderCache = platform::secureShaderCacheForFullDisk();
 
     QGuiApplication app(argc, argv);
     appendStartupTrace(earlyTrace, QStringLiteral("startup: app-created"));
+    if (shaderCache == platform::ShaderCacheState::Disabled)
+        appendStartupTrace(earlyTrace, QStringLiteral("startup: shader-cache disabled (no disk space)"));
     // The first text on screen makes the font database read the system's font configuration (on
     // Linux dozens of files). Read on a worker while the window document and the graphics driver
     // load, it is off the way to the first frame; the database guards itself against threads.

@@ -724,6 +724,7 @@ Window {
         target: window.store
         ignoreUnknownSignals: true
         function onStoreReset(message) { window.showToast(message, window.info); }
+        function onWriteFailed(message) { window.showToast(message, window.danger); }
         function onParentalPinResult(action, ok, message) {
             if (action === "unlock" && livePersonal.takeUnlockResult(ok, message))
                 return;

@@ -4,3 +4,12 @@ add_dependencies(app_run_test corvale)
 
 corvale_test(app_broken_document_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_broken_document_test.cpp LABELS app GUI LIBS corvale_app)
 qt_add_resources(app_broken_document_test "broken_document" PREFIX /broken BASE ${CMAKE_CURRENT_LIST_DIR}/app_broken FILES ${CMAKE_CURRENT_LIST_DIR}/app_broken/Main.qml)
+
+# The real executable in a home of its own against the demo backend: owner-only files (fresh and
+# over an older install) and a full disk (a small tmpfs home, as root).
+corvale_test(app_private_data_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_private_data_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/devserver_fixture.h
+  LABELS app e2e store GUI TIMEOUT 240
+  ENV "CORVALE_DEVSERVER=$<TARGET_FILE:corvale-devserver>")
+target_compile_definitions(app_private_data_test PRIVATE CORVALE_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+add_dependencies(app_private_data_test corvale corvale-devserver)
