@@ -367,9 +367,10 @@ void PersonalStore::setAccountId(const QString &accountId)
     postWithReply<Snapshot>(
         [this, path, marker](StoreDatabase &db) {
             Snapshot s;
+            // A file that cannot even be opened for a full disk is reported like a refused save.
+            m_reportedWriteFailures = db.writeFailures();
             s.result = db.open(path);
             s.movedAside = db.movedAsidePath();
-            m_reportedWriteFailures = db.writeFailures();
             if (s.result == StoreDatabase::OpenResult::Unavailable) {
                 judgePin(QString(), marker, false, s.pinSet, s.pinLost);
                 return s;

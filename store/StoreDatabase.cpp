@@ -213,6 +213,8 @@ bool StoreDatabase::configure()
     QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
     if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next()) {
         qCWarning(lcStore) << "personal data journal cannot be set:" << q.lastError().text();
+        if (q.lastError().nativeErrorCode() == QLatin1String("13")) // SQLITE_FULL: told like a refused save
+            ++m_writeFailures;
         return false;
     }
     // A lost last second of positions after a power cut is acceptable; a stall on every save is not.
