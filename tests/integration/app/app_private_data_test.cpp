@@ -116,10 +116,12 @@ class AppPrivateDataTest : public QObject
             process.waitForFinished(5000);
         }
     }
-    QString playingEvents() const
+    // The health reports the demo backend logged since `from` (a size of the log).
+    qint64 healthLogSize() const { return QFileInfo(m_state.path() + "/health.jsonl").size(); }
+    QString playingEvents(qint64 from = 0) const
     {
         QFile log(m_state.path() + "/health.jsonl");
-        if (!log.open(QIODevice::ReadOnly))
+        if (!log.open(QIODevice::ReadOnly) || !log.seek(from))
             return {};
         return QString::fromUtf8(log.readAll());
     }
@@ -237,6 +239,7 @@ private slots:
             "mkdir -p \"$1/.cache/mesa_shader_cache\"; truncate -s 1310728 \"$1/.cache/mesa_shader_cache/index\"; "
             "dd if=/dev/zero of=\"$1/fill\" bs=64k 2>/dev/null || true; exec \"$3\"");
         QFile::remove(tracePath());
+        const qint64 healthFrom = healthLogSize();
         QProcess process;
         process.setProcessEnvironment(environment(mountPoint.path()));
         process.setProgram("unshare");
@@ -250,11 +253,12 @@ private slots:
         // Home's cards arrive a moment after the first frame: Enter until a film plays.
         QElapsedTimer clock;
         clock.start();
-        while (playingEvents().isEmpty() && process.state() == QProcess::Running && clock.elapsed() < 30000) {
+        while (!playingEvents(healthFrom).contains("\"session-created\"") && process.state() == QProcess::Running
+               && clock.elapsed() < 30000) {
             pressEnterIn(pid);
             QTest::qWait(2500);
         }
-        QVERIFY2(playingEvents().contains("\"session-created\"") || process.state() != QProcess::Running,
+        QVERIFY2(playingEvents(healthFrom).contains("\"session-created\"") || process.state() != QProcess::Running,
                  "no film was started");
         // The picture comes up (the driver compiles its shaders) and the film plays on a full disk
         // for a while: positions are saved (and refused) every few seconds.
