@@ -16,4 +16,4 @@ corvale_test(app_private_data_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_private
   ENV "CORVALE_DEVSERVER=$<TARGET_FILE:corvale-devserver>")
 target_compile_definitions(app_private_data_test PRIVATE CORVALE_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
 add_dependencies(app_private_data_test corvale corvale-devserver)
-set_tests_properties(app_private_data_test PROPERTIES RESOURCE_LOCK corvale-startup-log)
+set_tests_properties(app_private_data_test PROPERTIES RESOURCE_LOCK "x11-display;corvale-startup-log")
