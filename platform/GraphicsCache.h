@@ -4,9 +4,9 @@
 //
 // Linux: Mesa (the OpenGL of the window and of libVLC's video output) keeps the index of its
 // shader cache in a memory-mapped file of fixed size that it creates sparse. Once the disk is
-// full, the first write into a page of it that was never allocated kills the process (seen as a
-// crash inside libVLC's video output). Before any OpenGL starts, the index is given all its disk
-// space; when there is no room even for that, Mesa's disk cache is switched off for this run.
+// full, the first write into a page of it that was never allocated kills the process with SIGBUS.
+// Before any OpenGL starts, an index Mesa left with holes is given all its disk space; when there
+// is no room even for that, Mesa's disk cache is switched off for this run.
 // Windows: the drivers' caches are their own business; nothing to do.
 // Qt-free on purpose: the Windows side compiles with a bare cross compiler.
 

@@ -12,9 +12,6 @@
 namespace corvale::platform {
 namespace {
 
-// Mesa's index: a 64-bit size followed by 65,536 keys of 20 bytes.
-constexpr off_t kIndexBytes = 8 + 65536 * 20;
-
 bool envSet(const char *name)
 {
     const char *value = std::getenv(name);
@@ -35,17 +32,6 @@ std::string cacheFolder()
     return {};
 }
 
-bool makeFolders(const std::string &path)
-{
-    struct stat st{};
-    if (stat(path.c_str(), &st) == 0)
-        return S_ISDIR(st.st_mode);
-    const auto slash = path.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !makeFolders(path.substr(0, slash)))
-        return false;
-    return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 void disableDiskCache()
 {
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
@@ -59,30 +45,28 @@ ShaderCacheState secureShaderCacheForFullDisk()
     if (envSet("MESA_SHADER_CACHE_DISABLE") || envSet("MESA_GLSL_CACHE_DISABLE"))
         return ShaderCacheState::Ready;
     const std::string folder = cacheFolder();
-    if (folder.empty() || !makeFolders(folder)) {
-        disableDiskCache();
-        return ShaderCacheState::Disabled;
-    }
+    if (folder.empty())
+        return ShaderCacheState::Ready;
+    // Only an index Mesa made itself is looked after: a driver that keeps no cache here gets none.
     const std::string index = folder + "/index";
-    const int fd = open(index.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = open(index.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return errno == ENOENT ? ShaderCacheState::Ready : (disableDiskCache(), ShaderCacheState::Disabled);
     struct stat st{};
-    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (fd >= 0)
-            close(fd);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
         disableDiskCache();
         return ShaderCacheState::Disabled;
     }
-    // An index of another Mesa's size is allocated as it is; a new one gets the size Mesa expects.
-    const off_t length = st.st_size > 0 ? st.st_size : kIndexBytes;
-    int rc;
-    do {
-        rc = posix_fallocate(fd, 0, length);
-    } while (rc == EINTR);
+    // Already allocated blocks cost nothing; the holes get their space now or the cache is off.
+    int rc = 0;
+    if (st.st_size > 0 && off_t(st.st_blocks) * 512 < st.st_size) {
+        do {
+            rc = posix_fallocate(fd, 0, st.st_size);
+        } while (rc == EINTR);
+    }
     close(fd);
     if (rc != 0) {
-        // A file Mesa would map with holes in it is worse than no cache at all.
-        if (st.st_size == 0)
-            unlink(index.c_str());
         disableDiskCache();
         return ShaderCacheState::Disabled;
     }

@@ -273,6 +273,9 @@ private slots:
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
         QVERIFY(traceHas("shutdown: players stopped"));
+        // The index left with holes could not get its space on the full disk: the cache was off.
+        if (qEnvironmentVariableIsEmpty("CORVALE_TEST_CLIENT"))
+            QVERIFY(traceHas("startup: shader-cache disabled"));
     }
 };
 
