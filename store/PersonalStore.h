@@ -57,6 +57,8 @@ class PersonalStore : public QObject
     Q_PROPERTY(bool parentalBusy READ parentalBusy NOTIFY parentalChanged)
     // A PIN was set but its record cannot be used: only the access code can set a new one.
     Q_PROPERTY(bool parentalPinLost READ parentalPinLost NOTIFY parentalChanged)
+    // Raised whenever a title's watched mark or resume position changes (bindings on titleMark).
+    Q_PROPERTY(int titleMarksRevision READ titleMarksRevision NOTIFY titleMarksChanged)
 
 public:
     // Wrong tries before the first lock-out; every further wrong try locks for the next step.
@@ -100,6 +102,7 @@ public:
     bool parentalLockActive() const { return m_pinSet && !m_unlocked; }
     bool parentalBusy() const { return m_pinJobs > 0; }
     bool parentalPinLost() const { return m_pinSet && m_pinLost; }
+    int titleMarksRevision() const { return m_marksRevision; }
 
     // ---- resume --------------------------------------------------------------------------------
     // details: "title", "artwork", "seriesId", "seriesTitle" (blank ones keep what is stored), and
@@ -110,6 +113,9 @@ public:
     // Where to start the title again; 0 when it should start from the beginning.
     Q_INVOKABLE double resumePositionFor(const QString &kind, const QString &id) const;
     Q_INVOKABLE void removeFromContinueWatching(const QString &kind, const QString &id);
+    // What a title's card or episode pill shows: "watched" (bool) and "progress" (0..1, 0 when
+    // there is nothing to resume).
+    Q_INVOKABLE QVariantMap titleMark(const QString &kind, const QString &id) const;
 
     // ---- languages -----------------------------------------------------------------------------
     // The track the user picked (a track map of the controller's lists), or "off" / empty.
@@ -162,6 +168,7 @@ signals:
     void favouritesChanged();
     void lastChannelChanged();
     void parentalChanged();
+    void titleMarksChanged();
     // The account's file could not be read and was started afresh (once per occurrence).
     void storeReset(const QString &message);
     // A PIN action finished: action is "set", "clear", "recover" or "unlock"; message is empty on
@@ -180,6 +187,7 @@ private:
     void applySnapshot(const Snapshot &snapshot, bool replaceAll);
     void resetToEmpty();
     void refreshContinueWatching();
+    void marksChanged();
     void setPreferenceValue(const QString &key, const QString &value);
     void followAccount();
     struct PinReply;
@@ -203,6 +211,8 @@ private:
     bool m_available = false;
     QHash<QString, QPair<double, double>> m_resumable; // "kind/id" -> position, duration
     QSet<QString> m_touched; // titles written since the current file began opening
+    QSet<QString> m_watched; // "kind/id" of the titles marked watched
+    int m_marksRevision = 0;
     QVariantList m_continueWatching;
     QString m_audioLanguage;
     QString m_subtitleLanguage;
