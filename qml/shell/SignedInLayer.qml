@@ -16,6 +16,18 @@ Item {
 
     required property Main window
 
+    // The header's account code shown in clear (masked otherwise), and the sign-out question;
+    // both end with the session.
+    property bool accountCodeShown: false
+    property bool signOutAsked: false
+    Connections {
+        target: apiClient
+        function onAuthenticatedChanged() {
+            signedInLayer.accountCodeShown = false;
+            signedInLayer.signOutAsked = false;
+        }
+    }
+
     // Surface hosts of the player shells: the live one and the movie/episode one.
     property Component liveVideoSurfaceComponent: Component { LiveVideoSurfaceHost {} }
     property Component vodVideoSurfaceComponent: Component { VodVideoSurfaceHost {} }
@@ -36,10 +48,13 @@ Item {
             visible: height > 0
             currentScreen: signedInLayer.window.currentScreen
             compact: signedInLayer.window.compactWindow
-            accountLabel: signedInLayer.window.accountCodeLabel
+            accountLabel: Shell.accountCodeLabel(signedInLayer.window.userData(), signedInLayer.accountCodeShown)
+            accountHasCode: Shell.hasAccountCode(signedInLayer.window.userData())
+            accountCodeShown: signedInLayer.accountCodeShown
             fontScale: signedInLayer.window.fontScale
             onNavigationRequested: function (screen) { signedInLayer.window.openScreen(screen); }
-            onLogoutRequested: apiClient.logout()
+            onAccountCodeRevealToggled: signedInLayer.accountCodeShown = !signedInLayer.accountCodeShown
+            onLogoutRequested: signedInLayer.signOutAsked = true
         }
 
         // Height 0 while there is nothing to announce.
@@ -354,6 +369,23 @@ Item {
             onAssetChosen: function (assetId) { signedInLayer.window.selectCryptoAsset(assetId); }
             onCopyRequested: function (label, value) { signedInLayer.window.copyPaymentValue(label, value); }
             onReportRequested: signedInLayer.window.reportPayment()
+        }
+    }
+
+    // Asked once before the header signs out (level 50, over the pages and panels).
+    KeptLoader {
+        z: 50
+        anchors.fill: parent
+        when: signedInLayer.signOutAsked
+        sourceComponent: SignOutConfirmation {
+            objectName: "signOutConfirm"
+            open: signedInLayer.signOutAsked
+            fontScale: signedInLayer.window.fontScale
+            onCancelRequested: signedInLayer.signOutAsked = false
+            onSignOutRequested: {
+                signedInLayer.signOutAsked = false;
+                apiClient.logout();
+            }
         }
     }
 }
