@@ -32,6 +32,10 @@ PlaybackCore::PlaybackCore(QObject *owner, ApiClient *api, Flavour flavour, Noti
     m_pollTimer.setInterval(kPollIntervalMs);
     m_pollTimer.setSingleShot(false);
     QObject::connect(&m_pollTimer, &QTimer::timeout, m_owner, [this] { pollTick(); });
+    m_reconnectTimer.setSingleShot(true);
+    QObject::connect(&m_reconnectTimer, &QTimer::timeout, m_owner, [this] { reconnectNow(); });
+    m_reconnectTicker.setInterval(250);
+    QObject::connect(&m_reconnectTicker, &QTimer::timeout, m_owner, [this] { updateReconnectCountdown(); });
     for (int i = 0; i < int(m_slots.size()); ++i)
         m_slots[i].eventContext = SlotEventContext{this, i};
     m_videoFillMode = normalizeFillMode(QSettings().value(QStringLiteral("player/videoFillMode")).toString());
@@ -49,6 +53,7 @@ void PlaybackCore::shutdown()
     if (m_shutDown)
         return;
     m_shutDown = true;
+    cancelReconnect();
     LibVlcRuntime &vlc = LibVlcRuntime::instance();
     stopToIdle();
     // Players before the instance; releasing a player ends its event threads, so no callback can
@@ -194,8 +199,10 @@ void PlaybackCore::startPlayback()
 
 void PlaybackCore::stop()
 {
-    // Whatever was still being resolved for the stopped playback must not start it again.
+    // Whatever was still being resolved for the stopped playback must not start it again, nor
+    // may a reconnect.
     ++m_playbackGeneration;
+    cancelReconnect();
     stopToIdle();
 }
 
