@@ -3,9 +3,11 @@
 
 #include "api/ApiClient.h"
 #include "media/LibVlcRuntime.h"
+#include "platform/HeapTrim.h"
 
 #include <QDateTime>
 #include <QSettings>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +36,10 @@ PlaybackCore::PlaybackCore(QObject *owner, ApiClient *api, Flavour flavour, Noti
     QObject::connect(&m_pollTimer, &QTimer::timeout, m_owner, [this] { pollTick(); });
     m_reconnectTimer.setSingleShot(true);
     QObject::connect(&m_reconnectTimer, &QTimer::timeout, m_owner, [this] { reconnectNow(); });
+    m_heapTrimTimer.setSingleShot(true);
+    m_heapTrimTimer.setInterval(kHeapTrimDelayMs);
+    QObject::connect(&m_heapTrimTimer, &QTimer::timeout, m_owner,
+                     [] { QThreadPool::globalInstance()->start([] { platform::releaseFreedMemory(); }); });
     m_reconnectTicker.setInterval(250);
     QObject::connect(&m_reconnectTicker, &QTimer::timeout, m_owner, [this] { updateReconnectCountdown(); });
     for (int i = 0; i < int(m_slots.size()); ++i)
@@ -189,8 +195,14 @@ void PlaybackCore::pollTick()
     setPaused(!playing && m_state != QLatin1String("buffering") && m_state != QLatin1String("opening"));
 }
 
+void PlaybackCore::scheduleHeapTrim()
+{
+    m_heapTrimTimer.start();
+}
+
 void PlaybackCore::startPlayback()
 {
+    scheduleHeapTrim();
     ++m_playbackGeneration;
     m_authRefreshUsed = false;
 }
@@ -204,6 +216,7 @@ void PlaybackCore::stop()
     ++m_playbackGeneration;
     cancelReconnect();
     stopToIdle();
+    scheduleHeapTrim();
 }
 
 void PlaybackCore::stopToIdle()

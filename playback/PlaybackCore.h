@@ -364,6 +364,12 @@ private:
     QString m_reconnectChannelId;
     QTimer m_reconnectTimer;        // single shot: the next try
     QTimer m_reconnectTicker;       // the countdown's seconds
+
+    // A while after players stop (a zap, a stop), freed memory goes back to the system from a
+    // worker thread; a held key restarts the wait, so only a settled player pays for it.
+    static constexpr int kHeapTrimDelayMs = 1500;
+    QTimer m_heapTrimTimer;
+    void scheduleHeapTrim();
 };
 
 } // namespace corvale::playback
