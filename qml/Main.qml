@@ -764,7 +764,8 @@ Window {
         }
         var moment = !liveController ? "none" : LiveFilters.liveStartMoment(
                 controllerKind(liveController) === "live" ? String(liveController.activeChannelId) : null, id,
-                !!forceRestart, playerVisible && inlinePlaybackMode === "live" && currentScreen === "live");
+                !!forceRestart, playerVisible && inlinePlaybackMode === "live" && currentScreen === "live",
+                String(liveController.state));
         if (liveController)
             liveController.videoFillMode = videoFullscreen ? "fill" : "fit";
         if (moment === "early")
