@@ -24,7 +24,7 @@ Rectangle {
     property string artworkBaseUrl: ""
     property string typedNumber: ""
     // How long the banner stays after a zap.
-    property int bannerDuration: 4000
+    property int bannerDuration: Timings.liveBanner
 
     // Own state.
     property bool audioMenuOpen: false

@@ -120,6 +120,8 @@ Window {
     property int revealedCount: 0
     property int scrambleSeed: 0
     property int revealWarmupTicks: 0
+    // The reveal's current step in the product's milliseconds (the timer runs it at Timings' pace).
+    property int revealInterval: AuthCode.initialRevealInterval
     property bool registerAcknowledged: false
 
     // ---- derived ----------------------------------------------------------------------------
@@ -242,7 +244,7 @@ Window {
     function revealStep() {
         var next = AuthCode.revealTick({
             code: issuedCode, revealedCount: revealedCount, scrambleSeed: scrambleSeed,
-            revealWarmupTicks: revealWarmupTicks, interval: revealTimer.interval
+            revealWarmupTicks: revealWarmupTicks, interval: revealInterval
         });
         scrambleSeed = next.scrambleSeed;
         revealWarmupTicks = next.revealWarmupTicks;
@@ -251,8 +253,7 @@ Window {
             revealTimer.stop();
             return;
         }
-        if (next.interval !== revealTimer.interval)
-            revealTimer.interval = next.interval;
+        revealInterval = next.interval;
     }
 
     function startRegistration() {
@@ -980,7 +981,7 @@ Window {
     Timer {
         id: revealTimer
         objectName: "revealTimer"
-        interval: AuthCode.initialRevealInterval
+        interval: Math.max(1, Math.round(window.revealInterval * Timings.codeRevealPace))
         repeat: true
         onTriggered: window.revealStep()
     }
@@ -992,12 +993,12 @@ Window {
     Timer {
         id: toastTimer
         objectName: "toastTimer"
-        interval: 3200
+        interval: Timings.toast
         onTriggered: window.toastMessage = ""
     }
     Timer {
         id: liveAutoplayTimer
-        interval: 120
+        interval: Timings.liveSettle
         onTriggered: window.ensureLiveAutoplay(false)
     }
     Timer {
@@ -1020,7 +1021,7 @@ Window {
     }
     Timer {
         id: updatePollTimer
-        interval: 900000
+        interval: Timings.updatePoll
         repeat: true
         running: apiClient.authenticated
         onTriggered: {
@@ -1030,7 +1031,7 @@ Window {
     }
     Timer {
         id: subscriptionRefreshTimer
-        interval: 15000
+        interval: Timings.accountRefresh
         repeat: true
         running: apiClient.authenticated
         onTriggered: {
@@ -1085,7 +1086,7 @@ Window {
             window.authCode = "";
             window.showAuthCode = false;
             window.currentScreen = "register";
-            revealTimer.interval = AuthCode.initialRevealInterval;
+            window.revealInterval = AuthCode.initialRevealInterval;
             revealTimer.restart();
         }
         function onLogoutCompleted() {

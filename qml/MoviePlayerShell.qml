@@ -351,12 +351,12 @@ Rectangle {
 
     Timer {
         id: resumeNoticeTimer
-        interval: Personal.resumeNoticeMs
+        interval: Timings.resumeNotice
         onTriggered: root.resumeNoticeShown = false
     }
     Timer {
         id: upNextTimer
-        interval: 1000
+        interval: Timings.upNextTick
         repeat: true
         onTriggered: {
             root.upNextRemaining = Math.max(0, root.upNextRemaining - 1);

@@ -7,7 +7,7 @@
 #include "tests/desktop/BusCall.h"
 #include "tests/desktop/FakeDesktopServices.h"
 #include "tests/desktop/PrivateBus.h"
-#include "tests/unit/playback_fixture.h"
+#include "tests/support/playback_fixture.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

@@ -14,7 +14,7 @@
 // known to the test's code as macros. A test of "libVLC cannot be loaded" needs its own process: call
 // LibVlcRuntime::setInstanceFixedFolders({}) before anything uses the runtime (otherwise Debian's libVLC in
 // the system folder is found after the broken copy), and point LIBVLC_ROOT at the missing-symbol copy by
-// appending it to the test's ENVIRONMENT after corvale_use_fakevlc (see tests/unit/media.cmake).
+// appending it to the test's ENVIRONMENT after corvale_use_fakevlc (see tests/unit/media/media.cmake).
 //
 // What the fake does:
 // - Exports the libVLC 3 entry points the client resolves (plus libvlc_event_detach). Objects are counted

@@ -6,7 +6,7 @@
 // downloads with progress, starts only a verified installer, then the app quits.
 
 #include "api/ApiClient.h"
-#include "tests/integration/installer_fixture.h"
+#include "tests/support/installer_fixture.h"
 #include "tests/support/WindowFixture.h"
 
 #include <QDesktopServices>

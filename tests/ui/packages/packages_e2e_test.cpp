@@ -13,7 +13,7 @@
 #include "app/UiObjects.h"
 #include "media/NativeVideoSurface.h"
 #include "playback/LivePlaybackController.h"
-#include "tests/integration/devserver_fixture.h"
+#include "tests/support/devserver_fixture.h"
 #include "tests/support/DemoAppFixture.h"
 #include "tests/support/QuickDriver.h"
 
@@ -37,8 +37,10 @@ using corvale::test::shown;
 
 namespace {
 
-// The account refresh runs every 15 s; a little more for the reply.
-constexpr int kAccountRefreshMs = 20000;
+// The account refresh (every 15 s in the product) shortened to this, and the time allowed for it
+// and its reply on a loaded machine.
+constexpr int kShortAccountRefreshMs = 400;
+constexpr int kAccountRefreshMs = 10000;
 
 // Links handed to the system's link handler.
 class LinkSink : public QObject
@@ -88,7 +90,12 @@ class PackagesE2ETest : public corvale::test::DemoAppFixture
     }
 
     // A fresh window on fresh settings: the first start shows the registration screen.
-    void startWindow() { startDemoWindow(true); }
+    void startWindow()
+    {
+        startDemoWindow(true);
+        if (!QTest::currentTestFailed())
+            shortenTiming("codeRevealPace", 0.1); // the reveal's steps at ten times its pace
+    }
 
     // Registers in the window, then signs in with the code it issued.
     void signUp()
@@ -171,6 +178,7 @@ private slots:
         // The popup is still there on home until the account refresh brings the package.
         QMetaObject::invokeMethod(m_window, "openScreen", Q_ARG(QVariant, QStringLiteral("home")));
         QVERIFY(popupShown());
+        shortenTiming("accountRefresh", kShortAccountRefreshMs);
         QTRY_VERIFY_WITH_TIMEOUT(!popupShown(), kAccountRefreshMs);
         QVERIFY(m_window->property("lastKnownHasActiveSubscription").toBool());
 
@@ -198,6 +206,7 @@ private slots:
                 note = trial.toObject().value(QStringLiteral("note")).toString();
         }
         QCOMPARE(note, QStringLiteral("Desktop native cihazindan test talebi"));
+        shortenTiming("accountRefresh", kShortAccountRefreshMs);
         QTRY_VERIFY_WITH_TIMEOUT(!popupShown(), kAccountRefreshMs);
         QCOMPARE(screen(), QStringLiteral("home"));
     }

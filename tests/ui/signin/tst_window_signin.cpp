@@ -51,8 +51,11 @@ private slots:
 
         QObject *timer = m_window->findChild<QObject *>("revealTimer");
         QVERIFY(timer);
+        // The reveal's steps at four times their pace; the steps themselves are the product's.
+        constexpr double pace = 0.25;
+        QVERIFY(corvale::test::setTiming(m_window, "codeRevealPace", pace));
         QList<int> intervals;
-        connect(timer, SIGNAL(intervalChanged()), this, SLOT(recordInterval()));
+        connect(m_window, SIGNAL(revealIntervalChanged()), this, SLOT(recordInterval()));
         m_recordedIntervals = &intervals;
 
         // The button stays disabled while the start-up requests are out.
@@ -75,8 +78,9 @@ private slots:
         QCOMPARE(item("codeSegment0")->property("displayText").toString(), QStringLiteral("A B C D"));
         QCOMPARE(item("codeSegment3")->property("displayText").toString(), QStringLiteral("P Q 2 3"));
         QTRY_VERIFY(!timer->property("running").toBool());
-        // The timer really ran the warm-up and the per-group gaps.
+        // The timer really ran the warm-up and the per-group gaps, at the pace asked for.
         QCOMPARE(intervals, (QList<int>{129, 126, 123, 120, 117, 114, 111, 108, 138, 154, 170, 184}));
+        QCOMPARE(timer->property("interval").toInt(), qRound(184 * pace));
 
         QVERIFY(item("copyCodeButton")->isEnabled());
         click("copyCodeButton");
@@ -110,6 +114,7 @@ private slots:
     {
         m_stub->on("POST", "/auth/register-anon", StubBackend::json(QByteArray("{\"zizuzirizoCode\":\"ab12cd\"}")));
         QVERIFY(startWindow());
+        QVERIFY(corvale::test::setTiming(m_window, "codeRevealPace", 0.25));
         QTRY_VERIFY(item("registerButton")->isEnabled());
         click("registerButton");
         QTRY_COMPARE_WITH_TIMEOUT(prop("revealedCount").toInt(), 6, 8000);
@@ -238,6 +243,8 @@ private slots:
         QTRY_VERIFY(client()->busy());
         QCOMPARE(text("loginButton"), QStringLiteral("Giriş Yapılıyor..."));
         QVERIFY(!item("loginButton")->isEnabled());
+        // Busy as the request leaves; the stub reads it from its socket a moment later.
+        QTRY_COMPARE(m_stub->requests("POST", "/auth/login-by-code").size(), 1);
         QCOMPARE(m_stub->requests("POST", "/auth/login-by-code").first().json().value("code").toString(),
                  QStringLiteral("K7Q2M9XA4TPR8VNC"));
 
@@ -326,8 +333,7 @@ public slots:
     {
         if (!m_recordedIntervals)
             return;
-        QObject *timer = sender();
-        m_recordedIntervals->append(timer->property("interval").toInt());
+        m_recordedIntervals->append(sender()->property("revealInterval").toInt());
     }
 
 private:

@@ -1,0 +1,232 @@
+import QtQuick
+import qml
+import "../logic/Items.js" as Items
+import "../logic/Metrics.js" as Metrics
+import "../logic/Packages.js" as Packages
+
+// The payment modal over the "packages" screen: the methods, the chosen
+// method's instructions (crypto with its asset tiles), copy buttons and
+// "Ödeme Bildir". A plain view: the window works out the methods, the
+// selection and the rows, and acts on the intents.
+Rectangle {
+    id: root
+
+    // ---- inputs ------------------------------------------------------------------
+    property bool open: false
+    property real panelWidth: 740
+    property string title: ""
+    property var methods: []            // the enabled methods, in order
+    property string selectedMethodId: ""
+    property var assets: []             // the chosen method's usable crypto assets
+    property string selectedAssetId: ""
+    property var rows: []               // { key, label, value, copyable }
+    property bool canReport: false
+    property color textPrimary: Theme.textPrimary
+    property color textMuted: Theme.textMuted
+
+    // ---- intents -----------------------------------------------------------------
+    signal closeRequested()
+    signal methodChosen(string methodId)
+    signal assetChosen(string assetId)
+    signal copyRequested(string label, string value)
+    signal reportRequested()
+
+    readonly property var selectedMethod: Packages.findMethod(methods, selectedMethodId)
+    readonly property bool cryptoChosen: Packages.methodId(selectedMethod) === Packages.cryptoId
+    readonly property alias scroller: scroller
+
+    color: "#d9030508"
+    visible: open
+
+    // The page below takes no keys while the modal is open; Escape closes it.
+    function takeKeys() {
+        if (root.open)
+            root.forceActiveFocus();
+    }
+    onOpenChanged: takeKeys()
+    Component.onCompleted: takeKeys()
+    Keys.onShortcutOverride: function (event) { event.accepted = event.key === Qt.Key_Escape; }
+    Keys.onPressed: function (event) {
+        if (event.key === Qt.Key_Escape)
+            root.closeRequested();
+        event.accepted = true;
+    }
+
+    // Nothing below the scrim can be used.
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.AllButtons
+        onWheel: function (wheel) { wheel.accepted = true; }
+    }
+
+    Rectangle {
+        id: card
+        objectName: "paymentModalCard"
+        anchors.centerIn: parent
+        width: root.panelWidth
+        // As tall as its content; a short window scrolls it.
+        height: Math.min(content.implicitHeight + 44, root.height - 32)
+        radius: Theme.cardRadius
+        color: "#0b0f17"
+        border.width: 1
+        border.color: Theme.borderSoft
+        clip: true
+
+        Flickable {
+            id: scroller
+            objectName: "paymentModalScroller"
+            anchors.fill: parent
+            anchors.margins: 22
+            contentWidth: width
+            contentHeight: content.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+
+            Column {
+                id: content
+                width: scroller.width
+                spacing: 18
+
+                Item {
+                    width: parent.width
+                    height: 44
+
+                    Text {
+                        textFormat: Text.PlainText
+                        anchors.left: parent.left
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Ödeme Yöntemi"
+                        color: "#d8ffffff"
+                        font.pixelSize: 12
+                        font.bold: true
+                    }
+                    ModalCloseButton {
+                        objectName: "paymentModalClose"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        onClicked: root.closeRequested()
+                    }
+                }
+
+                Text {
+                    textFormat: Text.PlainText
+                    objectName: "paymentModalTitle"
+                    width: parent.width
+                    text: root.title
+                    color: root.textPrimary
+                    font.family: Theme.displayFont
+                    font.pixelSize: 34
+                    font.bold: true
+                    wrapMode: Text.Wrap
+                }
+
+                Flow {
+                    id: methodRow
+                    objectName: "paymentMethods"
+                    width: parent.width
+                    spacing: 12
+
+                    Repeater {
+                        model: root.methods
+
+                        PaymentMethodTile {
+                            id: methodTile
+                            required property var modelData
+                            readonly property string methodId: Packages.methodId(methodTile.modelData)
+                            objectName: "paymentMethodTile"
+                            width: Metrics.gridCardWidth(methodRow.width, 300, 2, methodRow.spacing)
+                            title: Packages.methodTitle(methodTile.modelData)
+                            details: Packages.methodDetails(methodTile.modelData)
+                            selected: Items.sameId(methodTile.methodId, root.selectedMethodId)
+                            textPrimary: root.textPrimary
+                            textMuted: root.textMuted
+                            onActivated: root.methodChosen(methodTile.methodId)
+                        }
+                    }
+                }
+
+                Rectangle {
+                    objectName: "paymentDetails"
+                    visible: root.selectedMethod !== null
+                    width: parent.width
+                    height: visible ? details.implicitHeight + 36 : 0
+                    radius: 24
+                    color: "#101620"
+                    border.width: 1
+                    border.color: "#222b38"
+
+                    Column {
+                        id: details
+                        x: 18
+                        y: 18
+                        width: parent.width - 36
+                        spacing: 12
+
+                        Text {
+                            textFormat: Text.PlainText
+                            objectName: "paymentDetailsHeading"
+                            width: parent.width
+                            text: Packages.detailsHeading(root.selectedMethod)
+                            color: root.textPrimary
+                            font.family: Theme.displayFont
+                            font.pixelSize: 20
+                            font.bold: true
+                        }
+
+                        Flow {
+                            objectName: "cryptoAssets"
+                            visible: root.cryptoChosen
+                            width: parent.width
+                            spacing: 12
+
+                            Repeater {
+                                model: root.cryptoChosen ? root.assets : []
+
+                                CryptoAssetTile {
+                                    id: assetTile
+                                    required property var modelData
+                                    readonly property string assetId: Packages.assetId(assetTile.modelData)
+                                    objectName: "cryptoAssetTile"
+                                    title: Packages.assetTitle(assetTile.modelData)
+                                    symbol: Packages.assetSymbol(assetTile.modelData)
+                                    logo: Packages.assetLogo(assetTile.modelData)
+                                    accent: Packages.assetAccent(assetTile.assetId)
+                                    selectedFill: Packages.assetFill(assetTile.assetId)
+                                    selected: Items.sameId(assetTile.assetId, root.selectedAssetId)
+                                    textPrimary: root.textPrimary
+                                    textMuted: root.textMuted
+                                    onActivated: root.assetChosen(assetTile.assetId)
+                                }
+                            }
+                        }
+
+                        Repeater {
+                            model: root.rows
+
+                            InstructionRow {
+                                id: instruction
+                                required property var modelData
+                                objectName: "instructionRow"
+                                width: details.width
+                                label: instruction.modelData.label
+                                value: instruction.modelData.value
+                                copyable: instruction.modelData.copyable
+                                textPrimary: root.textPrimary
+                                textMuted: root.textMuted
+                                onCopyRequested: function (label, value) { root.copyRequested(label, value); }
+                            }
+                        }
+                    }
+                }
+
+                AppButton {
+                    objectName: "reportPaymentButton"
+                    width: parent.width
+                    enabled: root.canReport
+                    text: "Ödeme Bildir"
+                    onClicked: root.reportRequested()
+                }
+            }
+        }
+    }
+}
