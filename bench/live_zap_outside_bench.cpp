@@ -1,8 +1,8 @@
 // A zap as the user feels it, measured from outside the client: the shipped client (bin/corvale)
 // on the demo backend, signed in and on the live page through the X server like a user (a typed
 // code, a click on "Canlı TV"), keys sent with XTest, the picture read from the screen. Beside it
-// a bare libVLC player in a window as large as the client's video area opens the same two streams
-// with the same options. Runs alternate; medians and the ratio. Then a held key (key-up to the
+// a bare libVLC player (a process of its own, bare_live_player) in a window as large as the client's
+// video area opens the same two streams with the same options. Runs alternate; medians and the ratio. Then a held key (key-up to the
 // picture), and the client's resident memory over many zaps.
 //
 //   xvfb-run -a -s "-screen 0 2600x1000x24" build/bin/live_zap_outside_bench [runs] [--load N] [--zaps N]
@@ -13,7 +13,6 @@
 #include "bench/BenchSupport.h"
 #include "bench/PictureClock.h"
 #include "media/LibVlcRuntime.h"
-#include "media/NativeVideoSurface.h"
 #include "tests/support/ScreenGrab.h"
 #include "tests/support/devserver_fixture.h"
 
@@ -280,28 +279,35 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // The bare player, beside the client's window.
-    QQuickWindow bareWindow;
-    bareWindow.setColor(Qt::black);
-    bareWindow.setFlag(Qt::FramelessWindowHint);
-    bareWindow.setGeometry(1610, 0, kVideoArea.width(), kVideoArea.height());
-    bareWindow.show();
-    if (!QTest::qWaitForWindowExposed(&bareWindow))
+    // The bare player, beside the client's window, in a process of its own as the client is.
+    QProcess bareProcess;
+    bareProcess.setProcessEnvironment(env);
+    bareProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    bareProcess.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bare_live_player"),
+                      {QStringLiteral("1610"), QStringLiteral("0"), QString::number(kVideoArea.width()),
+                       QString::number(kVideoArea.height())});
+    if (!bareProcess.waitForStarted(10000)
+        || !QTest::qWaitFor([&] { return bareProcess.canReadLine() || bareProcess.waitForReadyRead(50); }, 15000)) {
+        std::fprintf(stderr, "the bare player did not start\n");
+        client.kill();
         return 1;
-    auto *surface = new NativeVideoSurface(bareWindow.contentItem());
-    surface->setSize(QSizeF(kVideoArea.size()));
-    corvale::bench::BarePlayer bare;
-    if (!QTest::qWaitFor([&] { return surface->surfaceHandle() != 0; }, 5000) || !bare.create(surface->surfaceHandle()))
-        return 1;
-    const QRect bareProbe = probeIn(QRect(bareWindow.position(), kVideoArea.size()));
-    bare.open(urlA);
-    bare.waitPlaying();
-    QTest::qWait(1500);
+    }
+    const auto bareOpen = [&](const QByteArray &url) {
+        bareProcess.write(url + '\n');
+        bareProcess.waitForBytesWritten(1000);
+    };
+    const QRect bareProbe = probeIn(QRect(QPoint(1610, 0), kVideoArea.size()));
+    bareOpen(urlA);
+    QTest::qWait(3000);
     const Histogram bareA = calibrate(bareProbe);
-    bare.open(urlB);
-    bare.waitPlaying();
-    QTest::qWait(1500);
+    bareOpen(urlB);
+    QTest::qWait(3000);
     const Histogram bareB = calibrate(bareProbe);
+    if (distance(bareA, bareB) < 1.0) {
+        std::fprintf(stderr, "the bare player's two pictures look alike (%.2f)\n", distance(bareA, bareB));
+        client.kill();
+        return 1;
+    }
 
     // The client plays B now. One zap each way per run: Up to A, Down to B.
     bool clientOnB = true;
@@ -330,7 +336,7 @@ int main(int argc, char **argv)
         PicturePoller poller;
         poller.start(bareProbe, [to, from](const QImage &image) { return looksLike(image, to, from); });
         const qint64 start = corvale::bench::steadyNowNs();
-        bare.open(bareOnB ? urlA : urlB);
+        bareOpen(bareOnB ? urlA : urlB);
         bareOnB = !bareOnB;
         const bool seen = QTest::qWaitFor([&] { return poller.seenNs() != 0; }, 15000);
         poller.stop();
@@ -378,7 +384,8 @@ int main(int argc, char **argv)
             p->waitForFinished(2000);
         }
     }
-    bare.stop();
+    bareProcess.write("quit\n");
+    bareProcess.waitForFinished(5000);
 
     // A held Down from B: the first press plays the next channel, the server's auto-repeat moves the
     // selection on, and the channel the key rests on plays after its release. Timed from the release
