@@ -162,6 +162,19 @@ Item {
         onTriggered: page.applyTypedNumber()
     }
 
+    // A held zap key plays where it rests as soon as it is let go; the settle timer is for
+    // keyboards that repeat without telling.
+    Keys.onReleased: function (event) {
+        var key = event.key;
+        if (event.isAutoRepeat || !zapSettleTimer.running || searchField.activeFocus
+                || (key !== Qt.Key_Up && key !== Qt.Key_Down && key !== Qt.Key_PageUp && key !== Qt.Key_PageDown))
+            return;
+        zapSettleTimer.stop();
+        if (page.selectedChannel)
+            page.channelActivated(page.selectedChannel);
+        event.accepted = true;
+    }
+
     // Keys that no item under the focus took.
     Keys.onPressed: function (event) {
         // Whatever the search field lets through (Up, Down) is no zap either.

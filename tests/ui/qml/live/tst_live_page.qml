@@ -225,6 +225,21 @@ Item {
             compare(activateSpy.signalArguments[0][0].id, "ch3");
         }
 
+        function test_heldKeyPlaysWhereItRestsOnRelease() {
+            mouseClick(row(0));
+            activateSpy.clear();
+            page.zap(1, true);
+            page.selectedChannel = highlightSpy.signalArguments[0][0];
+            page.zap(1, true);
+            page.selectedChannel = highlightSpy.signalArguments[1][0];
+            keyRelease(Qt.Key_Down);
+            // At once, not after the settle.
+            compare(activateSpy.count, 1);
+            compare(activateSpy.signalArguments[0][0].id, "ch3");
+            wait(300);
+            compare(activateSpy.count, 1);
+        }
+
         function test_pagingAsksForMoreOnlyWhenMoreCanCome() {
             page.channelList.positionViewAtEnd();
             compare(moreSpy.count, 0, "nothing more to come");
