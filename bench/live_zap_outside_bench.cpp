@@ -440,6 +440,7 @@ int main(int argc, char **argv)
     // Memory over many zaps, Down and Up in turn, each waiting for its picture.
     {
         long after10 = 0;
+        int missed = 0;
         std::printf("\nResident memory of the client over %d zaps:\n", zaps);
         const long start = residentKbOf(client.processId());
         for (int i = 1; i <= zaps; ++i) {
@@ -447,7 +448,19 @@ int main(int argc, char **argv)
             const Histogram &from = clientOnB ? lookB : lookA;
             input.tap(clientOnB ? XK_Up : XK_Down);
             clientOnB = !clientOnB;
-            waitShowing(probe, to, from, 10000);
+            if (!waitShowing(probe, to, from, 10000)) {
+                // A missed picture: carry on from whichever of the two shows (or from A).
+                ++missed;
+                if (looksLike(grabScreen(probe), lookB, lookA)) {
+                    clientOnB = true;
+                } else {
+                    for (int k = 0; k < 16 && !looksLike(grabScreen(probe), lookA, lookB); ++k) {
+                        input.tap(XK_Up);
+                        QTest::qWait(1200);
+                    }
+                    clientOnB = false;
+                }
+            }
             if (i == 10)
                 after10 = residentKbOf(client.processId());
             if (i % 50 == 0) {
@@ -460,6 +473,7 @@ int main(int argc, char **argv)
         std::printf("start %.1f MB, after 10 zaps %.1f MB, after %d zaps (3 s later) %.1f MB: %.2f x, goal <= 1.30: %s\n",
                     start / 1024.0, after10 / 1024.0, zaps, end / 1024.0, double(end) / double(after10),
                     double(end) <= 1.3 * double(after10) ? "met" : "NOT MET");
+        std::printf("(%d of the zaps showed no picture within 10 s)\n", missed);
     }
     client.terminate();
     if (!client.waitForFinished(10000))
