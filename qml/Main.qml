@@ -7,6 +7,7 @@ import "logic/Home.js" as Home
 import "logic/Items.js" as Items
 import "logic/LiveFilters.js" as LiveFilters
 import "logic/LivePersonal.js" as LivePersonal
+import "logic/Links.js" as Links
 import "logic/Metrics.js" as Metrics
 import "logic/Packages.js" as Packages
 import "logic/Parental.js" as Parental
@@ -105,6 +106,8 @@ Window {
     property string dismissedUpdateVersion: ""
     property bool lastKnownHasActiveSubscription: false
     property bool exitConfirmOpen: false
+    // A link no handler took: { message, link, copyable }, shown until its timer ends; null when none.
+    property var linkNotice: null
     // The live page, once it has been built. Untyped: naming the page's type here would
     // compile it, with everything it uses, at start-up.
     property var livePage: null
@@ -233,8 +236,35 @@ Window {
     function currentSelectedLiveCountryKey() { return LiveFilters.currentSelectedLiveCountryKey(selectedLiveGroup); }
 
     // ---- links ------------------------------------------------------------------------------------------
-    // Links from the backend open in the system's handler only when they are web addresses.
-    function openExternalLink(url) { return UiHelpers.openWebLink(Shell.trimmed(url)); }
+    // Links from the backend open in the system's handler only when they are web addresses. One
+    // that no handler takes is shown instead (a web address with a copy button), so a click never
+    // does nothing.
+    function openExternalLink(url) {
+        var link = Shell.trimmed(url);
+        if (UiHelpers.openWebLink(link))
+            return true;
+        linkNotice = Links.unopenedLinkNotice(link, UiHelpers.isWebLink(link));
+        linkNoticeTimer.restart();
+        return false;
+    }
+    function copyNoticeLink() {
+        var link = linkNotice ? Shell.trimmed(linkNotice.link) : "";
+        if (link.length === 0)
+            return;
+        if (apiClient.copyText(link))
+            showToast("Bağlantı kopyalandı.", success);
+        else
+            showToast("Bağlantı kopyalanamadı.", danger);
+    }
+    // The account's code, from the profile, settings or blocked panel.
+    function copyAccountCode(code) {
+        if (Shell.trimmed(code).length === 0)
+            return;
+        if (apiClient.copyText(Shell.trimmed(code)))
+            showToast("Kod kopyalandı.", success);
+        else
+            showToast("Kod kopyalanamadı.", danger);
+    }
     function openSupportLink(service) {
         var fallback = service === "telegram" ? UiHelpers.defaultTelegramUrl : UiHelpers.defaultWhatsappUrl;
         return openExternalLink(Shell.supportLink(contactData(), service, fallback));
@@ -269,6 +299,12 @@ Window {
     }
     function goToLogin() {
         authCode = "";
+        showAuthCode = false;
+        currentScreen = "login";
+    }
+    // From the code just issued to sign-in: the code is in the field, masked, and Enter signs in.
+    function continueWithIssuedCode() {
+        authCode = sanitizeCode(issuedCode);
         showAuthCode = false;
         currentScreen = "login";
     }
@@ -485,10 +521,11 @@ Window {
         if (currentScreen !== "movies")
             currentScreen = "movies";
         selectedMovieId = id;
-        playerVisible = true;
-        inlinePlaybackMode = "movie";
+        // The source is asked for first: its resolution runs while the cover and the player are built.
         if (movieController)
             movieController.playVod("movie", id, fieldText(movie, "title"));
+        playerVisible = true;
+        inlinePlaybackMode = "movie";
     }
     function openSeriesDetail(seriesId) {
         var id = Shell.trimmed(seriesId);
@@ -514,10 +551,11 @@ Window {
             selectedSeriesId = seriesId;
         if (currentScreen !== "series-detail")
             currentScreen = "series-detail";
-        playerVisible = true;
-        inlinePlaybackMode = "episode";
+        // As for a film: the resolution first, the cover and the player while it runs.
         if (seriesController)
             seriesController.playVod("episode", id, Vod.episodePlayTitle(episode, series));
+        playerVisible = true;
+        inlinePlaybackMode = "episode";
     }
     function exitSeriesDetail() {
         closeVodPlayer();
@@ -632,6 +670,21 @@ Window {
     }
     function requestTrialAccess() { apiClient.requestTrial(platformTrialRequestNote()); }
 
+    // The subscription as the last account record had it (Packages.subscriptionSnapshot).
+    property var subscriptionSnapshot: null
+    // A changed subscription (a payment approved, a package run out) brings the payment list
+    // again, so the reports read what the service decided, and a toast says what happened.
+    function followSubscription() {
+        var next = Packages.subscriptionSnapshot(userData());
+        if (!next.loaded)
+            return;
+        var news = Packages.subscriptionNews(subscriptionSnapshot, next);
+        subscriptionSnapshot = next;
+        if (news.changed)
+            apiClient.fetchPaymentRequests();
+        if (news.message.length > 0)
+            showToast(news.message, news.kind === "success" ? success : info);
+    }
     // The catalogues carry the playback flags of the account that fetched
     // them: once a package (or trial) becomes active they are asked for again,
     // with the filters the pages show.
@@ -639,6 +692,7 @@ Window {
         var user = userData();
         if (!Packages.accountLoaded(user))
             return;
+        followSubscription();
         var active = Packages.hasActiveSubscription(user);
         var activated = active && subscriptionSeenMissing;
         lastKnownHasActiveSubscription = active;
@@ -667,14 +721,17 @@ Window {
         target: apiClient
         function onMeChanged() { window.noteSubscriptionState(); }
         function onAuthenticatedChanged() {
-            if (!apiClient.authenticated)
+            if (!apiClient.authenticated) {
                 window.subscriptionSeenMissing = false;
+                window.subscriptionSnapshot = null;
+            }
         }
     }
 
     // ---- personal data (the account's local store; the rules are in Personal.js) ------------------------
     readonly property var store: typeof personalStore !== "undefined" ? personalStore : null
     function resumePositionFor(kind, id) { return store ? store.resumePositionFor(kind, id) : 0; }
+    function titleMarkFor(kind, id) { return store ? store.titleMark(kind, id) : null; }
     function rememberTrackChoice(kind, track) {
         var call = Personal.trackChoiceCall(kind, track);
         if (store && call.length > 0)
@@ -767,8 +824,6 @@ Window {
                 controllerKind(liveController) === "live" ? String(liveController.activeChannelId) : null, id,
                 !!forceRestart, playerVisible && inlinePlaybackMode === "live" && currentScreen === "live",
                 String(liveController.state));
-        if (liveController)
-            liveController.videoFillMode = videoFullscreen ? "fill" : "fit";
         if (moment === "early")
             liveController.playChannel(id);
         selectedLiveId = id;
@@ -795,6 +850,10 @@ Window {
                 window.livePage.zap(step, false);
         }
         function onNextEpisodeRequested(episode) {
+            if (window.inlinePlaybackMode === "episode")
+                window.playEpisode(episode, apiClient.seriesById(window.fieldText(episode, "seriesId")));
+        }
+        function onPreviousEpisodeRequested(episode) {
             if (window.inlinePlaybackMode === "episode")
                 window.playEpisode(episode, apiClient.seriesById(window.fieldText(episode, "seriesId")));
         }
@@ -898,12 +957,19 @@ Window {
     }
     function exitSeriesFullscreen() { leavePlayerFullscreen("series"); }
 
+    // The automatic picture mode fills in full screen and fits in a window; the user's own choice
+    // (the player's picture menu) is kept by the controllers and is not overwritten here.
     onVideoFullscreenChanged: {
-        if (!liveController)
-            return;
-        liveController.liveFullscreenActive = videoFullscreen;
-        if (inlinePlaybackMode === "live" || controllerKind(liveController) === "live")
-            liveController.videoFillMode = videoFullscreen ? "fill" : "fit";
+        if (liveController)
+            liveController.liveFullscreenActive = videoFullscreen;
+    }
+    onMovieFullscreenChanged: {
+        if (movieController)
+            movieController.liveFullscreenActive = movieFullscreen;
+    }
+    onSeriesFullscreenChanged: {
+        if (seriesController)
+            seriesController.liveFullscreenActive = seriesFullscreen;
     }
 
     // ---- toasts, quitting, shortcuts ------------------------------------------------------------------------------
@@ -995,6 +1061,11 @@ Window {
         objectName: "toastTimer"
         interval: Timings.toast
         onTriggered: window.toastMessage = ""
+    }
+    Timer {
+        id: linkNoticeTimer
+        interval: Timings.linkNotice
+        onTriggered: window.linkNotice = null
     }
     Timer {
         id: liveAutoplayTimer
@@ -1144,6 +1215,7 @@ Window {
         onRegisterRequested: window.startRegistration()
         onIssueCodeRequested: apiClient.issueAnonCode(window.registerDeviceName)
         onLoginRequested: window.goToLogin()
+        onContinueRequested: window.continueWithIssuedCode()
         onSupportLinkActivated: function (service) { window.openSupportLink(service); }
         onCopyCodeRequested: window.copyIssuedCode()
         onSaveCodeRequested: window.saveIssuedCode()
@@ -1178,13 +1250,33 @@ Window {
         z: 40
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24
+        anchors.bottomMargin: window.linkNotice !== null && linkNoticeSlot.item ? 24 + (linkNoticeSlot.item as LinkNotice).height + 12 : 24
         when: window.toastMessage.length > 0
         sourceComponent: ToastBox {
             objectName: "toast"
             message: window.toastMessage
             accentColor: window.toastColor
             fillColor: window.toastFill(window.toastColor)
+        }
+    }
+
+    // A link no handler took, with the link to copy; built the first time one is shown.
+    KeptLoader {
+        id: linkNoticeSlot
+        z: 41
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        when: window.linkNotice !== null
+        visible: window.linkNotice !== null
+        sourceComponent: LinkNotice {
+            objectName: "linkNotice"
+            maximumWidth: window.width - 32
+            message: window.linkNotice ? window.linkNotice.message : ""
+            link: window.linkNotice ? window.linkNotice.link : ""
+            copyable: window.linkNotice ? window.linkNotice.copyable : false
+            onCopyRequested: window.copyNoticeLink()
+            onCloseRequested: window.linkNotice = null
         }
     }
 

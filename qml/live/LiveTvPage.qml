@@ -555,7 +555,13 @@ Item {
                         onHeightChanged: maybeLoadMore()
                         Component.onCompleted: maybeLoadMore()
 
-                        // Its keys (zap, digits, previous channel) are the page's.
+                        // The picture mode's key; the zap, digit and previous-channel keys are the page's.
+                        Keys.onPressed: function (event) {
+                            if (event.key === Qt.Key_A && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))) {
+                                event.accepted = true;
+                                playerShell.cyclePictureMode();
+                            }
+                        }
 
                         delegate: LiveChannelRow {
                             id: channelRow

@@ -1,5 +1,6 @@
 import QtQuick
 import qml
+import "../logic/Account.js" as Account
 import "../logic/LiveFilters.js" as LiveFilters
 import "../logic/Packages.js" as Packages
 import "../logic/Parental.js" as Parental
@@ -213,6 +214,9 @@ Item {
                     windowFullscreen: signedInLayer.window.seriesFullscreen
                     resumeLookup: signedInLayer.window.resumePositionFor
                     trackMemory: signedInLayer.window.rememberTrackChoice
+                    titleMark: signedInLayer.window.titleMarkFor
+                    titleMarksRevision: signedInLayer.window.store ? signedInLayer.window.store.titleMarksRevision : 0
+                    continueWatching: signedInLayer.window.store ? signedInLayer.window.store.continueWatching : []
                     compact: signedInLayer.window.compactWindow
                     shellPadding: signedInLayer.window.shellPadding
                     sectionSpacing: signedInLayer.window.sectionSpacing
@@ -232,6 +236,8 @@ Item {
                 when: signedInLayer.window.currentScreen === "profile"
                 sourceComponent: ProfilePage {
                     objectName: "profilePage"
+                    user: signedInLayer.window.userData()
+                    onCopyCodeRequested: function (code) { signedInLayer.window.copyAccountCode(code); }
                     compact: signedInLayer.window.compactWindow
                     shellPadding: signedInLayer.window.shellPadding
                     sectionSpacing: signedInLayer.window.sectionSpacing
@@ -268,6 +274,7 @@ Item {
                 when: signedInLayer.window.currentScreen === "settings"
                 sourceComponent: SettingsPageWiring {
                     objectName: "settingsPage"
+                    onCopyCodeRequested: function (code) { signedInLayer.window.copyAccountCode(code); }
                     store: signedInLayer.window.store
                     user: signedInLayer.window.userData()
                     compact: signedInLayer.window.compactWindow
@@ -303,6 +310,8 @@ Item {
         visible: signedInLayer.window.shouldShowBlocked()
         sourceComponent: BlockedPanel {
             objectName: "blockedPanel"
+            code: Account.accountCode(signedInLayer.window.userData())
+            onCopyCodeRequested: function (code) { signedInLayer.window.copyAccountCode(code); }
             panelWidth: signedInLayer.window.blockedPanelWidth
             shortWindow: signedInLayer.window.shortWindow
             onSupportLinkRequested: function (service) { signedInLayer.window.openSupportLink(service); }

@@ -56,6 +56,7 @@ private slots:
     void rememberedLanguagesPickTracks();
     void parentalPin();
     void clearHistoryEmptiesRowAndFavourites();
+    void episodeMarksFromTheStore();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -133,6 +134,48 @@ void StorePersonalTest::accountsAreKeptApart()
     QVERIFY(files.contains(PersonalStore::fileNameFor("acc-2")));
     for (const QString &name : files)
         QVERIFY(!name.contains("acc-"));
+}
+
+// What an episode pill shows: watched (ended, or saved at its end), or how far it got; kept in
+// the file for a later run, and the marks signal each change.
+void StorePersonalTest::episodeMarksFromTheStore()
+{
+    const auto mark = [](const PersonalStore &store, const char *id) {
+        const QVariantMap m = store.titleMark(QStringLiteral("episode"), QLatin1String(id));
+        return QStringLiteral("%1 %2").arg(m.value("watched").toBool() ? "watched" : "-")
+            .arg(m.value("progress").toDouble(), 0, 'f', 2);
+    };
+    {
+        auto store = open(QStringLiteral("acc-1"));
+        QSignalSpy marks(store.get(), &PersonalStore::titleMarksChanged);
+        const int before = store->titleMarksRevision();
+        store->markWatched("episode", "e1");                 // ended
+        store->savePosition("episode", "e2", 1750, 1800);    // saved at its very end
+        store->savePosition("episode", "e3", 900, 1800);     // half way
+        store->savePosition("episode", "e4", 10, 1800);      // too early to offer resuming
+        QCOMPARE(marks.count(), 4);
+        QVERIFY(store->titleMarksRevision() > before);
+        QCOMPARE(mark(*store, "e1"), QStringLiteral("watched 0.00"));
+        QCOMPARE(mark(*store, "e2"), QStringLiteral("watched 0.00"));
+        QCOMPARE(mark(*store, "e3"), QStringLiteral("- 0.50"));
+        QCOMPARE(mark(*store, "e4"), QStringLiteral("- 0.00"));
+        QCOMPARE(mark(*store, "e9"), QStringLiteral("- 0.00"));
+        // Watched once and started again: both show.
+        store->savePosition("episode", "e1", 600, 1800);
+        QCOMPARE(mark(*store, "e1"), QStringLiteral("watched 0.33"));
+        // A movie with the same id is another title.
+        QCOMPARE(store->titleMark("movie", "e1").value("watched").toBool(), false);
+        store->waitForIdle();
+    }
+    auto store = open(QStringLiteral("acc-1"));
+    QCOMPARE(mark(*store, "e1"), QStringLiteral("watched 0.33"));
+    QCOMPARE(mark(*store, "e2"), QStringLiteral("watched 0.00"));
+    QCOMPARE(mark(*store, "e3"), QStringLiteral("- 0.50"));
+    QSignalSpy marks(store.get(), &PersonalStore::titleMarksChanged);
+    store->clearHistory();
+    QCOMPARE(marks.count(), 1);
+    QCOMPARE(mark(*store, "e1"), QStringLiteral("- 0.00"));
+    QCOMPARE(mark(*store, "e3"), QStringLiteral("- 0.00"));
 }
 
 void StorePersonalTest::followsTheSignedInProfile()

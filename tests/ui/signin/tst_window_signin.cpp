@@ -105,7 +105,34 @@ private slots:
         QVERIFY(item("goToLoginButton")->isEnabled());
         click("goToLoginButton");
         QCOMPARE(screen(), QStringLiteral("login"));
-        // The user types the code; it is not carried over.
+        // The code just issued is in the field, masked, and the field has the keys: Enter signs in.
+        QCOMPARE(prop("authCode").toString(), QStringLiteral("ABCDEFGHJKMNPQ23"));
+        QTRY_VERIFY(codeField() && codeField()->hasActiveFocus());
+        QCOMPARE(codeField()->property("text").toString(), QStringLiteral("ABCDEFGHJKMNPQ23"));
+        QCOMPARE(codeField()->property("displayText").toString(), QString(16, QChar(0x2022)));
+        QCOMPARE(text("authCodeCounter"), QStringLiteral("16/16"));
+        m_stub->clearRequests();
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY(client()->authenticated());
+        QTRY_COMPARE(screen(), QStringLiteral("home"));
+        bool sent = false;
+        for (const auto &request : m_stub->requests()) {
+            if (request.path == QLatin1String("/auth/login-by-code"))
+                sent = request.body.contains("\"ABCDEFGHJKMNPQ23\"");
+        }
+        QVERIFY(sent);
+    }
+
+    // "Zaten Hesabım Var" is for another account: the field stays empty.
+    void anotherAccountStartsWithAnEmptyField()
+    {
+        m_stub->on("POST", "/auth/register-anon", StubBackend::json(QByteArray("{\"zizuzirizoCode\":\"ab12cd\"}")));
+        QVERIFY(startWindow());
+        QTRY_VERIFY(item("registerButton")->isEnabled());
+        click("registerButton");
+        QTRY_COMPARE(prop("issuedCode").toString(), QStringLiteral("AB12CD"));
+        click("haveAccountButton");
+        QCOMPARE(screen(), QStringLiteral("login"));
         QCOMPARE(prop("authCode").toString(), QString());
         QCOMPARE(codeField()->property("text").toString(), QString());
     }
@@ -263,13 +290,29 @@ private slots:
         QVERIFY(startWindow());
         focusCodeField();
         typeText("K7Q2M9XA4TPR8VNC");
+        QQuickItem *card = item("signInCard");
+        QVERIFY(card);
+        const QPointF cardAt = card->mapToScene(QPointF(0, 0));
+        const qreal cardHeight = card->height();
         click("loginButton");
         QTRY_COMPARE(text("authError"), QStringLiteral("Kod geçersiz."));
         QVERIFY(shown(item("authError")));
+        // The line was kept for the message: the card neither moves nor grows.
+        QCOMPARE(card->mapToScene(QPointF(0, 0)), cardAt);
+        QCOMPARE(card->height(), cardHeight);
         QCOMPARE(prop("toastMessage").toString(), QStringLiteral("Kod geçersiz."));
         QCOMPARE(prop("toastColor").value<QColor>(), QColor("#ff7d86"));
         QCOMPARE(screen(), QStringLiteral("login"));
         QCOMPARE(prop("authCode").toString(), QStringLiteral("K7Q2M9XA4TPR8VNC"));
+
+        // A message of several lines grows the card downwards only.
+        m_stub->on("POST", "/auth/login-by-code",
+                   StubBackend::json(QByteArray("{\"message\":\"") + QByteArray("Kod geçersiz. ").repeated(12) + "\"}", 401));
+        QTRY_VERIFY(item("loginButton")->isEnabled());
+        click("loginButton");
+        QTRY_VERIFY(text("authError").size() > 100);
+        QTRY_VERIFY(card->height() > cardHeight);
+        QCOMPARE(card->mapToScene(QPointF(0, 0)), cardAt);
     }
 
     void savedRefreshTokenShowsTheRestorePanelUntilTheRefreshEnds_data()

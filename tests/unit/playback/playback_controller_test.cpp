@@ -138,7 +138,7 @@ void PlaybackControllerTest::freshControllerValues()
         QCOMPARE(c.muted(), false);
         QCOMPARE(c.decoderMode(), QStringLiteral("hardware"));
         QCOMPARE(c.activeVideoSlot(), 0);
-        QCOMPARE(c.videoFillMode(), QStringLiteral("fit"));
+        QCOMPARE(c.videoFillMode(), QStringLiteral("auto"));
         QCOMPARE(c.liveFullscreenActive(), false);
         QVERIFY(c.lastError().isEmpty());
         QVERIFY(c.audioTracks().isEmpty());
@@ -155,8 +155,10 @@ void PlaybackControllerTest::storedFillModeIsNormalised_data()
     QTest::newRow("upper case with blank") << "FILL " << "fill";
     QTest::newRow("fill") << "fill" << "fill";
     QTest::newRow("fit") << "fit" << "fit";
-    QTest::newRow("other word") << "stretch" << "fit";
-    QTest::newRow("empty") << "" << "fit";
+    QTest::newRow("a later mode") << " Zoom-150" << "zoom-150";
+    QTest::newRow("aspect") << "16:9" << "16:9";
+    QTest::newRow("other word") << "stretch" << "auto";
+    QTest::newRow("empty") << "" << "auto";
 }
 
 void PlaybackControllerTest::storedFillModeIsNormalised()
@@ -182,9 +184,9 @@ void PlaybackControllerTest::fillModeWriteStoresAndSignalsOnce()
     QCOMPARE(spy.count(), 1);
     QCOMPARE(QSettings().value(QStringLiteral("player/videoFillMode")).toString(), QStringLiteral("marker"));
     c.setVideoFillMode(QStringLiteral("anything"));
-    QCOMPARE(c.videoFillMode(), QStringLiteral("fit"));
+    QCOMPARE(c.videoFillMode(), QStringLiteral("auto"));
     QCOMPARE(spy.count(), 2);
-    QCOMPARE(QSettings().value(QStringLiteral("player/videoFillMode")).toString(), QStringLiteral("fit"));
+    QCOMPARE(QSettings().value(QStringLiteral("player/videoFillMode")).toString(), QStringLiteral("auto"));
 
     QSignalSpy full(&c, &LivePlaybackController::liveFullscreenActiveChanged);
     QVERIFY(c.setProperty("liveFullscreenActive", true));
