@@ -11,6 +11,7 @@
 // other load comes on top); --zaps N is the length of the memory series (default 300).
 
 #include "bench/BenchSupport.h"
+#include "bench/ScreenHistogram.h"
 #include "bench/PictureClock.h"
 #include "media/LibVlcRuntime.h"
 #include "tests/support/ScreenGrab.h"
@@ -51,44 +52,10 @@ QRect probeIn(const QRect &area)
     return QRect(area.x() + int(area.width() * 0.64), area.y() + int(area.height() * 0.22),
                  int(area.width() * 0.30), int(area.height() * 0.45));
 }
-
-using Histogram = std::array<double, 64>;
-
-Histogram histogramOf(const QImage &image)
-{
-    Histogram h{};
-    int n = 0;
-    for (int y = 1; y < image.height(); y += 4) {
-        for (int x = 1; x < image.width(); x += 4) {
-            const QRgb p = image.pixel(x, y);
-            h[size_t((qRed(p) >> 6) * 16 + (qGreen(p) >> 6) * 4 + (qBlue(p) >> 6))] += 1;
-            ++n;
-        }
-    }
-    for (double &v : h)
-        v = n ? v / n : 0;
-    return h;
-}
-
-double distance(const Histogram &a, const Histogram &b)
-{
-    double d = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        d += std::abs(a[i] - b[i]);
-    return d;
-}
-
-Histogram calibrate(const QRect &area)
-{
-    Histogram sum{};
-    for (int i = 0; i < 5; ++i) {
-        const Histogram h = histogramOf(grabScreen(area));
-        for (size_t k = 0; k < sum.size(); ++k)
-            sum[k] += h[k] / 5;
-        QTest::qWait(200);
-    }
-    return sum;
-}
+using corvale::bench::Histogram;
+using corvale::bench::calibrate;
+using corvale::bench::distance;
+using corvale::bench::histogramOf;
 
 bool looksLike(const QImage &image, const Histogram &to, const Histogram &from)
 {
