@@ -88,22 +88,22 @@ Window {
     property string moviesSearchText: ""
     property string seriesSearchText: ""
     property string liveSearchText: ""
-    property bool videoFullscreen: false
-    property bool movieFullscreen: false
-    property bool seriesFullscreen: false
-    property bool videoFullscreenOwnsWindow: false
-    property bool movieFullscreenOwnsWindow: false
-    property bool seriesFullscreenOwnsWindow: false
+    readonly property bool videoFullscreen: playerFullscreen.video.active
+    readonly property bool movieFullscreen: playerFullscreen.movie.active
+    readonly property bool seriesFullscreen: playerFullscreen.series.active
+    readonly property bool videoFullscreenOwnsWindow: playerFullscreen.video.ownsWindow
+    readonly property bool movieFullscreenOwnsWindow: playerFullscreen.movie.ownsWindow
+    readonly property bool seriesFullscreenOwnsWindow: playerFullscreen.series.ownsWindow
     property string toastMessage: ""
     property color toastColor: info
-    property var homeMoviePreviewCache: []
-    property var homeSeriesPreviewCache: []
-    property var homeLivePreviewCache: []
-    property var pendingPackage: null
-    property string selectedPaymentMethodId: ""
-    property string selectedCryptoAssetId: ""
-    property string dismissedUpdateVersion: ""
-    property bool lastKnownHasActiveSubscription: false
+    property alias homeMoviePreviewCache: homePreviews.movieCards
+    property alias homeSeriesPreviewCache: homePreviews.seriesCards
+    property alias homeLivePreviewCache: homePreviews.liveCards
+    property alias pendingPackage: packagesFlow.pendingPackage
+    property alias selectedPaymentMethodId: packagesFlow.selectedPaymentMethodId
+    property alias selectedCryptoAssetId: packagesFlow.selectedCryptoAssetId
+    property alias dismissedUpdateVersion: updateFlow.dismissedUpdateVersion
+    property alias lastKnownHasActiveSubscription: packagesFlow.lastKnownHasActiveSubscription
     property bool exitConfirmOpen: false
     // The live page, once it has been built. Untyped: naming the page's type here would
     // compile it, with everything it uses, at start-up.
@@ -124,7 +124,7 @@ Window {
 
     // ---- derived ----------------------------------------------------------------------------
     readonly property string accountCodeLabel: Shell.accountCodeLabel(userData())
-    readonly property bool anyPlayerFullscreen: videoFullscreen || movieFullscreen || seriesFullscreen
+    readonly property bool anyPlayerFullscreen: playerFullscreen.anyActive
     readonly property bool liveInlinePlayerVisible: currentScreen === "live" && playerVisible && inlinePlaybackMode === "live"
                                                     && LiveFilters.isPlayable(selectedLiveItem())
     readonly property bool movieInlinePlayerVisible: currentScreen === "movies" && playerVisible
@@ -177,16 +177,12 @@ Window {
     function uniqueGroups(items) { return Vod.uniqueGroups(items); }
     function subscriptionLabel() { return Account.subscriptionLabel(userData()); }
     function parseVersionParts(version) { return Account.parseVersionParts(version); }
-    function isUpdateNewerThanCurrent(latestVersion) {
-        return Account.isUpdateNewerThanCurrent(apiClient.appVersion, latestVersion);
-    }
-    function appUpdateBannerVisible() {
-        return appUpdateVisible() || apiClient.updateInProgress || Shell.trimmed(apiClient.updateError).length > 0;
-    }
-    function updateProgressPercent() { return Account.progressPercent(apiClient.updateProgress); }
-    function updatePrimaryActionLabel() { return Account.primaryActionLabel(isMacOS); }
-    function updateBannerProgressText() { return Account.progressText(isMacOS); }
-    function updateBannerIdleText() { return Account.idleText(isMacOS, appUpdatePayload()); }
+    function isUpdateNewerThanCurrent(latestVersion: var): bool { return updateFlow.isUpdateNewerThanCurrent(latestVersion); }
+    function appUpdateBannerVisible(): bool { return updateFlow.appUpdateBannerVisible(); }
+    function updateProgressPercent(): int { return updateFlow.updateProgressPercent(); }
+    function updatePrimaryActionLabel(): string { return updateFlow.updatePrimaryActionLabel(); }
+    function updateBannerProgressText(): string { return updateFlow.updateBannerProgressText(); }
+    function updateBannerIdleText(): string { return updateFlow.updateBannerIdleText(); }
     function packageDurationMonths(p) { return Packages.durationMonths(p); }
     function packageDisplayTitle(p) { return Packages.displayTitle(p); }
     function packageDisplayPrice(p) { return Packages.displayPrice(p); }
@@ -416,35 +412,26 @@ Window {
     }
 
     // ---- home (the page is HomePage; the rules are in Home.js) --------------------------------------------
-    // The random source of the previews (tests put a fixed one here).
-    property var homeRandom: Math.random
-    // How many rows each list had when its carousel was last built.
-    property var homeRowsAtBuild: ({ movie: 0, series: 0, live: 0 })
-
-    function buildRandomMoviePreview(limit) { return Home.buildMoviePreview(movieModel, limit, homeRandom); }
-    function buildRandomSeriesPreview(limit) { return Home.buildSeriesPreview(seriesModel, limit, homeRandom); }
-    function buildRandomLivePreview(limit) { return Home.buildLivePreview(liveChannelModel, limit, homeRandom); }
-    // All three carousels drawn anew: on entering home and on signing in.
-    function refreshHomePreviewContent() {
-        movieModel.sync();
-        seriesModel.sync();
-        liveChannelModel.sync();
-        homeMoviePreviewCache = buildRandomMoviePreview(Home.previewLimit);
-        homeSeriesPreviewCache = buildRandomSeriesPreview(Home.previewLimit);
-        homeLivePreviewCache = buildRandomLivePreview(Home.previewLimit);
-        homeRowsAtBuild = { movie: movieModel.count, series: seriesModel.count, live: liveChannelModel.count };
+    // The carousels (home/HomePreviews).
+    HomePreviews {
+        id: homePreviews
+        movieModel: movieModel
+        seriesModel: seriesModel
+        liveModel: liveChannelModel
     }
-    // A list grew while home shows: a short carousel gets more cards after
-    // the ones the user sees; a full one stays as it is.
-    function topUpHomePreview(kind) {
-        var carousel = { movie: [movieModel, "homeMoviePreviewCache"], series: [seriesModel, "homeSeriesPreviewCache"],
-                         live: [liveChannelModel, "homeLivePreviewCache"] }[kind];
-        carousel[0].sync();
-        var next = Home.afterListChange(kind, window[carousel[1]], carousel[0], homeRowsAtBuild[kind],
-                                        apiClient.authenticated && currentScreen === "home", homeRandom);
-        if (next.cards !== window[carousel[1]])
-            window[carousel[1]] = next.cards;
-        homeRowsAtBuild[kind] = next.rowsAtBuild;
+    readonly property alias homePreviews: homePreviews
+    // The random source of the previews (tests put a fixed one here).
+    property alias homeRandom: homePreviews.random
+    // How many rows each list had when its carousel was last built.
+    property alias homeRowsAtBuild: homePreviews.rowsAtBuild
+
+    function buildRandomMoviePreview(limit: var): var { return homePreviews.buildMoviePreview(limit); }
+    function buildRandomSeriesPreview(limit: var): var { return homePreviews.buildSeriesPreview(limit); }
+    function buildRandomLivePreview(limit: var): var { return homePreviews.buildLivePreview(limit); }
+    // All three carousels drawn anew: on entering home and on signing in.
+    function refreshHomePreviewContent() { homePreviews.refresh(); }
+    function topUpHomePreview(kind: string) {
+        homePreviews.topUp(kind, apiClient.authenticated && currentScreen === "home");
     }
 
     // ---- movies and series (pages MoviesPage, SeriesCatalogPage, SeriesDetailPage; rules in Vod.js) ----------
@@ -554,122 +541,68 @@ Window {
     readonly property alias seriesModel: seriesModel
 
     // ---- account screens and the update banner (rules in Account.js) ---------------------------------------
-    function appUpdatePayload() { return apiClient.appUpdate || ({}); }
-    function appUpdateVisible() {
-        return Account.appUpdateVisible(appUpdatePayload(), apiClient.appVersion, dismissedUpdateVersion);
+    // The update offer (account/UpdateFlow).
+    UpdateFlow {
+        id: updateFlow
+        client: apiClient
+        isMacOS: window.isMacOS
     }
+    readonly property alias updateFlow: updateFlow
+    function appUpdatePayload(): var { return updateFlow.appUpdatePayload(); }
+    function appUpdateVisible(): bool { return updateFlow.appUpdateVisible(); }
     // A blocked account hides the shell; nothing may go on playing behind the panel.
     readonly property bool accountBlocked: shouldShowBlocked()
     onAccountBlockedChanged: {
         if (accountBlocked)
             closeActivePlayer();
     }
-    function dismissUpdate(version) {
-        dismissedUpdateVersion = version;
-        apiClient.dismissAppUpdate(version);
-    }
+    function dismissUpdate(version: string) { updateFlow.dismissUpdate(version); }
 
-    // ---- packages and payments (pages PackagesPage, PaymentsPage, PaymentModal, PremiumPopup; rules in Packages.js) --
-    // The modal is open while a package is being paid; it never covers the
-    // blocked panel or a signed-out window.
-    readonly property bool paymentModalOpen: pendingPackage !== null && apiClient.authenticated && !shouldShowBlocked()
-    readonly property bool premiumPopupShown: shouldShowPremiumPopup()
-    // A loaded account was seen without a subscription since the last sign-in.
-    property bool subscriptionSeenMissing: false
-
-    function orderedPackages() { return Packages.orderedPackages(apiClient.packages); }
-    function paymentMethods() { return Packages.enabledMethods(apiClient.paymentMethods); }
-    function selectedPaymentMethod() { return Packages.findMethod(apiClient.paymentMethods, selectedPaymentMethodId); }
-    function paymentCryptoAssets() { return Packages.usableAssets(selectedPaymentMethod()); }
-    function selectedCryptoAsset() { return Packages.selectedAsset(paymentCryptoAssets(), selectedCryptoAssetId); }
-    function paymentInstructionRows() {
-        return Packages.instructionRows(selectedPaymentMethod(), selectedCryptoAsset(), pendingPackage, userData());
-    }
-    function canReportPayment() {
-        return Packages.canReportPayment(pendingPackage, selectedPaymentMethod(), selectedCryptoAsset(), apiClient.busy);
-    }
-    function shouldShowPremiumPopup() {
-        return Packages.shouldShowPremiumPopup(apiClient.authenticated, userData(), currentScreen);
-    }
-    function platformTrialRequestNote() { return Packages.trialRequestNote(isMacOS); }
-
-    function choosePackage(p) {
-        pendingPackage = p;
-        selectedPaymentMethodId = "";
-        selectedCryptoAssetId = "";
-        apiClient.fetchPaymentMethods();
-    }
-    function closePaymentModal() {
-        pendingPackage = null;
-        selectedPaymentMethodId = "";
-        selectedCryptoAssetId = "";
-    }
-    function selectPaymentMethod(methodId) {
-        var next = Packages.selectionForMethod(apiClient.paymentMethods, methodId, selectedCryptoAssetId);
-        selectedPaymentMethodId = next.methodId;
-        selectedCryptoAssetId = next.assetId;
-    }
-    function selectCryptoAsset(assetId) { selectedCryptoAssetId = Shell.trimmed(assetId); }
-    function copyPaymentValue(label, value) {
-        if (apiClient.copyText(value))
-            showToast(label + " kopyalandı.", success);
-        else
-            showToast(label + " kopyalanamadı.", danger);
-    }
-    // Files the report, opens the support chat when there is one, and shows
-    // the reports.
-    function reportPayment() {
-        if (!canReportPayment())
-            return;
-        var request = Packages.paymentRequestArguments(pendingPackage, selectedPaymentMethod(), selectedCryptoAsset());
-        apiClient.requestPayment(request.packageSlug, request.paymentMethodId, request.cryptoAssetId);
-        var whatsapp = Shell.trimmed(contactData().whatsapp);
-        if (whatsapp.length > 0)
-            openExternalLink(whatsapp);
-        closePaymentModal();
-        openScreen("payments");
-    }
-    function requestTrialAccess() { apiClient.requestTrial(platformTrialRequestNote()); }
-
-    // The catalogues carry the playback flags of the account that fetched
-    // them: once a package (or trial) becomes active they are asked for again,
-    // with the filters the pages show.
-    function noteSubscriptionState() {
-        var user = userData();
-        if (!Packages.accountLoaded(user))
-            return;
-        var active = Packages.hasActiveSubscription(user);
-        var activated = active && subscriptionSeenMissing;
-        lastKnownHasActiveSubscription = active;
-        subscriptionSeenMissing = !active;
-        if (!activated)
-            return;
-        applyLiveFilters(liveSearchText, selectedLiveGroup);
-        apiClient.fetchMovieCatalog(1, 120, moviesSearchText, selectedMovieGroup);
-        apiClient.fetchSeriesCatalog(1, 200, seriesSearchText);
-    }
-
-    Connections {
-        target: window
-        // The choice belongs to the "packages" screen.
-        function onCurrentScreenChanged() {
-            if (window.currentScreen !== "packages" && window.pendingPackage !== null)
-                window.closePaymentModal();
+    // ---- packages and payments (account/PackagesFlow; pages PackagesPage, PaymentsPage, PaymentModal, PremiumPopup) --
+    PackagesFlow {
+        id: packagesFlow
+        client: apiClient
+        user: window.userData()
+        contact: window.contactData()
+        currentScreen: window.currentScreen
+        blocked: window.shouldShowBlocked()
+        isMacOS: window.isMacOS
+        onToastRequested: function (message, color) { window.showToast(message, color); }
+        onLinkRequested: function (url) { window.openExternalLink(url); }
+        onScreenRequested: function (screen) { window.openScreen(screen); }
+        onSubscriptionActivated: {
+            window.applyLiveFilters(window.liveSearchText, window.selectedLiveGroup);
+            apiClient.fetchMovieCatalog(1, 120, window.moviesSearchText, window.selectedMovieGroup);
+            apiClient.fetchSeriesCatalog(1, 200, window.seriesSearchText);
         }
         // A native video window would show through the popup.
-        function onPremiumPopupShownChanged() {
-            if (window.premiumPopupShown && window.playerVisible)
+        onPremiumPopupShownChanged: {
+            if (packagesFlow.premiumPopupShown && window.playerVisible)
                 window.closeActivePlayer();
         }
     }
-    Connections {
-        target: apiClient
-        function onMeChanged() { window.noteSubscriptionState(); }
-        function onAuthenticatedChanged() {
-            if (!apiClient.authenticated)
-                window.subscriptionSeenMissing = false;
-        }
-    }
+    readonly property alias packagesFlow: packagesFlow
+    readonly property alias paymentModalOpen: packagesFlow.paymentModalOpen
+    readonly property alias premiumPopupShown: packagesFlow.premiumPopupShown
+    property alias subscriptionSeenMissing: packagesFlow.subscriptionSeenMissing
+
+    function orderedPackages(): var { return packagesFlow.orderedPackages(); }
+    function paymentMethods(): var { return packagesFlow.paymentMethods(); }
+    function selectedPaymentMethod(): var { return packagesFlow.selectedPaymentMethod(); }
+    function paymentCryptoAssets(): var { return packagesFlow.paymentCryptoAssets(); }
+    function selectedCryptoAsset(): var { return packagesFlow.selectedCryptoAsset(); }
+    function paymentInstructionRows(): var { return packagesFlow.paymentInstructionRows(); }
+    function canReportPayment(): bool { return packagesFlow.canReportPayment(); }
+    function shouldShowPremiumPopup(): bool { return packagesFlow.shouldShowPremiumPopup(); }
+    function platformTrialRequestNote(): string { return packagesFlow.platformTrialRequestNote(); }
+    function choosePackage(p: var) { packagesFlow.choosePackage(p); }
+    function closePaymentModal() { packagesFlow.closePaymentModal(); }
+    function selectPaymentMethod(methodId: string) { packagesFlow.selectPaymentMethod(methodId); }
+    function selectCryptoAsset(assetId: string) { packagesFlow.selectCryptoAsset(assetId); }
+    function copyPaymentValue(label: string, value: string) { packagesFlow.copyPaymentValue(label, value); }
+    function reportPayment() { packagesFlow.reportPayment(); }
+    function requestTrialAccess() { packagesFlow.requestTrialAccess(); }
+    function noteSubscriptionState() { packagesFlow.noteSubscriptionState(); }
 
     // ---- personal data (the account's local store; the rules are in Personal.js) ------------------------
     readonly property var store: typeof personalStore !== "undefined" ? personalStore : null
@@ -862,39 +795,28 @@ Window {
                 controller.refreshVideoLayout();
         }
     }
-    // Player full-screen modes: kind is "video" (live), "movie" or "series".
-    function enterPlayerFullscreen(kind) {
-        window[kind + "Fullscreen"] = true;
-        if (!windowIsFullscreen) {
-            window[kind + "FullscreenOwnsWindow"] = true;
-            unlockWindowSizeForFullscreen();
+    // Player full-screen modes (player/PlayerFullscreen): kind is "video" (live), "movie" or "series".
+    PlayerFullscreen {
+        id: playerFullscreen
+        windowIsFullscreen: window.windowIsFullscreen
+        onWindowFullScreenRequested: {
+            window.unlockWindowSizeForFullscreen();
             window.showFullScreen();
-        } else {
-            window[kind + "FullscreenOwnsWindow"] = false;
         }
-        refreshPlayerLayout(kind);
-    }
-    function leavePlayerFullscreen(kind) {
-        window[kind + "Fullscreen"] = false;
-        if (window[kind + "FullscreenOwnsWindow"] && windowIsFullscreen) {
+        onWindowNormalRequested: {
             window.showNormal();
-            lockWindowSizeForDesktop();
+            window.lockWindowSizeForDesktop();
         }
-        window[kind + "FullscreenOwnsWindow"] = false;
-        refreshPlayerLayout(kind);
+        onLayoutRefreshRequested: function (kind) { window.refreshPlayerLayout(kind); }
     }
-    function toggleVideoFullscreen() {
-        if (videoFullscreen) exitVideoFullscreen(); else enterPlayerFullscreen("video");
-    }
-    function exitVideoFullscreen() { leavePlayerFullscreen("video"); }
-    function toggleMovieFullscreen() {
-        if (movieFullscreen) exitMovieFullscreen(); else enterPlayerFullscreen("movie");
-    }
-    function exitMovieFullscreen() { leavePlayerFullscreen("movie"); }
-    function toggleSeriesFullscreen() {
-        if (seriesFullscreen) exitSeriesFullscreen(); else enterPlayerFullscreen("series");
-    }
-    function exitSeriesFullscreen() { leavePlayerFullscreen("series"); }
+    function enterPlayerFullscreen(kind: string) { playerFullscreen.enter(kind); }
+    function leavePlayerFullscreen(kind: string) { playerFullscreen.leave(kind); }
+    function toggleVideoFullscreen() { playerFullscreen.toggle("video"); }
+    function exitVideoFullscreen() { playerFullscreen.leave("video"); }
+    function toggleMovieFullscreen() { playerFullscreen.toggle("movie"); }
+    function exitMovieFullscreen() { playerFullscreen.leave("movie"); }
+    function toggleSeriesFullscreen() { playerFullscreen.toggle("series"); }
+    function exitSeriesFullscreen() { playerFullscreen.leave("series"); }
 
     onVideoFullscreenChanged: {
         if (!liveController)
