@@ -81,13 +81,13 @@ Window {
     property string inlinePlaybackMode: "none"
     property string selectedMovieId: ""
     property string selectedSeriesId: ""
-    property string selectedLiveId: ""
+    property alias selectedLiveId: liveFlow.selectedLiveId
     property string selectedMovieGroup: ""
     property string selectedSeriesGroup: ""
-    property string selectedLiveGroup: LiveFilters.defaultLiveGroup
+    property alias selectedLiveGroup: liveFlow.selectedLiveGroup
     property string moviesSearchText: ""
     property string seriesSearchText: ""
-    property string liveSearchText: ""
+    property alias liveSearchText: liveFlow.liveSearchText
     readonly property bool videoFullscreen: playerFullscreen.video.active
     readonly property bool movieFullscreen: playerFullscreen.movie.active
     readonly property bool seriesFullscreen: playerFullscreen.series.active
@@ -105,9 +105,10 @@ Window {
     property alias dismissedUpdateVersion: updateFlow.dismissedUpdateVersion
     property alias lastKnownHasActiveSubscription: packagesFlow.lastKnownHasActiveSubscription
     property bool exitConfirmOpen: false
-    // The live page, once it has been built. Untyped: naming the page's type here would
-    // compile it, with everything it uses, at start-up.
-    property var livePage: null
+    // The live page, once the signed-in layer has built it. Untyped: naming the page's type
+    // here would compile it, with everything it uses, at start-up.
+    readonly property var livePage: signedInLayerItem ? signedInLayerItem.livePage : null
+    readonly property var signedInLayerItem: signedInLayer.item
 
     // ---- sign-in state ------------------------------------------------------------------
     // Until the start has chosen its first screen, the signed-out panel builds nothing.
@@ -328,13 +329,7 @@ Window {
             if (apiClient.authenticated)
                 apiClient.fetchAllCatalogs();
         } else if (screenName === "live") {
-            var start = livePersonal.takeStart();
-            if (start)
-                applyLiveFilters("", start.group);
-            else
-                applyLiveFilters(liveSearchText, Parental.shownFilter(selectedLiveGroup, livePersonal.locked));
-            syncSelectedLiveSelection();
-            liveAutoplayTimer.restart();
+            liveFlow.enterScreen();
         } else if (screenName === "packages") {
             apiClient.fetchPackages();
             apiClient.fetchPaymentMethods();
@@ -642,88 +637,39 @@ Window {
     }
 
     // ---- live TV (the page is LiveTvPage; the rules are in LiveFilters.js) ----------------------------------
-    function applyLiveFilters(search, group) {
-        var request = LiveFilters.liveFilterRequest(search, group);
-        liveSearchText = request.search;
-        selectedLiveGroup = request.group;
-        livePersonal.listingRequested();
-        apiClient.fetchLiveCatalog(1, LiveFilters.pageSize, request.search, request.group);
-    }
-    // The "Favoriler" chip: the stored favourites, looked up in the listing of every channel.
-    function showLiveFavourites() {
-        applyLiveFilters("", LivePersonal.favouritesListing);
-        livePersonal.favouritesShown = true;
-    }
-    // A filter the user chose (a group chip or the search field) leaves the favourites
-    // view, whichever way it came. An edit of the search text is applied 240 ms after
-    // the last change, the rest at once.
-    function chooseLiveFilters(search, group, afterPause) {
-        livePersonal.favouritesShown = false;
-        if (afterPause) {
-            liveSearchText = search;
-            liveFilterDebounceTimer.restart();
-        } else {
-            applyLiveFilters(search, group);
+    LivePlayFlow {
+        id: liveFlow
+        client: apiClient
+        controller: window.liveController
+        channelModel: liveChannelModel
+        personal: livePersonal
+        currentScreen: window.currentScreen
+        playerVisible: window.playerVisible
+        inlinePlaybackMode: window.inlinePlaybackMode
+        fullscreen: window.videoFullscreen
+        onOtherPlayerCloseRequested: window.closeActivePlayer()
+        onLiveScreenRequested: window.currentScreen = "live"
+        onPlayerSlotRequested: function (shown) {
+            window.playerVisible = shown;
+            window.inlinePlaybackMode = shown ? "live" : "none";
         }
     }
-    // Enter, "Ara" or "Temizle": applied at once; a pending edit no longer waits.
-    function applyLiveSearchNow(text) {
-        liveFilterDebounceTimer.stop();
-        chooseLiveFilters(text, selectedLiveGroup, false);
-    }
-    function syncSelectedLiveSelection() {
-        liveChannelModel.sync();
-        var id = livePersonal.settledSelectionId(selectedLiveId, liveSearchText);
-        if (id !== selectedLiveId)
-            selectedLiveId = id;
-    }
-    function playLive(channel, forceRestart) {
-        var id = LiveFilters.channelId(channel);
-        if (id.length === 0)
-            return;
-        if (playerVisible && !(inlinePlaybackMode === "live" && currentScreen === "live"))
-            closeActivePlayer();
-        if (currentScreen !== "live")
-            currentScreen = "live";
-        if (!LiveFilters.isPlayable(channel)) {
-            // Stopped before the selection moves: the locked channel takes the
-            // surface away from under the playing one.
-            if (controllerKind(liveController) === "live")
-                stopController(liveController);
-            selectedLiveId = id;
-            playerVisible = false;
-            inlinePlaybackMode = "none";
-            return;
-        }
-        var moment = !liveController ? "none" : LiveFilters.liveStartMoment(
-                controllerKind(liveController) === "live" ? String(liveController.activeChannelId) : null, id,
-                !!forceRestart, playerVisible && inlinePlaybackMode === "live" && currentScreen === "live");
-        if (liveController)
-            liveController.videoFillMode = videoFullscreen ? "fill" : "fit";
-        if (moment === "early")
-            liveController.playChannel(id);
-        selectedLiveId = id;
-        livePersonal.notePlayed(channel, selectedLiveGroup);
-        playerVisible = true;
-        inlinePlaybackMode = "live";
-        if (moment === "late")
-            liveController.playChannel(id);
-    }
-    function ensureLiveAutoplay(forceRestart) {
-        if (currentScreen !== "live" || livePersonal.holdsAutoplay(selectedLiveId))
-            return;
-        var item = selectedLiveItem();
-        if (LiveFilters.channelId(item).length > 0)
-            playLive(item, forceRestart);
-    }
+    readonly property alias liveFlow: liveFlow
+    function applyLiveFilters(search: var, group: var) { liveFlow.applyFilters(search, group); }
+    function showLiveFavourites() { liveFlow.showFavourites(); }
+    function chooseLiveFilters(search: var, group: var, afterPause: bool) { liveFlow.chooseFilters(search, group, afterPause); }
+    function applyLiveSearchNow(text: var) { liveFlow.applySearchNow(text); }
+    function syncSelectedLiveSelection() { liveFlow.syncSelection(); }
+    function playLive(channel: var, forceRestart: var) { liveFlow.play(channel, forceRestart); }
+    function ensureLiveAutoplay(forceRestart: var) { liveFlow.ensureAutoplay(forceRestart); }
 
     // Media keys and the desktop's media controls: the next or previous channel of the live
     // list, the next episode of the series being watched.
     Connections {
         target: typeof mediaSession !== "undefined" ? mediaSession : null
         function onChannelStepRequested(step) {
-            if (window.liveInlinePlayerVisible && window.livePage)
-                window.livePage.zap(step, false);
+            if (window.liveInlinePlayerVisible)
+                liveFlow.zap(step);
         }
         function onNextEpisodeRequested(episode) {
             if (window.inlinePlaybackMode === "episode")
@@ -917,26 +863,11 @@ Window {
         onTriggered: window.toastMessage = ""
     }
     Timer {
-        id: liveAutoplayTimer
-        interval: 120
-        onTriggered: window.ensureLiveAutoplay(false)
-    }
-    Timer {
-        id: liveFilterDebounceTimer
-        interval: 240
-        onTriggered: window.applyLiveFilters(window.liveSearchText, window.selectedLiveGroup)
-    }
-    Timer {
         id: liveFullscreenRepairTimer
         interval: 220
         onTriggered: {
-            if (!window.liveInlinePlayerVisible)
-                return;
-            var playerShell = window.livePlayerShell();
-            if (playerShell)
-                playerShell.refreshSurfaceBinding();
-            else if (window.liveController && typeof window.liveController.refreshVideoLayout === "function")
-                window.liveController.refreshVideoLayout();
+            if (window.liveInlinePlayerVisible)
+                liveFlow.repairSurface();
         }
     }
     Timer {
@@ -992,10 +923,7 @@ Window {
         }
         function onLiveChannelsChanged() {
             window.topUpHomePreview("live");
-            window.syncSelectedLiveSelection();
-            livePersonal.listingArrived();
-            if (window.currentScreen === "live")
-                liveAutoplayTimer.restart();
+            liveFlow.listingArrived();
         }
         function onAnonCodeIssued(code) {
             window.issuedCode = window.sanitizeCode(code);
@@ -1086,6 +1014,7 @@ Window {
     // The signed-in layer (header, banner, pages and the panels over them),
     // compiled and built on the first sign-in: a signed-out start pays for none of it.
     KeptLoader {
+        id: signedInLayer
         objectName: "signedInLayer"
         anchors.fill: parent
         when: apiClient.authenticated

@@ -15,6 +15,26 @@ Item {
 
     required property Main window
 
+    // The live page once built (the window shows it to tests and the media keys' zap follows it).
+    readonly property LiveTvPage livePage: livePageLoader.item as LiveTvPage
+
+    // A zap from the media keys scrolls the list to the channel; a full-screen change hands the
+    // live surface over again.
+    Connections {
+        target: signedInLayer.window.liveFlow
+        function onZapped(row) {
+            if (signedInLayer.livePage)
+                signedInLayer.livePage.channelList.positionViewAtIndex(row, ListView.Contain);
+        }
+        function onSurfaceRepairRequested() {
+            var controller = signedInLayer.window.liveController;
+            if (signedInLayer.livePage)
+                signedInLayer.livePage.playerShell.refreshSurfaceBinding();
+            else if (controller && typeof controller.refreshVideoLayout === "function")
+                controller.refreshVideoLayout();
+        }
+    }
+
     // Surface hosts of the player shells: the live one and the movie/episode one.
     property Component liveVideoSurfaceComponent: Component { LiveVideoSurfaceHost {} }
     property Component vodVideoSurfaceComponent: Component { VodVideoSurfaceHost {} }
@@ -98,7 +118,6 @@ Item {
                 id: livePageLoader
                 objectName: "livePageLoader"
                 when: signedInLayer.window.currentScreen === "live"
-                onLoaded: signedInLayer.window.livePage = livePageLoader.item as LiveTvPage
                 sourceComponent: LivePageWiring {
                     objectName: "livePage"
                     personal: signedInLayer.window.livePersonal
