@@ -264,7 +264,22 @@ Rectangle {
             anchors.fill: parent
             active: !root.useOverlayWindow && root.videoShown
             sourceComponent: LivePlayerControls {
-                shell: root
+                controller: root.controller
+                controlsEnabled: root.channelAllowed
+                fullscreen: root.fullscreen
+                videoShown: root.videoShown
+                hasChannel: root.hasChannel
+                stateText: root.stateText
+                controlsVisible: root.controlsVisible
+                controlsPinned: root.controlsPinned
+                audioMenuOpen: root.audioMenuOpen
+                volumePercent: root.volumePercent
+                favourite: root.favourite
+                onActivity: root.showControls()
+                onAudioMenuOpenRequested: function (open) { root.audioMenuOpen = open; }
+                onVolumeHeld: function (held) { root.volumeSliderHeld = held; }
+                onFavouriteToggleRequested: root.favouriteToggleRequested()
+                onFullscreenToggleRequested: root.toggleFullscreenRequested()
             }
         }
     }
@@ -287,7 +302,22 @@ Rectangle {
                 id: chromeItem
                 objectName: "liveOverlayChrome"
                 anchors.fill: parent
-                shell: root
+                controller: root.controller
+                controlsEnabled: root.channelAllowed
+                fullscreen: root.fullscreen
+                videoShown: root.videoShown
+                hasChannel: root.hasChannel
+                stateText: root.stateText
+                controlsVisible: root.controlsVisible
+                controlsPinned: root.controlsPinned
+                audioMenuOpen: root.audioMenuOpen
+                volumePercent: root.volumePercent
+                favourite: root.favourite
+                onActivity: root.showControls()
+                onAudioMenuOpenRequested: function (open) { root.audioMenuOpen = open; }
+                onVolumeHeld: function (held) { root.volumeSliderHeld = held; }
+                onFavouriteToggleRequested: root.favouriteToggleRequested()
+                onFullscreenToggleRequested: root.toggleFullscreenRequested()
 
                 // Reshape the window whenever a drawn part appears, moves or fades.
                 Connections {

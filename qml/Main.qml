@@ -1019,7 +1019,83 @@ Window {
         anchors.fill: parent
         when: apiClient.authenticated
         document: Qt.resolvedUrl("shell/SignedInLayer.qml")
-        documentProperties: ({ window: window })
+        // The flows as they are; the window's state as bindings.
+        documentProperties: ({
+            packages: packagesFlow, update: updateFlow, home: homePreviews, live: liveFlow,
+            fullscreen: playerFullscreen, catalogues: catalogues,
+            currentScreen: Qt.binding(() => window.currentScreen),
+            blocked: Qt.binding(() => window.shouldShowBlocked()),
+            isMacOS: window.isMacOS,
+            accountLabel: Qt.binding(() => window.accountCodeLabel),
+            user: Qt.binding(() => window.userData()),
+            continueItems: Qt.binding(() => window.continueWatchingCards()),
+            liveController: window.liveController,
+            movieController: window.movieController,
+            seriesController: window.seriesController,
+            liveInlinePlayerVisible: Qt.binding(() => window.liveInlinePlayerVisible),
+            movieInlinePlayerVisible: Qt.binding(() => window.movieInlinePlayerVisible),
+            episodeInlinePlayerVisible: Qt.binding(() => window.episodeInlinePlayerVisible),
+            liveCountryChips: Qt.binding(() => window.liveCountryChips()),
+            liveSubgroupChips: Qt.binding(() => window.liveSubgroupChips()),
+            liveGroupChips: Qt.binding(() => window.liveGroupChips()),
+            liveCountryKey: Qt.binding(() => window.currentSelectedLiveCountryKey()),
+            selectedLiveChannel: Qt.binding(() => window.selectedLiveItem()),
+            movieGroups: Qt.binding(() => window.movieGroupOptions()),
+            selectedMovieId: Qt.binding(() => window.selectedMovieId),
+            currentMovie: Qt.binding(() => window.selectedMovieId !== "" ? window.selectedMovie() : null),
+            selectedMovieGroup: Qt.binding(() => window.selectedMovieGroup),
+            moviesSearchText: Qt.binding(() => window.moviesSearchText),
+            selectedSeriesId: Qt.binding(() => window.selectedSeriesId),
+            selectedSeries: Qt.binding(() => window.selectedSeries()),
+            selectedSeriesGroup: Qt.binding(() => window.selectedSeriesGroup),
+            seriesSearchText: Qt.binding(() => window.seriesSearchText),
+            resumeLookup: window.resumePositionFor,
+            trackMemory: window.rememberTrackChoice,
+            compact: Qt.binding(() => window.compactWindow),
+            shortWindow: Qt.binding(() => window.shortWindow),
+            fontScale: Qt.binding(() => window.fontScale),
+            shellPadding: Qt.binding(() => window.shellPadding),
+            sectionSpacing: Qt.binding(() => window.sectionSpacing),
+            cardGap: Qt.binding(() => window.cardGap),
+            posterCardWidth: Qt.binding(() => window.posterCardWidth),
+            blockedPanelWidth: Qt.binding(() => window.blockedPanelWidth),
+            premiumPanelWidth: Qt.binding(() => window.premiumPanelWidth),
+            modalPanelWidth: Qt.binding(() => window.modalPanelWidth)
+        })
+    }
+    // What the signed-in layer asks of the window.
+    Connections {
+        target: window.signedInLayerItem
+        ignoreUnknownSignals: true
+        function onScreenRequested(screen) { window.openScreen(screen); }
+        function onSupportLinkRequested(service) { window.openSupportLink(service); }
+        function onMoviePlayRequested(movie) { window.playMovie(movie); }
+        function onSeriesCardChosen(series) { window.openSeriesCard(series); }
+        function onContinuePlayRequested(card) { window.playContinueCard(card); }
+        function onContinueRemoveRequested(card) { window.removeContinueCard(card); }
+        function onMovieSearchEdited(text) { window.editMovieSearch(text); }
+        function onMovieFiltersRequested(search, group) { window.applyMovieFilters(search, group); }
+        function onMoviePlayerCloseRequested() { window.closeMoviePlayer(); }
+        function onSeriesSearchEdited(text) { window.seriesSearchText = text; }
+        function onSeriesGroupChosen(group) { window.selectedSeriesGroup = group; }
+        function onSeriesFiltersCleared() {
+            window.seriesSearchText = "";
+            window.selectedSeriesGroup = "";
+        }
+        function onEpisodePlayRequested(episode, series) { window.playEpisode(episode, series); }
+        function onSeriesDetailExitRequested() { window.exitSeriesDetail(); }
+        function onEpisodePlayerCloseRequested() { window.closeVodPlayer(); }
+        function onClearHistoryRequested() { window.clearWatchHistory(); }
+    }
+    Catalogues {
+        id: catalogues
+        movieModel: movieModel
+        movieFilterModel: movieFilterModel
+        seriesModel: seriesModel
+        seriesFilterModel: seriesFilterModel
+        liveChannelModel: liveChannelModel
+        livePersonal: livePersonal
+        store: window.store
     }
 
     // Built with the first message.

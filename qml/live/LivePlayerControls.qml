@@ -5,18 +5,37 @@ import "../logic/Items.js" as Items
 // The live player's chrome: a pointer area over the whole video, the state
 // pill and message strip, the control bar (audio, mute, volume, percentage,
 // retry, full screen) and the audio menu. Drawn in the overlay window over the
-// video, or inside the shell where there is no overlay window.
+// video, or inside the shell where there is no overlay window. The shell
+// hands it the player's state and acts on what it reports.
 Item {
     id: chrome
 
-    // The LiveTvPlayerShell this chrome belongs to.
-    property var shell: null
+    // ---- inputs ------------------------------------------------------------------
+    // The live playback controller (may be missing).
+    property var controller: null
+    // The channel may play (a locked one may not): the controls act only then.
+    property bool controlsEnabled: false
+    property bool fullscreen: false
+    property bool videoShown: false
+    property bool hasChannel: false
+    property string stateText: "HAZIR"
+    property bool controlsVisible: false
+    // Kept shown while a menu is open or the volume is held.
+    property bool controlsPinned: false
+    property bool audioMenuOpen: false
+    property int volumePercent: 100
+    property bool favourite: false
 
-    readonly property var controller: shell ? shell.controller : null
+    // ---- intents -----------------------------------------------------------------
+    // The pointer or a control was used: the controls stay shown a while longer.
+    signal activity()
+    signal audioMenuOpenRequested(bool open)
+    signal volumeHeld(bool held)
+    signal favouriteToggleRequested()
+    signal fullscreenToggleRequested()
+
     readonly property var audioTracks: controller && controller.audioTracks ? controller.audioTracks : []
     readonly property bool hasAudioTracks: audioTracks.length > 0
-    readonly property bool controlsEnabled: shell ? shell.channelAllowed : false
-    readonly property bool fullscreen: shell ? shell.fullscreen : false
     readonly property alias controlBar: controlBar
     readonly property alias audioMenu: audioMenu
     readonly property alias status: status
@@ -28,16 +47,16 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton
-        onEntered: chrome.shell.showControls()
-        onPositionChanged: chrome.shell.showControls()
-        onPressed: chrome.shell.showControls()
+        onEntered: chrome.activity()
+        onPositionChanged: chrome.activity()
+        onPressed: chrome.activity()
         onClicked: {
-            chrome.shell.audioMenuOpen = false;
-            chrome.shell.showControls();
+            chrome.audioMenuOpenRequested(false);
+            chrome.activity();
         }
         onDoubleClicked: {
-            chrome.shell.showControls();
-            chrome.shell.toggleFullscreenRequested();
+            chrome.activity();
+            chrome.fullscreenToggleRequested();
         }
     }
 
@@ -45,9 +64,9 @@ Item {
         id: status
         anchors.fill: parent
         controller: chrome.controller
-        videoShown: chrome.shell ? chrome.shell.videoShown : false
-        hasChannel: chrome.shell ? chrome.shell.hasChannel : false
-        stateText: chrome.shell ? chrome.shell.stateText : "HAZIR"
+        videoShown: chrome.videoShown
+        hasChannel: chrome.hasChannel
+        stateText: chrome.stateText
         bottomInset: controlBar.visible ? controlBar.height + controlBar.anchors.bottomMargin : 0
     }
 
@@ -66,8 +85,8 @@ Item {
         color: chrome.fullscreen ? "#40101822" : "#55101822"
         border.width: 1
         border.color: "#26ffffff"
-        opacity: chrome.shell && chrome.shell.controlsVisible ? 1 : 0
-        visible: opacity > 0 || (chrome.shell && chrome.shell.controlsPinned)
+        opacity: chrome.controlsVisible ? 1 : 0
+        visible: opacity > 0 || chrome.controlsPinned
 
         Behavior on opacity {
             NumberAnimation { duration: 180; easing.type: Easing.OutCubic }
@@ -84,10 +103,10 @@ Item {
                 objectName: "audioButton"
                 text: "\u266B"
                 visible: chrome.hasAudioTracks
-                activeLook: chrome.shell && chrome.shell.audioMenuOpen
+                activeLook: chrome.audioMenuOpen
                 onClicked: {
-                    chrome.shell.audioMenuOpen = !chrome.shell.audioMenuOpen;
-                    chrome.shell.showControls();
+                    chrome.audioMenuOpenRequested(!chrome.audioMenuOpen);
+                    chrome.activity();
                 }
             }
 
@@ -101,7 +120,7 @@ Item {
                 onClicked: {
                     if (chrome.controller)
                         chrome.controller.toggleMuted();
-                    chrome.shell.showControls();
+                    chrome.activity();
                 }
             }
 
@@ -117,18 +136,18 @@ Item {
                 onMoved: {
                     if (chrome.controller)
                         chrome.controller.setVolume(value);
-                    chrome.shell.showControls();
+                    chrome.activity();
                 }
                 onPressedChanged: {
-                    chrome.shell.volumeSliderHeld = pressed;
-                    chrome.shell.showControls();
+                    chrome.volumeHeld(pressed);
+                    chrome.activity();
                 }
             }
 
             VolumePill {
                 objectName: "volumePercent"
                 anchors.verticalCenter: parent.verticalCenter
-                percent: chrome.shell ? chrome.shell.volumePercent : 100
+                percent: chrome.volumePercent
             }
         }
 
@@ -140,18 +159,18 @@ Item {
 
             PlayerRoundButton {
                 objectName: "favouriteButton"
-                activeLook: chrome.shell !== null && chrome.shell.favourite
-                enabled: chrome.shell !== null && chrome.shell.hasChannel
+                activeLook: chrome.favourite
+                enabled: chrome.hasChannel
                 onClicked: {
-                    chrome.shell.favouriteToggleRequested();
-                    chrome.shell.showControls();
+                    chrome.favouriteToggleRequested();
+                    chrome.activity();
                 }
 
                 StarIcon {
                     anchors.centerIn: parent
                     width: 22
                     height: 22
-                    filled: chrome.shell !== null && chrome.shell.favourite
+                    filled: chrome.favourite
                     color: filled ? Theme.favourite : Theme.textBright
                 }
             }
@@ -164,7 +183,7 @@ Item {
                 onClicked: {
                     if (chrome.controller)
                         chrome.controller.retryCurrent();
-                    chrome.shell.showControls();
+                    chrome.activity();
                 }
             }
 
@@ -174,8 +193,8 @@ Item {
                 text: chrome.fullscreen ? "\u2750" : "\u26F6"
                 enabled: chrome.controlsEnabled
                 onClicked: {
-                    chrome.shell.toggleFullscreenRequested();
-                    chrome.shell.showControls();
+                    chrome.fullscreenToggleRequested();
+                    chrome.activity();
                 }
             }
         }
@@ -193,7 +212,7 @@ Item {
         color: "#b310151f"
         border.width: 1
         border.color: Theme.chromeBorder
-        visible: chrome.shell !== null && chrome.shell.audioMenuOpen && chrome.hasAudioTracks
+        visible: chrome.audioMenuOpen && chrome.hasAudioTracks
 
         Column {
             id: trackColumn
@@ -242,8 +261,8 @@ Item {
                         onClicked: {
                             if (chrome.controller)
                                 chrome.controller.selectAudioTrack(trackRow.trackId);
-                            chrome.shell.audioMenuOpen = false;
-                            chrome.shell.showControls();
+                            chrome.audioMenuOpenRequested(false);
+                            chrome.activity();
                         }
                     }
                 }

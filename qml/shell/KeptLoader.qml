@@ -10,6 +10,8 @@ Loader {
     id: loader
 
     property bool when: false
+    // In a ScreenStack: the name of the screen this loader shows.
+    property string screen: ""
     property url document
     // Set on the document's item before its bindings first run.
     property var documentProperties: ({})
