@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // When a player's controls show: pointer activity shows them, and while video

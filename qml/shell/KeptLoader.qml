@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // Builds its item the first time `when` holds and keeps it from then on: screens
