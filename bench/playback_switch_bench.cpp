@@ -17,7 +17,7 @@
 #include "bench/PictureClock.h"
 #include "media/LibVlcRuntime.h"
 #include "playback/LivePlaybackController.h"
-#include "tests/integration/playback_media.h"
+#include "tests/support/playback_media.h"
 #include "tests/support/ScreenGrab.h"
 
 #include <QDir>

@@ -135,6 +135,7 @@ bool PlaybackCore::ensurePlayer(int slotIndex)
             slot.player = nullptr;
         }
         slot.player = vlc.mediaPlayerNew(m_vlcInstance);
+        slot.forcedAspect.clear();
         if (slot.player) {
             libvlc_event_manager_t *events = vlc.mediaPlayerEventManager(slot.player);
             for (const int type : kAttachedEvents)
@@ -170,6 +171,7 @@ void PlaybackCore::openSource(const QJsonObject &source, int slotIndex, bool fro
     slot.prefetched = prefetched;
     m_resolvedSource = source;
     setDiagnosticsSessionId(jsonText(source.value(QStringLiteral("diagnosticsSessionId"))));
+    m_endedWhileResolving = false;
     setState(QStringLiteral("opening"));
 
     if (!slot.surfaceHandle) {
@@ -396,6 +398,11 @@ void PlaybackCore::onStopped()
     // finished title stays on screen until the user starts something new, retries or stops.
     if (m_state == QLatin1String("idle") || m_state == QLatin1String("error") || m_state == QLatin1String("ended"))
         return;
+    // The Stopped that follows an end ignored while resolving.
+    if (m_endedWhileResolving && m_state == QLatin1String("resolving")) {
+        m_endedWhileResolving = false;
+        return;
+    }
     m_pollTimer.stop();
     m_pictureStarted = false;
     m_bufferFilled = false;

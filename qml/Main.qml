@@ -7,6 +7,7 @@ import "logic/Home.js" as Home
 import "logic/Items.js" as Items
 import "logic/LiveFilters.js" as LiveFilters
 import "logic/LivePersonal.js" as LivePersonal
+import "logic/Links.js" as Links
 import "logic/Metrics.js" as Metrics
 import "logic/Packages.js" as Packages
 import "logic/Parental.js" as Parental
@@ -87,7 +88,9 @@ Window {
     property alias selectedLiveGroup: liveFlow.selectedLiveGroup
     property string moviesSearchText: ""
     property string seriesSearchText: ""
-    property alias liveSearchText: liveFlow.liveSearchText
+    // A property of its own, not an alias: C++ connects to its change signal, which an alias
+    // does not emit to a connection made outside QML.
+    readonly property string liveSearchText: liveFlow.liveSearchText
     readonly property bool videoFullscreen: playerFullscreen.video.active
     readonly property bool movieFullscreen: playerFullscreen.movie.active
     readonly property bool seriesFullscreen: playerFullscreen.series.active
@@ -109,6 +112,8 @@ Window {
     // here would compile it, with everything it uses, at start-up.
     readonly property var livePage: signedInLayerItem ? signedInLayerItem.livePage : null
     readonly property var signedInLayerItem: signedInLayer.item
+    // A link no handler took: { message, link, copyable }, shown until its timer ends; null when none.
+    property var linkNotice: null
 
     // ---- sign-in state ------------------------------------------------------------------
     // Until the start has chosen its first screen, the signed-out panel builds nothing.
@@ -121,6 +126,8 @@ Window {
     property int revealedCount: 0
     property int scrambleSeed: 0
     property int revealWarmupTicks: 0
+    // The reveal's current step in the product's milliseconds (the timer runs it at Timings' pace).
+    property int revealInterval: AuthCode.initialRevealInterval
     property bool registerAcknowledged: false
 
     // ---- derived ----------------------------------------------------------------------------
@@ -228,8 +235,35 @@ Window {
     function currentSelectedLiveCountryKey() { return LiveFilters.currentSelectedLiveCountryKey(selectedLiveGroup); }
 
     // ---- links ------------------------------------------------------------------------------------------
-    // Links from the backend open in the system's handler only when they are web addresses.
-    function openExternalLink(url) { return UiHelpers.openWebLink(Shell.trimmed(url)); }
+    // Links from the backend open in the system's handler only when they are web addresses. One
+    // that no handler takes is shown instead (a web address with a copy button), so a click never
+    // does nothing.
+    function openExternalLink(url) {
+        var link = Shell.trimmed(url);
+        if (UiHelpers.openWebLink(link))
+            return true;
+        linkNotice = Links.unopenedLinkNotice(link, UiHelpers.isWebLink(link));
+        linkNoticeTimer.restart();
+        return false;
+    }
+    function copyNoticeLink() {
+        var link = linkNotice ? Shell.trimmed(linkNotice.link) : "";
+        if (link.length === 0)
+            return;
+        if (apiClient.copyText(link))
+            showToast("Bağlantı kopyalandı.", success);
+        else
+            showToast("Bağlantı kopyalanamadı.", danger);
+    }
+    // The account's code, from the profile, settings or blocked panel.
+    function copyAccountCode(code) {
+        if (Shell.trimmed(code).length === 0)
+            return;
+        if (apiClient.copyText(Shell.trimmed(code)))
+            showToast("Kod kopyalandı.", success);
+        else
+            showToast("Kod kopyalanamadı.", danger);
+    }
     function openSupportLink(service) {
         var fallback = service === "telegram" ? UiHelpers.defaultTelegramUrl : UiHelpers.defaultWhatsappUrl;
         return openExternalLink(Shell.supportLink(contactData(), service, fallback));
@@ -239,7 +273,7 @@ Window {
     function revealStep() {
         var next = AuthCode.revealTick({
             code: issuedCode, revealedCount: revealedCount, scrambleSeed: scrambleSeed,
-            revealWarmupTicks: revealWarmupTicks, interval: revealTimer.interval
+            revealWarmupTicks: revealWarmupTicks, interval: revealInterval
         });
         scrambleSeed = next.scrambleSeed;
         revealWarmupTicks = next.revealWarmupTicks;
@@ -248,8 +282,7 @@ Window {
             revealTimer.stop();
             return;
         }
-        if (next.interval !== revealTimer.interval)
-            revealTimer.interval = next.interval;
+        revealInterval = next.interval;
     }
 
     function startRegistration() {
@@ -265,6 +298,12 @@ Window {
     }
     function goToLogin() {
         authCode = "";
+        showAuthCode = false;
+        currentScreen = "login";
+    }
+    // From the code just issued to sign-in: the code is in the field, masked, and Enter signs in.
+    function continueWithIssuedCode() {
+        authCode = sanitizeCode(issuedCode);
         showAuthCode = false;
         currentScreen = "login";
     }
@@ -323,7 +362,7 @@ Window {
                 selectedMovieGroup = "";
                 seriesSearchText = "";
                 selectedSeriesGroup = "";
-                liveSearchText = "";
+                liveFlow.liveSearchText = "";
                 selectedLiveGroup = LiveFilters.defaultLiveGroup;
             }
             if (apiClient.authenticated)
@@ -466,10 +505,11 @@ Window {
         if (currentScreen !== "movies")
             currentScreen = "movies";
         selectedMovieId = id;
-        playerVisible = true;
-        inlinePlaybackMode = "movie";
+        // The source is asked for first: its resolution runs while the cover and the player are built.
         if (movieController)
             movieController.playVod("movie", id, fieldText(movie, "title"));
+        playerVisible = true;
+        inlinePlaybackMode = "movie";
     }
     function openSeriesDetail(seriesId) {
         var id = Shell.trimmed(seriesId);
@@ -495,10 +535,11 @@ Window {
             selectedSeriesId = seriesId;
         if (currentScreen !== "series-detail")
             currentScreen = "series-detail";
-        playerVisible = true;
-        inlinePlaybackMode = "episode";
+        // As for a film: the resolution first, the cover and the player while it runs.
         if (seriesController)
             seriesController.playVod("episode", id, Vod.episodePlayTitle(episode, series));
+        playerVisible = true;
+        inlinePlaybackMode = "episode";
     }
     function exitSeriesDetail() {
         closeVodPlayer();
@@ -580,6 +621,8 @@ Window {
     readonly property alias paymentModalOpen: packagesFlow.paymentModalOpen
     readonly property alias premiumPopupShown: packagesFlow.premiumPopupShown
     property alias subscriptionSeenMissing: packagesFlow.subscriptionSeenMissing
+    // The subscription as the last account record had it (Packages.subscriptionSnapshot).
+    property alias subscriptionSnapshot: packagesFlow.subscriptionSnapshot
 
     function orderedPackages(): var { return packagesFlow.orderedPackages(); }
     function paymentMethods(): var { return packagesFlow.paymentMethods(); }
@@ -597,11 +640,13 @@ Window {
     function copyPaymentValue(label: string, value: string) { packagesFlow.copyPaymentValue(label, value); }
     function reportPayment() { packagesFlow.reportPayment(); }
     function requestTrialAccess() { packagesFlow.requestTrialAccess(); }
+    function followSubscription() { packagesFlow.followSubscription(); }
     function noteSubscriptionState() { packagesFlow.noteSubscriptionState(); }
 
     // ---- personal data (the account's local store; the rules are in Personal.js) ------------------------
     readonly property var store: typeof personalStore !== "undefined" ? personalStore : null
     function resumePositionFor(kind, id) { return store ? store.resumePositionFor(kind, id) : 0; }
+    function titleMarkFor(kind, id) { return store ? store.titleMark(kind, id) : null; }
     function rememberTrackChoice(kind, track) {
         var call = Personal.trackChoiceCall(kind, track);
         if (store && call.length > 0)
@@ -646,7 +691,6 @@ Window {
         currentScreen: window.currentScreen
         playerVisible: window.playerVisible
         inlinePlaybackMode: window.inlinePlaybackMode
-        fullscreen: window.videoFullscreen
         onOtherPlayerCloseRequested: window.closeActivePlayer()
         onLiveScreenRequested: window.currentScreen = "live"
         onPlayerSlotRequested: function (shown) {
@@ -672,6 +716,10 @@ Window {
                 liveFlow.zap(step);
         }
         function onNextEpisodeRequested(episode) {
+            if (window.inlinePlaybackMode === "episode")
+                window.playEpisode(episode, apiClient.seriesById(window.fieldText(episode, "seriesId")));
+        }
+        function onPreviousEpisodeRequested(episode) {
             if (window.inlinePlaybackMode === "episode")
                 window.playEpisode(episode, apiClient.seriesById(window.fieldText(episode, "seriesId")));
         }
@@ -764,12 +812,19 @@ Window {
     function toggleSeriesFullscreen() { playerFullscreen.toggle("series"); }
     function exitSeriesFullscreen() { playerFullscreen.leave("series"); }
 
+    // The automatic picture mode fills in full screen and fits in a window; the user's own choice
+    // (the player's picture menu) is kept by the controllers and is not overwritten here.
     onVideoFullscreenChanged: {
-        if (!liveController)
-            return;
-        liveController.liveFullscreenActive = videoFullscreen;
-        if (inlinePlaybackMode === "live" || controllerKind(liveController) === "live")
-            liveController.videoFillMode = videoFullscreen ? "fill" : "fit";
+        if (liveController)
+            liveController.liveFullscreenActive = videoFullscreen;
+    }
+    onMovieFullscreenChanged: {
+        if (movieController)
+            movieController.liveFullscreenActive = movieFullscreen;
+    }
+    onSeriesFullscreenChanged: {
+        if (seriesController)
+            seriesController.liveFullscreenActive = seriesFullscreen;
     }
 
     // ---- toasts, quitting, shortcuts ------------------------------------------------------------------------------
@@ -847,7 +902,7 @@ Window {
     Timer {
         id: revealTimer
         objectName: "revealTimer"
-        interval: AuthCode.initialRevealInterval
+        interval: Math.max(1, Math.round(window.revealInterval * Timings.codeRevealPace))
         repeat: true
         onTriggered: window.revealStep()
     }
@@ -859,8 +914,13 @@ Window {
     Timer {
         id: toastTimer
         objectName: "toastTimer"
-        interval: 3200
+        interval: Timings.toast
         onTriggered: window.toastMessage = ""
+    }
+    Timer {
+        id: linkNoticeTimer
+        interval: Timings.linkNotice
+        onTriggered: window.linkNotice = null
     }
     Timer {
         id: liveFullscreenRepairTimer
@@ -872,7 +932,7 @@ Window {
     }
     Timer {
         id: updatePollTimer
-        interval: 900000
+        interval: Timings.updatePoll
         repeat: true
         running: apiClient.authenticated
         onTriggered: {
@@ -882,7 +942,7 @@ Window {
     }
     Timer {
         id: subscriptionRefreshTimer
-        interval: 15000
+        interval: Timings.accountRefresh
         repeat: true
         running: apiClient.authenticated
         onTriggered: {
@@ -934,7 +994,7 @@ Window {
             window.authCode = "";
             window.showAuthCode = false;
             window.currentScreen = "register";
-            revealTimer.interval = AuthCode.initialRevealInterval;
+            window.revealInterval = AuthCode.initialRevealInterval;
             revealTimer.restart();
         }
         function onLogoutCompleted() {
@@ -992,6 +1052,7 @@ Window {
         onRegisterRequested: window.startRegistration()
         onIssueCodeRequested: apiClient.issueAnonCode(window.registerDeviceName)
         onLoginRequested: window.goToLogin()
+        onContinueRequested: window.continueWithIssuedCode()
         onSupportLinkActivated: function (service) { window.openSupportLink(service); }
         onCopyCodeRequested: window.copyIssuedCode()
         onSaveCodeRequested: window.saveIssuedCode()
@@ -1051,6 +1112,7 @@ Window {
             seriesSearchText: Qt.binding(() => window.seriesSearchText),
             resumeLookup: window.resumePositionFor,
             trackMemory: window.rememberTrackChoice,
+            titleMark: window.titleMarkFor,
             compact: Qt.binding(() => window.compactWindow),
             shortWindow: Qt.binding(() => window.shortWindow),
             fontScale: Qt.binding(() => window.fontScale),
@@ -1086,6 +1148,7 @@ Window {
         function onSeriesDetailExitRequested() { window.exitSeriesDetail(); }
         function onEpisodePlayerCloseRequested() { window.closeVodPlayer(); }
         function onClearHistoryRequested() { window.clearWatchHistory(); }
+        function onAccountCodeCopyRequested(code) { window.copyAccountCode(code); }
     }
     Catalogues {
         id: catalogues
@@ -1103,13 +1166,33 @@ Window {
         z: 40
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24
+        anchors.bottomMargin: window.linkNotice !== null && linkNoticeSlot.item ? 24 + (linkNoticeSlot.item as LinkNotice).height + 12 : 24
         when: window.toastMessage.length > 0
         sourceComponent: ToastBox {
             objectName: "toast"
             message: window.toastMessage
             accentColor: window.toastColor
             fillColor: window.toastFill(window.toastColor)
+        }
+    }
+
+    // A link no handler took, with the link to copy; built the first time one is shown.
+    KeptLoader {
+        id: linkNoticeSlot
+        z: 41
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        when: window.linkNotice !== null
+        visible: window.linkNotice !== null
+        sourceComponent: LinkNotice {
+            objectName: "linkNotice"
+            maximumWidth: window.width - 32
+            message: window.linkNotice ? window.linkNotice.message : ""
+            link: window.linkNotice ? window.linkNotice.link : ""
+            copyable: window.linkNotice ? window.linkNotice.copyable : false
+            onCopyRequested: window.copyNoticeLink()
+            onCloseRequested: window.linkNotice = null
         }
     }
 

@@ -103,6 +103,7 @@ struct PersonalStore::Snapshot
 {
     StoreDatabase::OpenResult result = StoreDatabase::OpenResult::Unavailable;
     QList<TitleRecord> resumable;
+    QStringList watched;
     QList<FavouriteChannel> favourites;
     QString audioLanguage;
     QString subtitleLanguage;
@@ -238,6 +239,7 @@ void PersonalStore::setAccountId(const QString &accountId)
             if (s.result == StoreDatabase::OpenResult::Unavailable)
                 return s;
             s.resumable = db.resumableTitles();
+            s.watched = db.watchedTitleKeys();
             s.favourites = db.favourites();
             s.audioLanguage = db.preference(kAudioLanguageKey).value_or(QString());
             s.subtitleLanguage = db.preference(kSubtitleLanguageKey).value_or(QString());
@@ -289,7 +291,16 @@ void PersonalStore::applySnapshot(const Snapshot &s, bool replaceAll)
             row.append(r);
     }
     m_resumable = resumable;
+    // Marks made while the file was opening stay; the file's own are added.
+    QSet<QString> watched;
+    for (const QString &key : std::as_const(m_watched))
+        if (m_touched.contains(key))
+            watched.insert(key);
+    for (const QString &key : s.watched)
+        watched.insert(key);
+    m_watched = watched;
     m_touched.clear();
+    marksChanged();
     QVariantList favourites;
     for (const FavouriteChannel &c : s.favourites)
         favourites.append(c.toVariantMap());
@@ -360,6 +371,9 @@ void PersonalStore::savePosition(const QString &kind, const QString &id, double 
         m_resumable.insert(key, {positionSeconds, durationSeconds});
     else
         m_resumable.remove(key);
+    if (*progress == Progress::Watched)
+        m_watched.insert(key);
+    marksChanged();
 
     TitleRecord r;
     r.kind = kind;
@@ -381,6 +395,8 @@ void PersonalStore::markWatched(const QString &kind, const QString &id)
         return;
     m_resumable.remove(titleKey(kind, id));
     m_touched.insert(titleKey(kind, id));
+    m_watched.insert(titleKey(kind, id));
+    marksChanged();
     const qint64 at = now();
     post([kind, id, at](StoreDatabase &db) { db.markWatched(kind, id, at); });
     refreshContinueWatching();
@@ -395,12 +411,29 @@ double PersonalStore::resumePositionFor(const QString &kind, const QString &id) 
     return classifyProgress(it->first, it->second) == Progress::Resumable ? it->first : 0.0;
 }
 
+QVariantMap PersonalStore::titleMark(const QString &kind, const QString &id) const
+{
+    const QString key = titleKey(kind, id);
+    double progress = 0.0;
+    const auto it = m_resumable.constFind(key);
+    if (it != m_resumable.constEnd() && it->second > 0.0)
+        progress = std::clamp(it->first / it->second, 0.0, 1.0);
+    return {{QStringLiteral("watched"), m_watched.contains(key)}, {QStringLiteral("progress"), progress}};
+}
+
+void PersonalStore::marksChanged()
+{
+    ++m_marksRevision;
+    emit titleMarksChanged();
+}
+
 void PersonalStore::removeFromContinueWatching(const QString &kind, const QString &id)
 {
     if (m_accountId.isEmpty())
         return;
     m_resumable.remove(titleKey(kind, id));
     m_touched.insert(titleKey(kind, id));
+    marksChanged();
     // The card goes at once; the next row (a 13th title moving up) follows from the file.
     QVariantList row = m_continueWatching;
     row.removeIf([&](const QVariant &v) {
@@ -682,6 +715,8 @@ void PersonalStore::clearHistory()
     if (m_accountId.isEmpty())
         return;
     m_resumable.clear();
+    m_watched.clear();
+    marksChanged();
     if (!m_continueWatching.isEmpty()) {
         m_continueWatching.clear();
         emit continueWatchingChanged();

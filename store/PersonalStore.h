@@ -47,6 +47,8 @@ class PersonalStore : public QObject
     Q_PROPERTY(bool parentalUnlocked READ parentalUnlocked NOTIFY parentalChanged)
     Q_PROPERTY(bool parentalLockActive READ parentalLockActive NOTIFY parentalChanged)
     Q_PROPERTY(bool parentalBusy READ parentalBusy NOTIFY parentalChanged)
+    // Raised whenever a title's watched mark or resume position changes (bindings on titleMark).
+    Q_PROPERTY(int titleMarksRevision READ titleMarksRevision NOTIFY titleMarksChanged)
 
 public:
     static constexpr int kMaxPinAttempts = 5;
@@ -84,6 +86,7 @@ public:
     bool parentalUnlocked() const { return m_pinSet && m_unlocked; }
     bool parentalLockActive() const { return m_pinSet && !m_unlocked; }
     bool parentalBusy() const { return m_pinJobs > 0; }
+    int titleMarksRevision() const { return m_marksRevision; }
 
     // ---- resume --------------------------------------------------------------------------------
     // details: "title", "artwork", "seriesId", "seriesTitle" (blank ones keep what is stored).
@@ -93,6 +96,9 @@ public:
     // Where to start the title again; 0 when it should start from the beginning.
     Q_INVOKABLE double resumePositionFor(const QString &kind, const QString &id) const;
     Q_INVOKABLE void removeFromContinueWatching(const QString &kind, const QString &id);
+    // What a title's card or episode pill shows: "watched" (bool) and "progress" (0..1, 0 when
+    // there is nothing to resume).
+    Q_INVOKABLE QVariantMap titleMark(const QString &kind, const QString &id) const;
 
     // ---- languages -----------------------------------------------------------------------------
     // The track the user picked (a track map of the controller's lists), or "off" / empty.
@@ -135,6 +141,7 @@ signals:
     void favouritesChanged();
     void lastChannelChanged();
     void parentalChanged();
+    void titleMarksChanged();
     // The account's file could not be read and was started afresh (once per occurrence).
     void storeReset(const QString &message);
     // A PIN action finished: action is "set", "clear" or "unlock"; message is empty on success.
@@ -150,6 +157,7 @@ private:
     void applySnapshot(const Snapshot &snapshot, bool replaceAll);
     void resetToEmpty();
     void refreshContinueWatching();
+    void marksChanged();
     void setPreferenceValue(const QString &key, const QString &value);
     void followAccount();
     bool pinLockedOut();
@@ -170,6 +178,8 @@ private:
     bool m_available = false;
     QHash<QString, QPair<double, double>> m_resumable; // "kind/id" -> position, duration
     QSet<QString> m_touched; // titles written since the current file began opening
+    QSet<QString> m_watched; // "kind/id" of the titles marked watched
+    int m_marksRevision = 0;
     QVariantList m_continueWatching;
     QString m_audioLanguage;
     QString m_subtitleLanguage;

@@ -381,6 +381,21 @@ bool StoreDatabase::isWatched(const QString &kind, const QString &id)
     return q.exec() && q.next() && q.value(0).toInt() == 1;
 }
 
+QStringList StoreDatabase::watchedTitleKeys()
+{
+    QStringList out;
+    if (!m_open)
+        return out;
+    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT kind, id FROM titles WHERE watched = 1"));
+    if (!q.exec())
+        return out;
+    while (q.next())
+        out.append(q.value(0).toString() + QLatin1Char('/') + q.value(1).toString());
+    return out;
+}
+
 QList<TitleRecord> StoreDatabase::continueWatching(int limit)
 {
     QList<TitleRecord> out;

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <optional>
@@ -91,6 +92,8 @@ public:
     bool forgetProgress(const QString &kind, const QString &id);
     std::optional<TitleRecord> title(const QString &kind, const QString &id);
     bool isWatched(const QString &kind, const QString &id);
+    // Every title marked watched, as "kind/id" keys (the GUI side marks episodes with them).
+    QStringList watchedTitleKeys();
     // Resumable titles, most recent first.
     QList<TitleRecord> continueWatching(int limit = kContinueWatchingLimit);
     // Every resumable title (the GUI side keeps them to answer "where was I" at once).

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls
 import qml
 
 // The frame of the account screens: a scrolling column with the title (and a
@@ -17,6 +18,8 @@ Flickable {
     default property alias content: column.data
 
     signal backRequested()
+
+    ScrollBar.vertical: AccountScrollBar { flickable: screen }
 
     contentWidth: width
     contentHeight: column.y + column.height + (compact ? 24 : 28)

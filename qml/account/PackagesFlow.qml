@@ -28,6 +28,8 @@ QtObject {
     // A loaded account was seen without a subscription since the last sign-in.
     property bool subscriptionSeenMissing: false
     property bool lastKnownHasActiveSubscription: false
+    // The subscription as the last account record had it (Packages.subscriptionSnapshot).
+    property var subscriptionSnapshot: null
 
     // The modal is open while a package is being paid; it never covers the
     // blocked panel or a signed-out window.
@@ -95,6 +97,19 @@ QtObject {
     }
     function requestTrialAccess() { client.requestTrial(platformTrialRequestNote()); }
 
+    // A changed subscription (a payment approved, a package run out) brings the payment list
+    // again, so the reports read what the service decided, and a toast says what happened.
+    function followSubscription() {
+        var next = Packages.subscriptionSnapshot(Shell.userRecord(client.me));
+        if (!next.loaded)
+            return;
+        var news = Packages.subscriptionNews(subscriptionSnapshot, next);
+        subscriptionSnapshot = next;
+        if (news.changed)
+            client.fetchPaymentRequests();
+        if (news.message.length > 0)
+            toastRequested(news.message, news.kind === "success" ? Theme.success : Theme.info);
+    }
     // The catalogues carry the playback flags of the account that fetched
     // them: once a package (or trial) becomes active they are asked for again,
     // with the filters the pages show.
@@ -103,6 +118,7 @@ QtObject {
         var user = Shell.userRecord(client.me);
         if (!Packages.accountLoaded(user))
             return;
+        followSubscription();
         var active = Packages.hasActiveSubscription(user);
         var activated = active && subscriptionSeenMissing;
         lastKnownHasActiveSubscription = active;
@@ -121,8 +137,10 @@ QtObject {
         target: flow.client
         function onMeChanged() { flow.noteSubscriptionState(); }
         function onAuthenticatedChanged() {
-            if (!flow.client.authenticated)
+            if (!flow.client.authenticated) {
                 flow.subscriptionSeenMissing = false;
+                flow.subscriptionSnapshot = null;
+            }
         }
     }
 }

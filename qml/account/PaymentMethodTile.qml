@@ -3,6 +3,7 @@ import QtQuick
 import qml
 
 // A payment method in the payment modal: its name and how it is confirmed.
+// Both wrap whole; the tile grows with them.
 GlassCard {
     id: tile
 
@@ -14,12 +15,15 @@ GlassCard {
 
     signal activated()
 
-    height: 108
+    height: Math.max(108, column.implicitHeight + 36)
     color: selected ? "#1be50914" : Theme.panelSoft
     border.color: selected ? "#b91c1c" : Theme.rowBorder
 
     Column {
-        anchors.fill: parent
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
         anchors.margins: 18
         spacing: 8
 
@@ -32,7 +36,7 @@ GlassCard {
             font.family: Theme.displayFont
             font.pixelSize: 20
             font.bold: true
-            elide: Text.ElideRight
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         }
         Text {
             textFormat: Text.PlainText
@@ -41,9 +45,7 @@ GlassCard {
             text: tile.details
             color: tile.textMuted
             font.pixelSize: 13
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         }
     }
 

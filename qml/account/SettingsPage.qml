@@ -24,6 +24,7 @@ AccountScreen {
     property bool confirmingClear: false
 
     signal screenRequested(string screen)
+    signal copyCodeRequested(string code)
     signal clearHistoryRequested()
     signal pinSetRequested(string newPin, string currentPin)
     signal pinClearRequested(string currentPin)
@@ -74,29 +75,46 @@ AccountScreen {
                 required property var modelData
                 objectName: "settingsFact"
                 width: page.cardWidth
-                height: 126
+                // Grows where a long value wraps or the code's buttons go under it.
+                height: Math.max(126, factLabel.implicitHeight + factBody.height + 8 + 36)
                 margins: 18
                 spacing: 8
 
                 Text {
+                    id: factLabel
                     textFormat: Text.PlainText
                     width: parent.width
                     text: fact.modelData.label
                     color: Theme.textMuted
                     font.pixelSize: 13
                 }
-                Text {
-                    textFormat: Text.PlainText
-                    objectName: "settingsFactValue"
+                Item {
+                    id: factBody
                     width: parent.width
-                    text: fact.modelData.value
-                    color: Theme.textPrimary
-                    font.family: Theme.displayFont
-                    font.pixelSize: 22
-                    font.bold: true
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
+                    height: fact.modelData.code ? factCode.height : factValue.implicitHeight
+
+                    Text {
+                        id: factValue
+                        textFormat: Text.PlainText
+                        objectName: "settingsFactValue"
+                        visible: !fact.modelData.code
+                        width: parent.width
+                        text: fact.modelData.code ? "" : fact.modelData.value
+                        color: Theme.textPrimary
+                        font.family: Theme.displayFont
+                        font.pixelSize: 22
+                        font.bold: true
+                        wrapMode: Text.Wrap
+                    }
+                    MaskedCodeRow {
+                        id: factCode
+                        objectName: "settingsCode"
+                        visible: fact.modelData.code
+                        width: parent.width
+                        code: fact.modelData.code ? fact.modelData.value : ""
+                        fontSize: 20
+                        onCopyRequested: function (code) { page.copyCodeRequested(code); }
+                    }
                 }
             }
         }

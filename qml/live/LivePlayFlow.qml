@@ -24,7 +24,6 @@ QtObject {
     property string currentScreen: ""
     property bool playerVisible: false
     property string inlinePlaybackMode: "none"
-    property bool fullscreen: false
 
     // ---- state -------------------------------------------------------------------
     property string selectedLiveId: ""
@@ -32,7 +31,7 @@ QtObject {
     property string liveSearchText: ""
     // The search text's and autoplay's pauses (ms).
     property int filterPause: 240
-    property int autoplayPause: 120
+    property int autoplayPause: Timings.liveSettle
 
     readonly property bool inLivePlayer: playerVisible && inlinePlaybackMode === "live" && currentScreen === "live"
 
@@ -123,8 +122,6 @@ QtObject {
             return;
         }
         var moment = !controller ? "none" : LiveFilters.liveStartMoment(activeLiveId(), id, !!forceRestart, inLivePlayer);
-        if (controller)
-            controller.videoFillMode = fullscreen ? "fill" : "fit";
         if (moment === "early")
             controller.playChannel(id);
         selectedLiveId = id;

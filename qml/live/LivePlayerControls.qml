@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import qml
 import "../logic/Items.js" as Items
+import "../logic/Player.js" as Player
 
 // The live player's chrome: a pointer area over the whole video, the state
 // pill and message strip, the control bar (audio, mute, volume, percentage,
@@ -24,6 +25,9 @@ Item {
     // Kept shown while a menu is open or the volume is held.
     property bool controlsPinned: false
     property bool audioMenuOpen: false
+    property bool pictureListOpen: false
+    property string pictureMode: ""
+    property bool pictureNoticeShown: false
     property int volumePercent: 100
     property bool favourite: false
 
@@ -31,6 +35,8 @@ Item {
     // The pointer or a control was used: the controls stay shown a while longer.
     signal activity()
     signal audioMenuOpenRequested(bool open)
+    signal pictureListOpenRequested(bool open)
+    signal pictureModeChosen(string mode)
     signal volumeHeld(bool held)
     signal favouriteToggleRequested()
     signal fullscreenToggleRequested()
@@ -40,8 +46,11 @@ Item {
     readonly property alias controlBar: controlBar
     readonly property alias audioMenu: audioMenu
     readonly property alias status: status
+    readonly property alias pictureList: pictureList
+    readonly property alias pictureNotice: pictureNotice
     // The parts that are drawn; the overlay window is shaped to them.
-    readonly property var visibleParts: [controlBar, audioMenu, status.pill, status.strip]
+    readonly property var visibleParts: [controlBar, audioMenu, status.pill, status.strip, pictureList.panel,
+                                         pictureNotice]
 
     MouseArea {
         objectName: "chromePointerArea"
@@ -53,6 +62,7 @@ Item {
         onPressed: chrome.activity()
         onClicked: {
             chrome.audioMenuOpenRequested(false);
+            chrome.pictureListOpenRequested(false);
             chrome.activity();
         }
         onDoubleClicked: {
@@ -157,6 +167,32 @@ Item {
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
             spacing: 12
+
+            PlayerRoundButton {
+                id: pictureButton
+                objectName: "pictureButton"
+                iconName: "picture"
+                enabled: chrome.controlsEnabled
+                activeLook: chrome.pictureListOpen
+                Accessible.name: "Görüntü: " + Player.pictureModeTitle(chrome.pictureMode)
+                onClicked: {
+                    chrome.pictureListOpenRequested(!chrome.pictureListOpen);
+                    chrome.activity();
+                }
+
+                TrackListPopup {
+                    id: pictureList
+                    objectName: "pictureList"
+                    entryPrefix: "pictureEntry_"
+                    entries: Player.pictureModeEntries()
+                    selectedId: chrome.pictureMode
+                    bottomY: -(controlBar.height - pictureButton.height) / 2 - 10
+                    minimumX: 14 - (controlBar.x + pictureButton.parent.x + pictureButton.x)
+                    visible: chrome.pictureListOpen
+                    onClosed: chrome.pictureListOpenRequested(false)
+                    onChosen: (trackId) => chrome.pictureModeChosen(trackId)
+                }
+            }
 
             PlayerRoundButton {
                 objectName: "favouriteButton"
@@ -268,6 +304,33 @@ Item {
                     }
                 }
             }
+        }
+    }
+
+    // The picture mode's name, briefly, when it changes.
+    Rectangle {
+        id: pictureNotice
+        objectName: "pictureNotice"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        anchors.topMargin: chrome.fullscreen ? 22 : 16
+        width: pictureNoticeText.implicitWidth + 36
+        height: 44
+        radius: 22
+        color: "#e0121720"
+        border.width: 1
+        border.color: Theme.chromeBorder
+        visible: chrome.pictureNoticeShown
+
+        Text {
+            id: pictureNoticeText
+            objectName: "pictureNoticeText"
+            anchors.centerIn: parent
+            textFormat: Text.PlainText
+            text: Player.pictureModeNotice(chrome.pictureMode)
+            color: Theme.textBright
+            font.pixelSize: 15
+            font.bold: true
         }
     }
 }

@@ -146,7 +146,7 @@ Item {
 
     Timer {
         id: zapSettleTimer
-        interval: 120
+        interval: Timings.liveSettle
         onTriggered: {
             if (page.selectedChannel)
                 page.channelActivated(page.selectedChannel);
@@ -422,6 +422,11 @@ Item {
                         Component.onCompleted: maybeLoadMore()
 
                         Keys.onPressed: function (event) {
+                            if (event.key === Qt.Key_A && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))) {
+                                event.accepted = true;
+                                playerShell.cyclePictureMode();
+                                return;
+                            }
                             var step = 0;
                             if (event.key === Qt.Key_Up || event.key === Qt.Key_PageUp)
                                 step = -1;

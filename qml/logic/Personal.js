@@ -5,7 +5,7 @@
 // what a click on one plays. Inputs are plain values; the store and the
 // controllers stay with the callers.
 
-var resumeNoticeMs = 8000;
+// The countdown's length; how long a second lasts is the window's (Timings.upNextTick).
 var upNextSeconds = 10;
 
 function textOf(value) {

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import qml
 
 // When a player's controls show: pointer activity shows them, and while video
 // shows they hide again after the delay unless something pins them (a menu
@@ -9,7 +10,7 @@ QtObject {
 
     property bool videoShown: false
     property bool pinned: false
-    property int hideDelay: 3000
+    property int hideDelay: Timings.controlsHide
     property bool controlsVisible: true
 
     function show() {

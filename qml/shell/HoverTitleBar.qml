@@ -46,7 +46,7 @@ Item {
 
     Timer {
         id: hideDelay
-        interval: 1500
+        interval: Timings.titleBarHide
         onTriggered: {
             if (!root.pointerInside)
                 root.revealed = false;

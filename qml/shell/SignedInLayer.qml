@@ -1,5 +1,6 @@
 import QtQuick
 import qml
+import "../logic/Account.js" as Account
 import "../logic/LiveFilters.js" as LiveFilters
 import "../logic/Packages.js" as Packages
 import "../logic/Parental.js" as Parental
@@ -53,6 +54,8 @@ Item {
     // (kind, id) => seconds and (kind, track) => void, from the personal store.
     property var resumeLookup: null
     property var trackMemory: null
+    // (kind, id) => the title's watched mark, from the personal store.
+    property var titleMark: null
 
     // ---- metrics -----------------------------------------------------------------------
     property bool compact: false
@@ -83,6 +86,7 @@ Item {
     signal seriesDetailExitRequested()
     signal episodePlayerCloseRequested()
     signal clearHistoryRequested()
+    signal accountCodeCopyRequested(string code)
 
     // The live page once built (the window shows it to tests and the media keys' zap follows it).
     readonly property LiveTvPage livePage: livePageLoader.item as LiveTvPage
@@ -298,6 +302,9 @@ Item {
                     windowFullscreen: signedInLayer.fullscreen.series.active
                     resumeLookup: signedInLayer.resumeLookup
                     trackMemory: signedInLayer.trackMemory
+                    titleMark: signedInLayer.titleMark
+                    titleMarksRevision: signedInLayer.catalogues.store ? signedInLayer.catalogues.store.titleMarksRevision : 0
+                    continueWatching: signedInLayer.catalogues.store ? signedInLayer.catalogues.store.continueWatching : []
                     compact: signedInLayer.compact
                     shellPadding: signedInLayer.shellPadding
                     sectionSpacing: signedInLayer.sectionSpacing
@@ -317,6 +324,8 @@ Item {
                 screen: "profile"
                 sourceComponent: ProfilePage {
                     objectName: "profilePage"
+                    user: signedInLayer.user
+                    onCopyCodeRequested: function (code) { signedInLayer.accountCodeCopyRequested(code); }
                     compact: signedInLayer.compact
                     shellPadding: signedInLayer.shellPadding
                     sectionSpacing: signedInLayer.sectionSpacing
@@ -353,6 +362,7 @@ Item {
                 screen: "settings"
                 sourceComponent: SettingsPageWiring {
                     objectName: "settingsPage"
+                    onCopyCodeRequested: function (code) { signedInLayer.accountCodeCopyRequested(code); }
                     store: signedInLayer.catalogues.store
                     user: signedInLayer.user
                     compact: signedInLayer.compact
@@ -388,6 +398,8 @@ Item {
         visible: signedInLayer.blocked
         sourceComponent: BlockedPanel {
             objectName: "blockedPanel"
+            code: Account.accountCode(signedInLayer.user)
+            onCopyCodeRequested: function (code) { signedInLayer.accountCodeCopyRequested(code); }
             panelWidth: signedInLayer.blockedPanelWidth
             shortWindow: signedInLayer.shortWindow
             onSupportLinkRequested: function (service) { signedInLayer.supportLinkRequested(service); }

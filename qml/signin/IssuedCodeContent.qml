@@ -19,6 +19,8 @@ Column {
     signal saveRequested()
     signal acknowledgeToggled()
     signal loginRequested()
+    // On to sign-in with the code just issued.
+    signal continueRequested()
 
     readonly property bool complete: AuthCode.registerRevealComplete(issuedCode, revealedCount)
     readonly property string animatedBuffer: AuthCode.animatedIssuedBuffer(issuedCode, revealedCount, scrambleSeed)
@@ -273,7 +275,7 @@ Column {
         width: parent.width
         text: "Giriş Ekranına Geç"
         enabled: root.complete && root.acknowledged
-        onClicked: root.loginRequested()
+        onClicked: root.continueRequested()
     }
 
     AppButton {

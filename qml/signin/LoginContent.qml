@@ -23,6 +23,8 @@ Column {
 
     readonly property string sanitizedCode: AuthCode.sanitizeCode(code)
     readonly property alias field: codeField
+    // How much taller than one line the error message makes the content.
+    readonly property real errorGrowth: Math.max(0, errorLine.implicitHeight - errorMetrics.implicitHeight)
     readonly property real codeLetterSpacing: showCode ? 1.8 : 1.2
     property bool fieldSyncing: false
 
@@ -135,7 +137,12 @@ Column {
             }
         }
 
-        Component.onCompleted: root.syncField(true)
+        Component.onCompleted: {
+            root.syncField(true);
+            // Opened with a code already in it (the one just issued): Enter signs in.
+            if (root.sanitizedCode.length > 0)
+                codeField.forceActiveFocus();
+        }
         onActiveFocusChanged: {
             if (activeFocus)
                 cursorPosition = length;
@@ -213,15 +220,31 @@ Column {
         font.bold: true
     }
 
-    Text {
-        textFormat: Text.PlainText
-        objectName: "authError"
+    // The error line's room is kept while there is no error, so the card does not jump when one
+    // comes; a message longer than a line grows it (errorGrowth) below.
+    Item {
+        objectName: "authErrorSlot"
         width: parent.width
-        visible: text.length > 0
-        text: root.errorText
-        color: Theme.danger
-        font.pixelSize: 13
-        wrapMode: Text.Wrap
+        height: Math.max(errorLine.implicitHeight, errorMetrics.implicitHeight)
+
+        Text {
+            id: errorLine
+            textFormat: Text.PlainText
+            objectName: "authError"
+            width: parent.width
+            visible: text.length > 0
+            text: root.errorText
+            color: Theme.danger
+            font.pixelSize: 13
+            wrapMode: Text.Wrap
+        }
+        Text {
+            id: errorMetrics
+            textFormat: Text.PlainText
+            visible: false
+            text: "Ğ"
+            font: errorLine.font
+        }
     }
 
     AppButton {

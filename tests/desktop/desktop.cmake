@@ -5,15 +5,14 @@ set(_desktop ${CMAKE_CURRENT_LIST_DIR})
 
 corvale_test(desktop_session_test
   SOURCES ${_desktop}/desktop_session_test.cpp ${_desktop}/FakeDesktopServices.h ${_desktop}/BusCall.h
-          ${_desktop}/PrivateBus.h ${CMAKE_SOURCE_DIR}/tests/unit/playback_fixture.h
+          ${_desktop}/PrivateBus.h ${CMAKE_SOURCE_DIR}/tests/support/playback_fixture.h
   LABELS desktop LIBS corvale_app Qt6::DBus)
 corvale_use_fakevlc(desktop_session_test)
 # The same binary without any session bus: a bare X server offers none.
-add_test(NAME desktop_session_without_bus
-  COMMAND desktop_session_test withoutABusNothingIsOfferedAndNothingComplains)
-get_test_property(desktop_session_test ENVIRONMENT _desktop_env)
-set_tests_properties(desktop_session_without_bus PROPERTIES LABELS desktop TIMEOUT 60
-  ENVIRONMENT "${_desktop_env};CORVALE_TEST_BUS=none"
+corvale_add_test(desktop_session_without_bus
+  COMMAND desktop_session_test withoutABusNothingIsOfferedAndNothingComplains
+  LABELS desktop TIMEOUT 60 ENV "CORVALE_TEST_BUS=none" "LIBVLC_ROOT=${CORVALE_FAKEVLC_ROOT}")
+set_tests_properties(desktop_session_without_bus PROPERTIES
   ENVIRONMENT_MODIFICATION "DBUS_SESSION_BUS_ADDRESS=unset:")
 
 corvale_test(desktop_window_test
@@ -27,7 +26,8 @@ corvale_test(desktop_instance_test
   LABELS desktop e2e GUI TIMEOUT 180 LIBS Qt6::Gui)
 target_compile_definitions(desktop_instance_test PRIVATE CORVALE_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
 add_dependencies(desktop_instance_test corvale)
+set_tests_properties(desktop_instance_test PROPERTIES RESOURCE_LOCK corvale-startup-log)
 
-add_test(NAME desktop_package_test
-  COMMAND bash ${_desktop}/package_test.sh ${CMAKE_BINARY_DIR} $<TARGET_FILE:corvale-devserver>)
-set_tests_properties(desktop_package_test PROPERTIES LABELS "desktop;e2e" TIMEOUT 300 RESOURCE_LOCK x11-display)
+corvale_add_test(desktop_package_test
+  COMMAND bash ${_desktop}/package_test.sh ${CMAKE_BINARY_DIR} $<TARGET_FILE:corvale-devserver>
+  LABELS desktop e2e TIMEOUT 300 GUI)

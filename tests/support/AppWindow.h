@@ -7,6 +7,7 @@
 
 #include "app/UiObjects.h"
 #include "tests/support/QuickDriver.h"
+#include "tests/support/WindowTimings.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

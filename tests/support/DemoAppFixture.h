@@ -7,9 +7,12 @@
 #include "api/ApiClient.h"
 #include "app/UiObjects.h"
 #include "media/NativeVideoSurface.h"
-#include "tests/integration/devserver_fixture.h"
+#include "tests/support/devserver_fixture.h"
 #include "tests/support/AppWindow.h"
 #include "tests/support/QuickDriver.h"
+#include "tests/support/ScreenGrab.h"
+
+#include <QDir>
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -29,6 +32,8 @@ protected:
     QuickDriver m_driver;
     QQuickWindow *m_window = nullptr;
     QStringList m_warnings;
+    // The environment variable naming the folder for this test's README pictures (none: no pictures).
+    const char *m_screenshotVariable = nullptr;
 
     QQuickItem *item(const QString &name) const { return m_driver.item(name); }
     QString screen() const { return m_window->property("currentScreen").toString(); }
@@ -49,6 +54,13 @@ protected:
             QSettings().clear();
         QVERIFY(startAppWindow(m_ui, m_server.base, &m_warnings, m_driver, &m_window));
     }
+    // The demo backend with these switches and a window against it (kept settings).
+    void startDemo(const QStringList &switches)
+    {
+        startDemoBackend(switches);
+        if (!QTest::currentTestFailed())
+            startDemoWindow();
+    }
     void stopDemo()
     {
         m_ui.reset();
@@ -66,6 +78,29 @@ protected:
             return;
         signInNewAccount();
     }
+
+    bool takesScreenshots() const
+    {
+        return m_screenshotVariable && !qEnvironmentVariableIsEmpty(m_screenshotVariable);
+    }
+    // The window's frame as the X screen shows it (video and overlays included), into the pictures'
+    // folder; nothing without one.
+    void saveScreenshot(const QString &name, int settleMs = 400)
+    {
+        if (!takesScreenshots())
+            return;
+        QTest::qWait(settleMs); // let the picture and the overlay settle
+        const QString dir = qEnvironmentVariable(m_screenshotVariable);
+        QVERIFY(grabScreen(m_window->frameGeometry()).save(QDir(dir).filePath(name)));
+    }
+    // One of the window's waits shortened for the test; a run that takes the README's pictures keeps
+    // the product's own, so that they show what a user sees.
+    void shortenTiming(const char *name, const QVariant &value)
+    {
+        if (!takesScreenshots())
+            QVERIFY(setTiming(m_window, name, value));
+    }
+    QVariant timing(const char *name) const { return corvale::test::timing(m_window, name); }
 
     // The live page's channels as the window lists them.
     QObject *liveModel() const { return qvariant_cast<QObject *>(m_window->property("liveChannelModel")); }

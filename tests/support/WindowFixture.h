@@ -26,6 +26,7 @@
 
 #include "tests/support/QuickDriver.h"
 #include "tests/support/StubBackend.h"
+#include "tests/support/WindowTimings.h"
 
 #include <QList>
 #include <QObject>

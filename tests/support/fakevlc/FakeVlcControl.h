@@ -14,7 +14,7 @@
 // known to the test's code as macros. A test of "libVLC cannot be loaded" needs its own process: call
 // LibVlcRuntime::setInstanceFixedFolders({}) before anything uses the runtime (otherwise Debian's libVLC in
 // the system folder is found after the broken copy), and point LIBVLC_ROOT at the missing-symbol copy by
-// appending it to the test's ENVIRONMENT after corvale_use_fakevlc (see tests/unit/media.cmake).
+// appending it to the test's ENVIRONMENT after corvale_use_fakevlc (see tests/unit/media/media.cmake).
 //
 // What the fake does:
 // - Exports the libVLC 3 entry points the client resolves (plus libvlc_event_detach). Objects are counted
@@ -25,7 +25,7 @@
 //   "value" (ints: pause, time, volume, mute, spu), "geometry" (crop text or null), "name" (audio output),
 //   "window" (set_xwindow / set_hwnd handle), "type" (event attach), and "result" where the call returns one.
 // - state() is a snapshot: per player its media "location" and "options", "volume", "mute", "output",
-//   "crop" (null when cleared), "spu", "xwindow", "hwnd", "playing", "state", "time", "length", the attached
+//   "crop" (null when cleared), "aspect" (as get_aspect_ratio reports it; set_aspect_ratio sets it), "spu", "xwindow", "hwnd", "playing", "state", "time", "length", the attached
 //   event "listeners"; instance "args"; and "outstanding" counts of media not yet released, subtitle lists
 //   not released with libvlc_track_description_list_release and aspect strings not given to libvlc_free.
 // - errors() lists misuse it noticed: calls on released or unknown objects, double releases, libVLC calls

@@ -64,14 +64,6 @@ class PersonalE2ETest : public corvale::test::DemoAppFixture
     }
     void wakeControls(QQuickItem *shell) { corvale::test::wakeControls(m_window, m_pointer, shell); }
     void clickChrome(QQuickItem *shell, const QString &name) { corvale::test::clickChrome(m_window, m_pointer, shell, name); }
-    void saveScreenshot(const QString &name, int settleMs = 400)
-    {
-        const QString dir = qEnvironmentVariable("PERSONAL_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QTest::qWait(settleMs);
-        QVERIFY(grabScreen(m_window->frameGeometry()).save(QDir(dir).filePath(name)));
-    }
     QQuickItem *movieGrid() const { return findItem(item(QStringLiteral("moviesPage")), QStringLiteral("catalogGrid")); }
 
     // Opens the movies page and clicks the card of `movieId` until the movie plays.
@@ -134,11 +126,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_personalDir.isValid());
-        startDemoBackend({QStringLiteral("--channels"), QStringLiteral("60"), QStringLiteral("--movies"),
-                          QStringLiteral("40"), QStringLiteral("--series"), QStringLiteral("8"), QStringLiteral("--verbose")});
-        if (QTest::currentTestFailed())
-            return;
-        startDemoWindow();
+        m_screenshotVariable = "PERSONAL_SCREENSHOT_DIR";
+        startDemo({QStringLiteral("--channels"), QStringLiteral("60"), QStringLiteral("--movies"),
+                   QStringLiteral("40"), QStringLiteral("--series"), QStringLiteral("8"), QStringLiteral("--verbose")});
         if (QTest::currentTestFailed())
             return;
         store()->setDataFolder(m_personalDir.path());
@@ -178,6 +168,8 @@ private slots:
         // The position shows a seek at once; the player may still be buffering there.
         QTRY_COMPARE_WITH_TIMEOUT(movies()->state(), QStringLiteral("playing"), 20000);
         closePlayer(shell, movies());
+        // The save on closing goes through the store's worker thread before the store's copy shows it.
+        QTRY_VERIFY(store()->resumePositionFor(QStringLiteral("movie"), m_leftMovie) > 0.0);
         m_leftAt = store()->resumePositionFor(QStringLiteral("movie"), m_leftMovie);
         QVERIFY2(m_leftAt >= 32.0 && m_leftAt < 45.0, qPrintable(QString::number(m_leftAt)));
 
@@ -185,8 +177,12 @@ private slots:
         shell = shellIn(QStringLiteral("moviesPage"));
         expectResumedAt(shell, movies(), m_leftAt);
         saveScreenshot(QStringLiteral("resume-notice-1600x900.png"), 1500); // the timeline caught up with the jump
-        // The notice goes by itself.
+        // The notice goes by itself; its time shortened now that it has been seen (a running timer
+        // starts again with the new time).
+        const QVariant noticeTime = timing("resumeNotice");
+        shortenTiming("resumeNotice", 300);
         QTRY_VERIFY_WITH_TIMEOUT(!chrome(shell, QStringLiteral("resumeNotice"))->isVisible(), 10000);
+        shortenTiming("resumeNotice", noticeTime);
         closePlayer(shell, movies());
         m_leftAt = store()->resumePositionFor(QStringLiteral("movie"), m_leftMovie);
         QVERIFY2(m_leftAt >= 32.0 && m_leftAt < 45.6, qPrintable(QString::number(m_leftAt)));
@@ -253,10 +249,11 @@ private slots:
             // The service's default comes first; the remembered language follows at once.
             QTRY_COMPARE_WITH_TIMEOUT(movies()->selectedAudioTrackId(), chosen, 10000);
             QTRY_COMPARE_WITH_TIMEOUT(movies()->state(), QStringLiteral("playing"), 20000);
-            // What plays is the stream in that language, not only the label.
-            const QString log = QString::fromUtf8(m_server.output().mid(mark));
-            QVERIFY2(log.contains(QStringLiteral("/media/vod/movie/%1.mkv?audio=%2").arg(m_playableMovies.at(round.nextMovie), chosen)),
-                     qPrintable(log));
+            // What plays is the stream in that language, not only the label. The backend's log comes
+            // through a pipe, a moment after the request.
+            const QString stream = QStringLiteral("/media/vod/movie/%1.mkv?audio=%2").arg(m_playableMovies.at(round.nextMovie), chosen);
+            const auto log = [&] { return QString::fromUtf8(m_server.output().mid(mark)); };
+            QTRY_VERIFY2_WITH_TIMEOUT(log().contains(stream), qPrintable(log()), 5000);
             closePlayer(shellIn(QStringLiteral("moviesPage")), movies());
         }
     }
@@ -293,6 +290,8 @@ private slots:
         QQuickItem *shell = nullptr;
         QTRY_VERIFY((shell = shellIn(QStringLiteral("seriesDetailPage"))));
 
+        // The countdown at test pace: ten seconds of 180 ms (the pictures' runs keep the product's).
+        shortenTiming("upNextTick", 180);
         // To its last seconds, then its end.
         QTRY_VERIFY(shell->hasActiveFocus());
         for (int i = 0; i < 4; ++i)

@@ -111,18 +111,20 @@ private slots:
         markRegisterPromptUsed();
         QVERIFY(startWindow());
         QTRY_VERIFY(!client()->busy());
+        // A toast's 3.2 s shortened to 1.2 s; the waits below keep their proportions.
+        QVERIFY(corvale::test::setTiming(m_window, "toast", 1200));
         invoke("showToast", QStringLiteral("  Birinci mesaj  "), QColor("#30d19d"));
         QCOMPARE(prop("toastMessage").toString(), QStringLiteral("Birinci mesaj"));
         QVERIFY(shown(item("toast")));
         QCOMPARE(item("toastText")->property("text").toString(), QStringLiteral("Birinci mesaj"));
 
-        QTest::qWait(1800);
+        QTest::qWait(650);
         invoke("showToast", QStringLiteral("İkinci mesaj"), QVariant::fromValue(nullptr));
         QCOMPARE(item("toastText")->property("text").toString(), QStringLiteral("İkinci mesaj"));
         QCOMPARE(prop("toastColor").value<QColor>(), QColor("#7cb6ff"));
 
-        // Past the first toast's 3.2 s: the second is still there.
-        QTest::qWait(2000);
+        // Past the first toast's time: the second is still there.
+        QTest::qWait(800);
         QVERIFY(shown(item("toast")));
         QCOMPARE(prop("toastMessage").toString(), QStringLiteral("İkinci mesaj"));
         QTRY_VERIFY_WITH_TIMEOUT(!item("toast")->isVisible(), 4000);
@@ -303,6 +305,8 @@ private slots:
         QQuickItem *strip = item("hoverTitleBarStrip");
         QVERIFY(!strip || !strip->isVisible());
 
+        // The bar's 1.5 s shortened to 400 ms.
+        QVERIFY(corvale::test::setTiming(m_window, "titleBarHide", 400));
         QTest::keyClick(m_window, Qt::Key_F11);
         QTRY_VERIFY(prop("windowIsFullscreen").toBool());
         strip = item("hoverTitleBarStrip");
@@ -312,7 +316,7 @@ private slots:
         QTRY_COMPARE(strip->opacity(), 1.0);
         // Over the bar it stays; away from it, it fades after the delay.
         QTest::mouseMove(m_window, QPoint(500, 30));
-        QTest::qWait(1800);
+        QTest::qWait(600);
         QCOMPARE(strip->opacity(), 1.0);
         QTest::mouseMove(m_window, QPoint(500, 400));
         QTRY_VERIFY_WITH_TIMEOUT(!strip->isVisible(), 3000);

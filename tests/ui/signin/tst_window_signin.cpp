@@ -51,8 +51,11 @@ private slots:
 
         QObject *timer = m_window->findChild<QObject *>("revealTimer");
         QVERIFY(timer);
+        // The reveal's steps at four times their pace; the steps themselves are the product's.
+        constexpr double pace = 0.25;
+        QVERIFY(corvale::test::setTiming(m_window, "codeRevealPace", pace));
         QList<int> intervals;
-        connect(timer, SIGNAL(intervalChanged()), this, SLOT(recordInterval()));
+        connect(m_window, SIGNAL(revealIntervalChanged()), this, SLOT(recordInterval()));
         m_recordedIntervals = &intervals;
 
         // The button stays disabled while the start-up requests are out.
@@ -75,8 +78,9 @@ private slots:
         QCOMPARE(item("codeSegment0")->property("displayText").toString(), QStringLiteral("A B C D"));
         QCOMPARE(item("codeSegment3")->property("displayText").toString(), QStringLiteral("P Q 2 3"));
         QTRY_VERIFY(!timer->property("running").toBool());
-        // The timer really ran the warm-up and the per-group gaps.
+        // The timer really ran the warm-up and the per-group gaps, at the pace asked for.
         QCOMPARE(intervals, (QList<int>{129, 126, 123, 120, 117, 114, 111, 108, 138, 154, 170, 184}));
+        QCOMPARE(timer->property("interval").toInt(), qRound(184 * pace));
 
         QVERIFY(item("copyCodeButton")->isEnabled());
         click("copyCodeButton");
@@ -101,7 +105,34 @@ private slots:
         QVERIFY(item("goToLoginButton")->isEnabled());
         click("goToLoginButton");
         QCOMPARE(screen(), QStringLiteral("login"));
-        // The user types the code; it is not carried over.
+        // The code just issued is in the field, masked, and the field has the keys: Enter signs in.
+        QCOMPARE(prop("authCode").toString(), QStringLiteral("ABCDEFGHJKMNPQ23"));
+        QTRY_VERIFY(codeField() && codeField()->hasActiveFocus());
+        QCOMPARE(codeField()->property("text").toString(), QStringLiteral("ABCDEFGHJKMNPQ23"));
+        QCOMPARE(codeField()->property("displayText").toString(), QString(16, QChar(0x2022)));
+        QCOMPARE(text("authCodeCounter"), QStringLiteral("16/16"));
+        m_stub->clearRequests();
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY(client()->authenticated());
+        QTRY_COMPARE(screen(), QStringLiteral("home"));
+        bool sent = false;
+        for (const auto &request : m_stub->requests()) {
+            if (request.path == QLatin1String("/auth/login-by-code"))
+                sent = request.body.contains("\"ABCDEFGHJKMNPQ23\"");
+        }
+        QVERIFY(sent);
+    }
+
+    // "Zaten Hesabım Var" is for another account: the field stays empty.
+    void anotherAccountStartsWithAnEmptyField()
+    {
+        m_stub->on("POST", "/auth/register-anon", StubBackend::json(QByteArray("{\"zizuzirizoCode\":\"ab12cd\"}")));
+        QVERIFY(startWindow());
+        QTRY_VERIFY(item("registerButton")->isEnabled());
+        click("registerButton");
+        QTRY_COMPARE(prop("issuedCode").toString(), QStringLiteral("AB12CD"));
+        click("haveAccountButton");
+        QCOMPARE(screen(), QStringLiteral("login"));
         QCOMPARE(prop("authCode").toString(), QString());
         QCOMPARE(codeField()->property("text").toString(), QString());
     }
@@ -110,6 +141,7 @@ private slots:
     {
         m_stub->on("POST", "/auth/register-anon", StubBackend::json(QByteArray("{\"zizuzirizoCode\":\"ab12cd\"}")));
         QVERIFY(startWindow());
+        QVERIFY(corvale::test::setTiming(m_window, "codeRevealPace", 0.25));
         QTRY_VERIFY(item("registerButton")->isEnabled());
         click("registerButton");
         QTRY_COMPARE_WITH_TIMEOUT(prop("revealedCount").toInt(), 6, 8000);
@@ -238,6 +270,8 @@ private slots:
         QTRY_VERIFY(client()->busy());
         QCOMPARE(text("loginButton"), QStringLiteral("Giriş Yapılıyor..."));
         QVERIFY(!item("loginButton")->isEnabled());
+        // Busy as the request leaves; the stub reads it from its socket a moment later.
+        QTRY_COMPARE(m_stub->requests("POST", "/auth/login-by-code").size(), 1);
         QCOMPARE(m_stub->requests("POST", "/auth/login-by-code").first().json().value("code").toString(),
                  QStringLiteral("K7Q2M9XA4TPR8VNC"));
 
@@ -256,13 +290,29 @@ private slots:
         QVERIFY(startWindow());
         focusCodeField();
         typeText("K7Q2M9XA4TPR8VNC");
+        QQuickItem *card = item("signInCard");
+        QVERIFY(card);
+        const QPointF cardAt = card->mapToScene(QPointF(0, 0));
+        const qreal cardHeight = card->height();
         click("loginButton");
         QTRY_COMPARE(text("authError"), QStringLiteral("Kod geçersiz."));
         QVERIFY(shown(item("authError")));
+        // The line was kept for the message: the card neither moves nor grows.
+        QCOMPARE(card->mapToScene(QPointF(0, 0)), cardAt);
+        QCOMPARE(card->height(), cardHeight);
         QCOMPARE(prop("toastMessage").toString(), QStringLiteral("Kod geçersiz."));
         QCOMPARE(prop("toastColor").value<QColor>(), QColor("#ff7d86"));
         QCOMPARE(screen(), QStringLiteral("login"));
         QCOMPARE(prop("authCode").toString(), QStringLiteral("K7Q2M9XA4TPR8VNC"));
+
+        // A message of several lines grows the card downwards only.
+        m_stub->on("POST", "/auth/login-by-code",
+                   StubBackend::json(QByteArray("{\"message\":\"") + QByteArray("Kod geçersiz. ").repeated(12) + "\"}", 401));
+        QTRY_VERIFY(item("loginButton")->isEnabled());
+        click("loginButton");
+        QTRY_VERIFY(text("authError").size() > 100);
+        QTRY_VERIFY(card->height() > cardHeight);
+        QCOMPARE(card->mapToScene(QPointF(0, 0)), cardAt);
     }
 
     void savedRefreshTokenShowsTheRestorePanelUntilTheRefreshEnds_data()
@@ -326,8 +376,7 @@ public slots:
     {
         if (!m_recordedIntervals)
             return;
-        QObject *timer = sender();
-        m_recordedIntervals->append(timer->property("interval").toInt());
+        m_recordedIntervals->append(sender()->property("revealInterval").toInt());
     }
 
 private:

@@ -16,7 +16,7 @@
 #include "media/NativeVideoSurface.h"
 #include "playback/LivePlaybackController.h"
 #include "playback/VodPlaybackController.h"
-#include "tests/integration/devserver_fixture.h"
+#include "tests/support/devserver_fixture.h"
 #include "tests/support/AppWindow.h"
 #include "tests/support/DemoAppFixture.h"
 #include "tests/support/PlayerChrome.h"
@@ -135,24 +135,14 @@ class VodE2ETest : public corvale::test::DemoAppFixture
     }
     QByteArray serverLogSince(qsizetype mark) { return m_server.output().mid(mark); }
 
-    void saveScreenshot(const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("VOD_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QTest::qWait(400); // let the picture and the overlay settle
-        QVERIFY(grabScreen(m_window->frameGeometry()).save(QDir(dir).filePath(name)));
-    }
-
 private slots:
     void initTestCase()
     {
+        m_screenshotVariable = "VOD_SCREENSHOT_DIR";
         // --verbose: the media requests (the stream and its audio choice) are logged too.
-        startDemoBackend({QStringLiteral("--channels"), QStringLiteral("400"), QStringLiteral("--movies"),
+        startDemo({QStringLiteral("--channels"), QStringLiteral("400"), QStringLiteral("--movies"),
                           QStringLiteral("120"), QStringLiteral("--series"), QStringLiteral("24"),
                           QStringLiteral("--verbose")});
-        if (!QTest::currentTestFailed())
-            startDemoWindow();
     }
 
     void cleanupTestCase() { stopDemo(); }

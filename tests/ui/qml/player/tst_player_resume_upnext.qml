@@ -62,6 +62,18 @@ Item {
         property var lookups: []
         property var saved: ({ "movie/m1": 4204, "episode/e1": 95 })
 
+        // The product's values, read once: a test shortens them and cleanup() puts them back.
+        property int productResumeNotice: 0
+        property int productUpNextTick: 0
+        function initTestCase() {
+            productResumeNotice = Timings.resumeNotice;
+            productUpNextTick = Timings.upNextTick;
+        }
+        function cleanup() {
+            Timings.resumeNotice = productResumeNotice;
+            Timings.upNextTick = productUpNextTick;
+        }
+
         function lookup(kind, id) {
             lookups = lookups.concat([kind + "/" + id]);
             return saved[kind + "/" + id] || 0;
@@ -113,13 +125,15 @@ Item {
             compare(part(shell, "resumeNotice").visible, false);
         }
 
-        function test_noticeGoesAfterEightSeconds() {
+        // The notice's time shortened from the product's 8 seconds (Timings' own table checks that).
+        function test_noticeGoesAfterItsTime() {
+            Timings.resumeNotice = 800;
             var shell = makeShell("movie");
             controller.open("movie", "m1");
             controller.state = "playing";
             verify(shell.resumeNoticeShown);
-            wait(7000);
-            verify(shell.resumeNoticeShown, "still shown before eight seconds");
+            wait(600);
+            verify(shell.resumeNoticeShown, "still shown before its time");
             tryCompare(shell, "resumeNoticeShown", false, 2500);
         }
 
@@ -137,7 +151,9 @@ Item {
             compare(part(shell, "resumeNotice").visible, false);
         }
 
+        // Seconds of 150 ms instead of the product's 1000.
         function test_upNextCountsDownAndPlays() {
+            Timings.upNextTick = 150;
             var shell = makeShell("episode");
             controller.recommendedNextEpisode = { id: "e2", title: "2. Bölüm: Dönüş" };
             controller.open("episode", "e1");
@@ -161,6 +177,8 @@ Item {
             ];
         }
         function test_upNextButtons(data) {
+            // Seconds of 50 ms: the wait below outlasts the whole countdown.
+            Timings.upNextTick = 50;
             var shell = makeShell("episode");
             controller.recommendedNextEpisode = { id: "e2", title: "İkinci" };
             controller.open("episode", "e1");
@@ -170,7 +188,7 @@ Item {
             compare(controller.calls.indexOf("playNext") >= 0, data.plays);
             if (!data.plays) {
                 compare(part(shell, "upNextCard").visible, false);
-                wait(1500);
+                wait(1000);
                 verify(controller.calls.indexOf("playNext") < 0, "a cancelled card plays nothing later");
             }
         }

@@ -1,2 +1,0 @@
-# Catalogue records and the id index of paged lists.
-corvale_test(catalog_records SOURCES ${CMAKE_CURRENT_LIST_DIR}/catalog_records.cpp LABELS api)
