@@ -487,7 +487,7 @@ Window {
         movieSearchDebounceTimer.stop();
         moviesSearchText = Shell.trimmed(search);
         selectedMovieGroup = Shell.trimmed(group);
-        apiClient.fetchMovieCatalog(1, 120, moviesSearchText, selectedMovieGroup);
+        apiClient.fetchMovieCatalog(1, Vod.moviePageSize, moviesSearchText, selectedMovieGroup);
     }
     // The search field's text changed: the grid filters at once, the service
     // is asked 280 ms after the last change.
@@ -608,8 +608,8 @@ Window {
         onScreenRequested: function (screen) { window.openScreen(screen); }
         onSubscriptionActivated: {
             window.applyLiveFilters(window.liveSearchText, window.selectedLiveGroup);
-            apiClient.fetchMovieCatalog(1, 120, window.moviesSearchText, window.selectedMovieGroup);
-            apiClient.fetchSeriesCatalog(1, 200, window.seriesSearchText);
+            apiClient.fetchMovieCatalog(1, Vod.moviePageSize, window.moviesSearchText, window.selectedMovieGroup);
+            apiClient.fetchSeriesCatalog(1, Vod.seriesPageSize, window.seriesSearchText);
         }
         // A native video window would show through the popup.
         onPremiumPopupShownChanged: {

@@ -255,7 +255,7 @@ Item {
                     posterCardWidth: signedInLayer.posterCardWidth
                     artworkBaseUrl: apiClient.apiBaseUrl
                     onSearchEdited: function (text) { signedInLayer.movieSearchEdited(text); }
-                    onRefreshRequested: apiClient.fetchMovieCatalog(1, 120, signedInLayer.moviesSearchText, signedInLayer.selectedMovieGroup)
+                    onRefreshRequested: apiClient.fetchMovieCatalog(1, Vod.moviePageSize, signedInLayer.moviesSearchText, signedInLayer.selectedMovieGroup)
                     onClearFiltersRequested: signedInLayer.movieFiltersRequested("", "")
                     onGroupSelected: function (group) { signedInLayer.movieFiltersRequested(signedInLayer.moviesSearchText, group); }
                     onMovieSelected: function (movie) { signedInLayer.moviePlayRequested(movie); }
@@ -282,7 +282,7 @@ Item {
                     posterCardWidth: signedInLayer.posterCardWidth
                     artworkBaseUrl: apiClient.apiBaseUrl
                     onSearchEdited: function (text) { signedInLayer.seriesSearchEdited(text); }
-                    onRefreshRequested: apiClient.fetchSeriesCatalog(1, 200, signedInLayer.seriesSearchText)
+                    onRefreshRequested: apiClient.fetchSeriesCatalog(1, Vod.seriesPageSize, signedInLayer.seriesSearchText)
                     onClearFiltersRequested: signedInLayer.seriesFiltersCleared()
                     onGroupSelected: function (group) { signedInLayer.seriesGroupChosen(group); }
                     onSeriesSelected: function (series) { signedInLayer.seriesCardChosen(series); }
