@@ -10,7 +10,7 @@ GlassCard {
     property int spacing: 12
     default property alias content: inner.data
 
-    color: "#090c13"
+    color: Theme.playerCard
 
     Column {
         id: inner

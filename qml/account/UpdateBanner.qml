@@ -29,7 +29,7 @@ Rectangle {
     clip: true
     color: "#167cb6ff"
     border.width: 1
-    border.color: "#307cb6ff"
+    border.color: Theme.infoBorder
 
     Row {
         anchors.fill: parent
@@ -71,7 +71,7 @@ Rectangle {
                 width: parent.width
                 height: 8
                 radius: 4
-                color: "#24ffffff"
+                color: Theme.chromeBorder
 
                 Rectangle {
                     width: parent.width * Math.max(0, Math.min(1, banner.progress))

@@ -95,7 +95,7 @@ Item {
         radius: 22
         color: chrome.fullscreen ? "#40101822" : "#55101822"
         border.width: 1
-        border.color: "#26ffffff"
+        border.color: Theme.cardBorder
         opacity: chrome.controlsVisible ? 1 : 0
         visible: opacity > 0 || chrome.controlsPinned
 
@@ -317,7 +317,7 @@ Item {
         width: pictureNoticeText.implicitWidth + 36
         height: 44
         radius: 22
-        color: "#e0121720"
+        color: Theme.chromeFill
         border.width: 1
         border.color: Theme.chromeBorder
         visible: chrome.pictureNoticeShown

@@ -58,7 +58,7 @@ Item {
         radius: 18
         color: isError ? "#d120070b" : "#c9151a22"
         border.width: 1
-        border.color: isError ? "#28ff7d86" : "#307cb6ff"
+        border.color: isError ? "#28ff7d86" : Theme.infoBorder
         visible: root.hasChannel && root.message.length > 0
 
         Text {

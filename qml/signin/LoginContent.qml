@@ -163,7 +163,7 @@ Column {
             anchors.rightMargin: 11
             anchors.verticalCenter: parent.verticalCenter
             border.width: 1
-            border.color: root.showCode ? Theme.borderFocus : "#26ffffff"
+            border.color: root.showCode ? Theme.borderFocus : Theme.cardBorder
             gradient: Gradient {
                 GradientStop { position: 0.0; color: root.showCode ? "#272b35" : "#222733" }
                 GradientStop { position: 1.0; color: root.showCode ? "#1e212a" : "#1a1d25" }

@@ -55,7 +55,7 @@ ListView {
             radius: 21
             color: chip.active ? "#22e50914" : "#10161f"
             border.width: 1
-            border.color: chip.active ? row.accent : "#1dffffff"
+            border.color: chip.active ? row.accent : Theme.lineRaised
         }
     }
 }
