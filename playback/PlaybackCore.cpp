@@ -174,9 +174,12 @@ void PlaybackCore::pollTick()
     const libvlc_time_t length = vlc.mediaPlayerGetLength(player);
     const double seconds = time < 1 ? 0.0 : double(time) / 1000.0;
     // Until the player has moved, it still reports the time before the seek; taking that would make
-    // the next seekBy start from there, so quick presses of the same key would not add up.
+    // the next seekBy start from there, so quick presses of the same key would not add up. While it
+    // fills its buffer at the new place it reports no time at all (0), however long that takes on a
+    // slow source: the target stays, or the position would read 0 and a resume point be lost with it.
     if (m_seekTargetSeconds >= 0.0
-        && (std::abs(seconds - m_seekTargetSeconds) <= kSeekSettleSeconds || now() - m_seekStartedMs >= kSeekSettleMs))
+        && (std::abs(seconds - m_seekTargetSeconds) <= kSeekSettleSeconds
+            || (now() - m_seekStartedMs >= kSeekSettleMs && time >= 1)))
         m_seekTargetSeconds = -1.0;
     if (m_seekTargetSeconds < 0.0)
         setPositionSeconds(seconds);

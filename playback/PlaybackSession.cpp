@@ -154,15 +154,17 @@ bool PlaybackCore::ensurePlayer(int slotIndex)
 
 void PlaybackCore::openSource(const QJsonObject &source, int slotIndex, bool fromCache, bool prefetched)
 {
+    const QString url = jsonText(source.value(QStringLiteral("url")));
+    // An address libVLC must not open (a local file, a device, another access module) counts as none.
+    // Checked before libVLC is touched: its first instance loads every plugin, most of a second
+    // on the GUI thread, and a refused address needs none of it.
+    if (url.trimmed().isEmpty() || !isPlayableUrl(url, jsonText(source.value(QStringLiteral("transport"))))) {
+        failPlayback(QStringLiteral("Native playback source URL bos geldi."), QStringLiteral("missing-url"));
+        return;
+    }
     if (!ensurePlayer(slotIndex)) {
         failPlayback(m_lastError.trimmed().isEmpty() ? QStringLiteral("libVLC player baslatilamadi.") : m_lastError,
                      QStringLiteral("player-init-failed"));
-        return;
-    }
-    const QString url = jsonText(source.value(QStringLiteral("url")));
-    // An address libVLC must not open (a local file, a device, another access module) counts as none.
-    if (url.trimmed().isEmpty() || !isPlayableUrl(url, jsonText(source.value(QStringLiteral("transport"))))) {
-        failPlayback(QStringLiteral("Native playback source URL bos geldi."), QStringLiteral("missing-url"));
         return;
     }
     VideoSlot &slot = m_slots[slotIndex];

@@ -320,7 +320,7 @@ Window {
             return;
         var path = apiClient.saveTextFile("corvale-kod", AuthCode.issuedCodeFileText(issuedCode));
         if (path && String(path).length > 0)
-            showToast("Kod dosyası kaydedildi.", success);
+            showToast("Kod dosyası kaydedildi: " + path, success);
         else
             showToast("Kod dosyası kaydedilemedi.", danger);
     }
@@ -477,10 +477,25 @@ Window {
     }
     function selectedSeries() {
         var list = apiClient.series;   // read first: bindings follow a new listing
+        var locked = livePersonal.locked;
         var series = selectedSeriesId === "" ? null : apiClient.seriesById(selectedSeriesId);
-        if (series && fieldText(series, "id").length > 0)
+        if (series && fieldText(series, "id").length > 0 && !Parental.hides(series, locked, null))
             return series;
-        return list && list.length > 0 ? list[0] : null;
+        return Parental.firstShown(list, locked);
+    }
+    // The parental lock's answer for a title about to be shown or played; a refusal is said.
+    function refusedByLock(hidden) {
+        if (hidden)
+            showToast(Parental.refusedText, danger);
+        return hidden;
+    }
+    function catalogueMovie(movie) {
+        var listed = apiClient.movieById(fieldText(movie, "id"));
+        return fieldText(listed, "id").length > 0 ? listed : movie;
+    }
+    function catalogueSeries(seriesId, fallback) {
+        var listed = apiClient.seriesById(Shell.trimmed(seriesId));
+        return fieldText(listed, "id").length > 0 ? listed : fallback;
     }
 
     function applyMovieFilters(search, group) {
@@ -498,7 +513,7 @@ Window {
 
     function playMovie(movie) {
         var id = fieldText(movie, "id");
-        if (id.length === 0)
+        if (id.length === 0 || refusedByLock(Parental.hides(catalogueMovie(movie), livePersonal.locked, null)))
             return;
         if (playerVisible && !(inlinePlaybackMode === "movie" && currentScreen === "movies"))
             closeActivePlayer();
@@ -513,6 +528,8 @@ Window {
     }
     function openSeriesDetail(seriesId) {
         var id = Shell.trimmed(seriesId);
+        if (refusedByLock(Parental.hides(catalogueSeries(id, null), livePersonal.locked, null)))
+            return;
         if (currentScreen === "series-detail" && playerVisible && selectedSeriesId !== id)
             closeVodPlayer();
         selectedSeriesId = id;
@@ -526,7 +543,8 @@ Window {
     }
     function playEpisode(episode, series) {
         var id = fieldText(episode, "id");
-        if (id.length === 0)
+        var seriesRecord = catalogueSeries(fieldText(series, "id") || fieldText(episode, "seriesId"), series);
+        if (id.length === 0 || refusedByLock(Parental.hidesEpisode(episode, seriesRecord, livePersonal.locked)))
             return;
         if (playerVisible && !(inlinePlaybackMode === "episode" && currentScreen === "series-detail"))
             closeActivePlayer();
@@ -652,8 +670,13 @@ Window {
         if (store && call.length > 0)
             store[call](track);
     }
-    function continueWatchingCards() { return Personal.continueCards(store ? store.continueWatching : []); }
+    function continueWatchingCards() {
+        return Personal.continueCards(Parental.shownTitles(store ? store.continueWatching : [], livePersonal.locked,
+                                                           apiClient));
+    }
     function playContinueCard(card) {
+        if (!card || refusedByLock(Parental.hides(card.entry || card, livePersonal.locked, apiClient)))
+            return;
         var intent = Personal.playIntent(card);
         if (intent.action === "movie")
             playMovie(intent.movie);
@@ -674,6 +697,7 @@ Window {
         target: window.store
         ignoreUnknownSignals: true
         function onStoreReset(message) { window.showToast(message, window.info); }
+        function onWriteFailed(message) { window.showToast(message, window.danger); }
         function onParentalPinResult(action, ok, message) {
             if (action === "unlock" && livePersonal.takeUnlockResult(ok, message))
                 return;
@@ -693,6 +717,7 @@ Window {
         inlinePlaybackMode: window.inlinePlaybackMode
         onOtherPlayerCloseRequested: window.closeActivePlayer()
         onLiveScreenRequested: window.currentScreen = "live"
+        onLockRefused: window.refusedByLock(true)
         onPlayerSlotRequested: function (shown) {
             window.playerVisible = shown;
             window.inlinePlaybackMode = shown ? "live" : "none";
@@ -740,7 +765,8 @@ Window {
         channelModel: liveChannelModel
     }
     readonly property alias livePersonal: livePersonal
-    // The lock coming back takes away a chosen adult group with its chip.
+    // The lock coming back takes away a chosen adult group with its chip, and stops what it hides
+    // that is playing or open.
     Connections {
         target: livePersonal
         function onLockedChanged() {
@@ -748,6 +774,27 @@ Window {
                 window.applyMovieFilters(window.moviesSearchText, "");
             if (Parental.hidesGroup(window.selectedSeriesGroup, livePersonal.locked))
                 window.selectedSeriesGroup = "";
+            if (livePersonal.locked)
+                window.closeWhatTheLockHides();
+        }
+    }
+    function closeWhatTheLockHides() {
+        var locked = livePersonal.locked;
+        if (selectedMovieId !== "" && Parental.hides(catalogueMovie({ id: selectedMovieId }), locked, null))
+            closeMoviePlayer();
+        var openSeries = catalogueSeries(selectedSeriesId, null);
+        if (Parental.hides(openSeries, locked, null)) {
+            closeVodPlayer();
+            if (currentScreen === "series-detail")
+                currentScreen = "series";
+        }
+        var liveId = controllerKind(liveController) === "live" ? String(liveController.activeChannelId) : selectedLiveId;
+        if (liveId.length > 0 && Parental.hidesRecord(liveChannelModel.recordById(liveId), locked)) {
+            closeLivePlayer();
+            selectedLiveId = "";
+            syncSelectedLiveSelection();
+            if (currentScreen === "live")
+                liveFlow.autoplay.restart();
         }
     }
 
@@ -978,8 +1025,9 @@ Window {
         function onSeriesChanged() {
             window.topUpHomePreview("series");
             var list = apiClient.series;
-            if (window.selectedSeriesId === "" && list && list.length > 0)
-                window.selectedSeriesId = window.fieldText(list[0], "id");
+            var first = Parental.firstShown(list, livePersonal.locked);
+            if (window.selectedSeriesId === "" && first)
+                window.selectedSeriesId = window.fieldText(first, "id");
         }
         function onLiveChannelsChanged() {
             window.topUpHomePreview("live");
@@ -1087,7 +1135,6 @@ Window {
             currentScreen: Qt.binding(() => window.currentScreen),
             blocked: Qt.binding(() => window.shouldShowBlocked()),
             isMacOS: window.isMacOS,
-            accountLabel: Qt.binding(() => window.accountCodeLabel),
             user: Qt.binding(() => window.userData()),
             continueItems: Qt.binding(() => window.continueWatchingCards()),
             liveController: window.liveController,

@@ -77,6 +77,11 @@ QtObject {
     readonly property color surfaceNight: "#090d15"
     readonly property color surfaceDusk: "#0d131d"
     readonly property color infoVeil: "#163364c7"
+    readonly property color dialogFill: "#0d121c"
+    readonly property color dialogScrim: "#cc000000"
+    readonly property color codeToggleOn: "#272b35"
+    readonly property color codeToggleOff: "#1a1d25"
+    readonly property color codeToggleText: "#eef3fb"
     readonly property color favourite: "#ffc83d"
 
     // ---- fonts --------------------------------------------------------------------

@@ -41,6 +41,8 @@ QtObject {
     signal liveScreenRequested()
     // The inline live player is to show (true) or go (false).
     signal playerSlotRequested(bool shown)
+    // The parental lock hides the channel asked for: the window says so.
+    signal lockRefused()
     // A zap moved the selection to this row of the channel model.
     signal zapped(int row)
     // After a full-screen change: the page's player is to hand its surface over again.
@@ -108,6 +110,10 @@ QtObject {
         var id = LiveFilters.channelId(channel);
         if (id.length === 0)
             return;
+        if (Parental.hidesRecord(channel, personal.locked)) {
+            lockRefused();
+            return;
+        }
         if (playerVisible && !(inlinePlaybackMode === "live" && currentScreen === "live"))
             otherPlayerCloseRequested();
         if (currentScreen !== "live")

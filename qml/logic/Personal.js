@@ -188,9 +188,11 @@ function pinValid(text) {
     return /^[0-9]{4}$/.test(trimmedText(text));
 }
 
-function parentalStatusText(pinSet, unlocked) {
+function parentalStatusText(pinSet, unlocked, lost) {
     if (!pinSet)
         return "Ebeveyn kilidi kapalı. Bir PIN belirlersen yetişkin içerikler gizlenir.";
+    if (lost)
+        return "PIN kaydı okunamadı; kilit açık kalmaz. Erişim kodunuzla yeni bir PIN belirleyin.";
     return unlocked ? "Yetişkin içerikler bu oturum için açık."
                     : "Ebeveyn kilidi açık: yetişkin içerikler PIN girilene kadar gizli.";
 }
@@ -199,7 +201,7 @@ function parentalStatusText(pinSet, unlocked) {
 function pinResultText(action, ok, message) {
     if (!ok)
         return trimmedText(message).length > 0 ? trimmedText(message) : "İşlem tamamlanamadı.";
-    if (action === "set")
+    if (action === "set" || action === "recover")
         return "PIN kaydedildi.";
     if (action === "clear")
         return "PIN kaldırıldı.";

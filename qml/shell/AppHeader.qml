@@ -10,11 +10,14 @@ Rectangle {
     property string currentScreen: "home"
     property bool compact: false
     property string accountLabel: "Profil"
+    property bool accountHasCode: false
+    property bool accountCodeShown: false
     property real fontScale: 1.0
 
     // Intents.
     signal navigationRequested(string screen)
     signal logoutRequested()
+    signal accountCodeRevealToggled()
 
     readonly property int sideMargin: compact ? 18 : 28
     readonly property int itemSpacing: compact ? 16 : 24
@@ -58,7 +61,10 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             compact: root.compact
             label: root.accountLabel
+            hasCode: root.accountHasCode
+            codeShown: root.accountCodeShown
             onClicked: root.navigationRequested("profile")
+            onRevealToggled: root.accountCodeRevealToggled()
         }
         AppButton {
             objectName: "logoutButton"

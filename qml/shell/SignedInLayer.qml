@@ -27,7 +27,6 @@ Item {
     property string currentScreen: "home"
     property bool blocked: false
     property bool isMacOS: false
-    property string accountLabel: ""
     property var user: ({})
     property var continueItems: []
     // The playback controllers (context properties, each may be missing).
@@ -108,6 +107,18 @@ Item {
         }
     }
 
+    // The header's account code shown in clear (masked otherwise), and the sign-out question;
+    // both end with the session.
+    property bool accountCodeShown: false
+    property bool signOutAsked: false
+    Connections {
+        target: apiClient
+        function onAuthenticatedChanged() {
+            signedInLayer.accountCodeShown = false;
+            signedInLayer.signOutAsked = false;
+        }
+    }
+
     // Surface hosts of the player shells: the live one and the movie/episode one.
     property Component liveVideoSurfaceComponent: Component { LiveVideoSurfaceHost {} }
     property Component vodVideoSurfaceComponent: Component { VodVideoSurfaceHost {} }
@@ -128,10 +139,13 @@ Item {
             visible: height > 0
             currentScreen: signedInLayer.currentScreen
             compact: signedInLayer.compact
-            accountLabel: signedInLayer.accountLabel
+            accountLabel: Shell.accountCodeLabel(signedInLayer.user, signedInLayer.accountCodeShown)
+            accountHasCode: Shell.hasAccountCode(signedInLayer.user)
+            accountCodeShown: signedInLayer.accountCodeShown
             fontScale: signedInLayer.fontScale
             onNavigationRequested: function (screen) { signedInLayer.screenRequested(screen); }
-            onLogoutRequested: apiClient.logout()
+            onAccountCodeRevealToggled: signedInLayer.accountCodeShown = !signedInLayer.accountCodeShown
+            onLogoutRequested: signedInLayer.signOutAsked = true
         }
 
         // Height 0 while there is nothing to announce.
@@ -442,6 +456,23 @@ Item {
             onAssetChosen: function (assetId) { signedInLayer.packages.selectCryptoAsset(assetId); }
             onCopyRequested: function (label, value) { signedInLayer.packages.copyPaymentValue(label, value); }
             onReportRequested: signedInLayer.packages.reportPayment()
+        }
+    }
+
+    // Asked once before the header signs out (level 50, over the pages and panels).
+    KeptLoader {
+        z: 50
+        anchors.fill: parent
+        when: signedInLayer.signOutAsked
+        sourceComponent: SignOutConfirmation {
+            objectName: "signOutConfirm"
+            open: signedInLayer.signOutAsked
+            fontScale: signedInLayer.fontScale
+            onCancelRequested: signedInLayer.signOutAsked = false
+            onSignOutRequested: {
+                signedInLayer.signOutAsked = false;
+                apiClient.logout();
+            }
         }
     }
 }

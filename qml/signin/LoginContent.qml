@@ -165,15 +165,15 @@ Column {
             border.width: 1
             border.color: root.showCode ? Theme.borderFocus : Theme.cardBorder
             gradient: Gradient {
-                GradientStop { position: 0.0; color: root.showCode ? "#272b35" : "#222733" }
-                GradientStop { position: 1.0; color: root.showCode ? "#1e212a" : "#1a1d25" }
+                GradientStop { position: 0.0; color: root.showCode ? Theme.codeToggleOn : "#222733" }
+                GradientStop { position: 1.0; color: root.showCode ? "#1e212a" : Theme.codeToggleOff }
             }
 
             Text {
                 textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: root.showCode ? "Gizle" : "Göster"
-                color: "#eef3fb"
+                color: Theme.codeToggleText
                 font.pixelSize: 13
                 font.bold: true
             }

@@ -184,6 +184,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!chrome(shell, QStringLiteral("resumeNotice"))->isVisible(), 10000);
         shortenTiming("resumeNotice", noticeTime);
         closePlayer(shell, movies());
+        QTRY_VERIFY(store()->resumePositionFor(QStringLiteral("movie"), m_leftMovie) > 0.0);
         m_leftAt = store()->resumePositionFor(QStringLiteral("movie"), m_leftMovie);
         QVERIFY2(m_leftAt >= 32.0 && m_leftAt < 45.6, qPrintable(QString::number(m_leftAt)));
     }

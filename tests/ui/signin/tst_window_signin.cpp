@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QColor>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -87,12 +88,16 @@ private slots:
         QTRY_COMPARE(prop("toastMessage").toString(), QStringLiteral("Kod kopyalandı."));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ABCDEFGHJKMNPQ23"));
 
-        const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        // Into a folder of the client's own that only the user opens; the toast says where.
+        const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Corvale");
         const QStringList before = documents.entryList({"corvale-kod-*.txt"});
         click("saveCodeButton");
-        QTRY_COMPARE(prop("toastMessage").toString(), QStringLiteral("Kod dosyası kaydedildi."));
+        QTRY_VERIFY(prop("toastMessage").toString().startsWith(QStringLiteral("Kod dosyası kaydedildi: ")));
         QStringList after = documents.entryList({"corvale-kod-*.txt"}, QDir::Files, QDir::Time);
         QVERIFY(after.size() >= 1);
+        QCOMPARE(prop("toastMessage").toString(), "Kod dosyası kaydedildi: " + documents.filePath(after.first()));
+        QCOMPARE(QFileInfo(documents.filePath(after.first())).permissions() & 0x0077, QFile::Permissions());
+        QCOMPARE(QFileInfo(documents.absolutePath()).permissions() & 0x0077, QFile::Permissions());
         QFile saved(documents.filePath(after.first()));
         QVERIFY(saved.open(QIODevice::ReadOnly | QIODevice::Text));
         QCOMPARE(QString::fromUtf8(saved.readAll()),
@@ -279,7 +284,14 @@ private slots:
         QTRY_VERIFY(shown(item("signedInShell")));
         QVERIFY(!shown(item("signedOutPanel")));
         QCOMPARE(prop("authCode").toString(), QString());
-        QTRY_COMPARE(item("profilePillLabel")->property("text").toString(), QStringLiteral("K7Q2M9XA4TPR8VNC"));
+        // The code is the account's only key: masked in the header until asked for.
+        const QString masked = QStringLiteral("•••• •••• •••• ••••");
+        QTRY_COMPARE(item("profilePillLabel")->property("text").toString(), masked);
+        click("profilePillReveal");
+        QTRY_COMPARE(item("profilePillLabel")->property("text").toString(), QStringLiteral("K7Q2 M9XA 4TPR 8VNC"));
+        QCOMPARE(screen(), QStringLiteral("home")); // the toggle is not the way to the profile
+        click("profilePillReveal");
+        QTRY_COMPARE(item("profilePillLabel")->property("text").toString(), masked);
     }
 
     void failedSignInShowsTheMessageUnderTheFieldAndAsRedToast()
@@ -358,14 +370,26 @@ private slots:
         QCOMPARE(screen(), QStringLiteral("home"));
         QVERIFY(shown(item("signedInShell")));
         QVERIFY(!QSettings().contains("startup/initialRegisterShown"));
-        QTRY_COMPARE(item("profilePillLabel")->property("text").toString(), QStringLiteral("K7Q2M9XA4TPR8VNC"));
+        QTRY_COMPARE(item("profilePillLabel")->property("text").toString(), QStringLiteral("•••• •••• •••• ••••"));
     }
 
-    void logoutReturnsToLogin()
+    // The header asks once, reminding that the code is needed to come back; "Vazgeç" stays.
+    void logoutAsksOnceThenReturnsToLogin()
     {
         markRegisterPromptUsed();
         signIn();
         click("logoutButton");
+        QTRY_VERIFY(shown(item("signOutConfirm")));
+        QVERIFY(text("signOutConfirmText").contains(QStringLiteral("erişim kodunuz gerekir")));
+        QVERIFY(client()->authenticated());
+        click("signOutConfirmCancel");
+        QTRY_VERIFY(!shown(item("signOutConfirm")));
+        QVERIFY(client()->authenticated());
+        QCOMPARE(screen(), QStringLiteral("home"));
+
+        click("logoutButton");
+        QTRY_VERIFY(shown(item("signOutConfirm")));
+        click("signOutConfirmAccept");
         QTRY_COMPARE(screen(), QStringLiteral("login"));
         QTRY_VERIFY(shown(item("authCodeField")));
         QVERIFY(!shown(item("signedInShell")));

@@ -570,6 +570,16 @@ void PlaybackControllerTest::quickSeeksAddUp()
     QCOMPARE(c.positionSeconds(), 40.25);
     nowMs += PlaybackCore::kSeekSettleMs;
     QTRY_COMPARE_WITH_TIMEOUT(c.positionSeconds(), 31.0, 2000);
+
+    // While the player fills its buffer at the new place it reports no time at all (a slow source):
+    // the target stays past the settle time, so the position never reads 0 (nor is saved as 0).
+    c.seekBy(10);
+    env.fake.setTime(0, 0);
+    nowMs += PlaybackCore::kSeekSettleMs;
+    QTest::qWait(650); // the follow-up poll and a regular one
+    QCOMPARE(c.positionSeconds(), 41.0);
+    env.fake.setTime(0, 41200);
+    QTRY_COMPARE_WITH_TIMEOUT(c.positionSeconds(), 41.2, 2000);
 }
 
 void PlaybackControllerTest::pauseOnEachClass_data()
