@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import qml
 
@@ -33,7 +34,7 @@ Item {
         color: card.surface
         border.width: card.keyboardFocus ? 2 : 1
         border.color: card.selected || card.keyboardFocus ? card.accent
-                                                          : (pointer.containsMouse ? "#2effffff" : "#18ffffff")
+                                                          : (pointer.containsMouse ? Theme.panelBorder : Theme.pillBorder)
     }
 
     PosterArt {
@@ -55,8 +56,8 @@ Item {
             height: Math.min(100, parent.height)
             radius: 24
             gradient: Gradient {
-                GradientStop { position: 0.0; color: "#0005070b" }
-                GradientStop { position: 1.0; color: "#ea05070b" }
+                GradientStop { position: 0.0; color: Theme.windowClear }
+                GradientStop { position: 1.0; color: Theme.windowShade }
             }
         }
 
@@ -68,7 +69,7 @@ Item {
             width: 64
             height: 32
             radius: 16
-            color: "#14ffffff"
+            color: Theme.tile
 
             Text {
                 textFormat: Text.PlainText
