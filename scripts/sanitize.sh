@@ -12,12 +12,13 @@ jobs=${CORVALE_BUILD_JOBS:-$(nproc)}
 # check and the end-to-end playback checks that measure seconds of playback, which the sanitizers'
 # slowdown makes miss; the films' end-to-end test, whose moving-picture checks compare the screen a
 # second apart while Mesa's softpipe (below) draws libVLC's picture far slower than that; and the soak
-# tests (thousands of cycles; their own stage runs them).
-exclude='^(playback_e2e_test|playback_devserver_test|desktop_package_test|soak_real_libvlc_test|soak_playback_test|devserver_libvlc_test|vod_e2e_test)$'
-# The window tests: everything labelled ui and the other tests that open a window.
-windows='^(ui)$'
-window_tests='^(media_native_surface_test|media_native_surface_scaled_test|desktop_window_test|desktop_instance_test|app_run_test|app_broken_document_test)$'
-# Those that play the demo's media with Debian's libVLC (below).
+# tests (thousands of cycles; their own stage runs them); the private-data test, whose full-disk case
+# starts a film in the real client by keys within a time the sanitized client does not keep.
+exclude='^(playback_e2e_test|playback_devserver_test|desktop_package_test|soak_real_libvlc_test|soak_playback_test|devserver_libvlc_test|vod_e2e_test|app_private_data_test)$'
+# The window tests: everything labelled ui and every test on a display (labelled window by the tests'
+# CMake function).
+windows='^(ui|window)$'
+# Those that play media with Debian's libVLC (below): a new such test is named here.
 real='^(media_real_libvlc_test|live_page_e2e_test|personal_e2e_test|packages_e2e_test)$'
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVALE_SANITIZE=ON >/dev/null
@@ -44,11 +45,11 @@ names() { ctest -N "$@" | sed -n 's/^ *Test *#[0-9]*: //p'; }
 pick() { # pick INCLUDE_REGEX EXCLUDE_REGEX: the chosen tests matching one and not the other, as a ctest -R
   local list
   list=$(names "${only[@]}" | grep -E "$1" | grep -Ev "$2|$exclude" | paste -sd'|' || true)
-  [ -n "$list" ] && echo "^($list)\$"
+  [ -z "$list" ] || echo "^($list)\$"
 }
 labelled_ui=$(names -L "$windows" | paste -sd'|')
-plain=$(pick '.' "$window_tests|$real|^($labelled_ui)\$")
-windowed=$(pick "$window_tests|^($labelled_ui)\$" "$real")
+plain=$(pick '.' "$real|^($labelled_ui)\$")
+windowed=$(pick "^($labelled_ui)\$" "$real")
 playing=$(pick "$real" '^$')
 status=0
 run() { # run REGEX [VAR=VALUE...]: those tests with the sanitizers' options plus these
