@@ -32,6 +32,9 @@ TextInput {
     verticalAlignment: TextInput.AlignVCenter
     selectByMouse: true
     activeFocusOnTab: true
+    Accessible.role: Accessible.EditableText
+    Accessible.name: placeholderText
+    Accessible.editable: !readOnly
 
     onBackgroundChanged: control.placeBackground()
     Component.onCompleted: control.placeBackground()
@@ -42,6 +45,10 @@ TextInput {
         control.background.parent = control;
         control.background.z = -1;
         control.background.anchors.fill = control;
+    }
+
+    FocusRing {
+        radiusOf: control.background && control.background.radius !== undefined ? control.background.radius : 16
     }
 
     Text {

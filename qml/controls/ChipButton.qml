@@ -14,7 +14,11 @@ Button {
     topPadding: 0
     bottomPadding: 0
     hoverEnabled: false
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+    Accessible.onPressAction: control.clicked()
+    Accessible.selected: control.active
     scale: down ? 0.97 : 1
     font.pixelSize: 13
     font.bold: true
@@ -52,4 +56,6 @@ Button {
             }
         }
     }
+
+    FocusRing {}
 }

@@ -25,7 +25,10 @@ Button {
     implicitHeight: 46
     padding: 0
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+    Accessible.onPressAction: control.clicked()
 
     contentItem: Item {
         Text {
@@ -88,4 +91,6 @@ Button {
         if (hovered) return "#e7ff2432";
         return "#dce50914";
     }
+
+    FocusRing {}
 }

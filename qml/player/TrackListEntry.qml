@@ -21,7 +21,11 @@ Button {
     leftPadding: 14
     rightPadding: 14
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
+    Keys.onReturnPressed: entry.clicked()
+    Keys.onEnterPressed: entry.clicked()
+    Accessible.onPressAction: entry.clicked()
+    Accessible.selected: entry.selected
     text: entry.modelData && entry.modelData.title !== undefined ? String(entry.modelData.title) : ""
 
     contentItem: Text {
@@ -39,4 +43,6 @@ Button {
         border.width: 1
         border.color: entry.selected ? "#8dffffff" : "#26ffffff"
     }
+
+    FocusRing {}
 }

@@ -20,7 +20,11 @@ Button {
     topPadding: 0
     bottomPadding: 0
     hoverEnabled: false
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+    Accessible.onPressAction: control.clicked()
+    Accessible.selected: control.selected
     font.pixelSize: compact ? 13 : 14
     font.bold: true
 
@@ -35,13 +39,17 @@ Button {
     }
     background: Rectangle {
         radius: 14
-        border.width: control.keyboardFocus ? 2 : 1
-        border.color: control.keyboardFocus ? Theme.textBright : (control.selected ? "#52ffffff" : "#24ffffff")
+        border.width: 1
+        border.color: control.selected ? "#52ffffff" : "#24ffffff"
         color: {
             if (!control.enabled) return "#0d1118";
             if (control.selected) return control.accent;
             if (control.down) return "#1d2836";
             return control.surface;
         }
+    }
+
+    FocusRing {
+        shown: control.activeFocus || control.keyboardFocus
     }
 }

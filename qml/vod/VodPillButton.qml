@@ -16,7 +16,10 @@ Button {
     topPadding: 0
     bottomPadding: 0
     hoverEnabled: false
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+    Accessible.onPressAction: control.clicked()
     font.pixelSize: 14
     font.bold: true
 
@@ -57,4 +60,6 @@ Button {
             color: control.primary ? "#26ff9ba3" : "#12ffffff"
         }
     }
+
+    FocusRing {}
 }

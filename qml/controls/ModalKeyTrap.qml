@@ -1,0 +1,143 @@
+import QtQuick
+import QtQuick.Window
+
+// Makes a panel modal for the keyboard. While `open`, focus stays within `panel` (it is
+// taken back if something behind grabs it), Tab and Shift+Tab cycle among the panel's
+// controls, Escape is `cancelled`, Enter or Return that no control took is `accepted`, the
+// window's shortcuts wait (all but quitting) and no other key leaks out. When the panel
+// closes, focus goes back to where it was. The panel hands its keys over:
+//
+//     Keys.onPressed: function (event) { trap.handleKey(event); }
+//     Keys.onShortcutOverride: function (event) { trap.overrideShortcut(event); }
+//     ModalKeyTrap { id: trap; panel: root; open: root.open; initialFocus: okButton
+//                    onCancelled: root.cancelRequested() }
+Item {
+    id: trap
+
+    required property Item panel
+    property bool open: false
+    property Item initialFocus: null
+
+    signal cancelled()
+    signal accepted()
+
+    property Item returnFocusTo: null
+
+    visible: false
+
+    function holds(item: Item): bool {
+        for (var p = item; p; p = p.parent) {
+            if (p === trap.panel)
+                return true;
+        }
+        return false;
+    }
+    function focusItem(): Item { return trap.panel.Window.activeFocusItem; }
+    function takeKeys() {
+        if (!trap.open || !trap.panel.visible)
+            return;
+        var current = trap.focusItem();
+        if (current && trap.holds(current))
+            return;
+        if (current && current !== trap.panel.Window.contentItem && !trap.returnFocusTo)
+            trap.returnFocusTo = current;
+        var first = trap.initialFocus;
+        if (first && first.visible && first.enabled)
+            first.forceActiveFocus(Qt.PopupFocusReason);
+        else
+            trap.panel.forceActiveFocus(Qt.PopupFocusReason);
+    }
+    function giveBack() {
+        var back = trap.returnFocusTo;
+        trap.returnFocusTo = null;
+        trap.lastInside = null;
+        var current = trap.focusItem();
+        if (back && back.visible && (!current || trap.holds(current)))
+            back.forceActiveFocus(Qt.PopupFocusReason);
+    }
+    // The next shown, enabled control within the panel in the window's Tab order.
+    function step(forward: bool) {
+        var start = trap.focusItem() || trap.panel;
+        var next = start;
+        for (var i = 0; i < 500; ++i) {
+            next = next.nextItemInFocusChain(forward);
+            if (!next || next === start)
+                return;
+            if (trap.holds(next) && next !== trap.panel && next.visible && next.enabled) {
+                next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+                return;
+            }
+        }
+    }
+    function handleKey(event: KeyEvent) {
+        if (!trap.open)
+            return;
+        if (event.key === Qt.Key_Escape) {
+            trap.cancelled();
+        } else if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+            trap.step(event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier));
+        } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            trap.accepted();
+        }
+        event.accepted = true;
+    }
+    // Escape and the window's shortcuts (full screen, the catalogue keys) belong to the
+    // panel while it is open; Alt+F4 still asks to quit.
+    function overrideShortcut(event: KeyEvent) {
+        if (!trap.open)
+            return;
+        var quit = event.key === Qt.Key_F4 && (event.modifiers & Qt.AltModifier);
+        if (!quit)
+            event.accepted = true;
+    }
+
+    onOpenChanged: {
+        if (trap.open)
+            Qt.callLater(trap.takeKeys);
+        else
+            trap.giveBack();
+    }
+    Component.onCompleted: {
+        if (trap.open)
+            Qt.callLater(trap.takeKeys);
+    }
+
+    // Focus that leaves the panel comes back: Tab past its last control wraps to its first
+    // (and Shift+Tab the other way); anything else behind that takes the keys gives them back.
+    property Item lastInside: null
+    function refocus(current: Item) {
+        if (!trap.open || !current || trap.holds(current))
+            return;
+        var from = trap.lastInside;
+        if (from && from.visible && from.nextItemInFocusChain(true) === current)
+            trap.stepFrom(current, true);
+        else if (from && from.visible && from.nextItemInFocusChain(false) === current)
+            trap.stepFrom(current, false);
+        else
+            trap.takeKeys();
+    }
+    function stepFrom(item: Item, forward: bool) {
+        var next = item;
+        for (var i = 0; i < 500; ++i) {
+            next = next.nextItemInFocusChain(forward);
+            if (!next || next === item)
+                break;
+            if (trap.holds(next) && next !== trap.panel && next.visible && next.enabled) {
+                next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+                return;
+            }
+        }
+        trap.takeKeys();
+    }
+    Connections {
+        target: trap.panel.Window.window
+        enabled: trap.open
+        function onActiveFocusItemChanged() {
+            var current = trap.focusItem();
+            if (current && trap.holds(current))
+                trap.lastInside = current;
+            else if (current)
+                Qt.callLater(trap.refocus, current);
+        }
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// C++ type registered for QML (singleton A11y).
+//
+// What the window needs for keyboard and screen-reader users that QML alone cannot do:
+// - focusVisible: whether the last input came from the keyboard. Focus rings show only then,
+//   so a mouse user's screens look exactly as without them.
+// - announce(): a message a screen reader speaks at once (toasts, the player's state).
+// - stateChanged(): tells assistive technology that an item's enabled state changed (Qt 6.4's
+//   Qt Quick items report no disabled state of their own; installAccessibleStates() adds it).
+// - freeSpot(): the first of several places where no control lies, for messages that must not
+//   cover a button.
+
+#include <QObject>
+#include <QRectF>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <QQuickItem>
+
+class A11y : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool focusVisible READ focusVisible NOTIFY focusVisibleChanged)
+
+public:
+    explicit A11y(QObject *parent = nullptr);
+    ~A11y() override;
+
+    bool focusVisible() const { return m_focusVisible; }
+
+    Q_INVOKABLE void announce(QQuickItem *item, const QString &text);
+    Q_INVOKABLE void stateChanged(QQuickItem *item);
+    // Index of the first rectangle (in root's coordinates) that no visible, enabled control
+    // below root overlaps, leaving out the subtree of `ignore`; 0 when every one is taken.
+    Q_INVOKABLE int freeSpot(QQuickItem *root, const QVariantList &rects, QQuickItem *ignore = nullptr) const;
+
+    // Whether the item is something a user presses, types into or picks (a control).
+    static bool isControl(const QQuickItem *item);
+
+signals:
+    void focusVisibleChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setFocusVisible(bool visible);
+    bool m_focusVisible = false;
+};
