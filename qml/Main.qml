@@ -105,6 +105,8 @@ Window {
     property string dismissedUpdateVersion: ""
     property bool lastKnownHasActiveSubscription: false
     property bool exitConfirmOpen: false
+    // The list of the window's keys (F1).
+    property bool shortcutListOpen: false
     // The live page, once it has been built. Untyped: naming the page's type here would
     // compile it, with everything it uses, at start-up.
     property var livePage: null
@@ -924,9 +926,23 @@ Window {
 
     function requestAppQuit() {
         if (isMacOS)
-            Qt.quit();
+            quitApp();
         else
             exitConfirmOpen = true;
+    }
+    // The user said yes (or asked on macOS): the window's close request no longer asks.
+    property bool quitConfirmed: false
+    function quitApp() {
+        quitConfirmed = true;
+        Qt.quit();
+    }
+    // The title bar's close button (and the system's close of the window) asks first, like
+    // Escape on home; a quit already under way (confirmed, a signal, the installer) goes on.
+    onClosing: function (close) {
+        if (quitConfirmed || isMacOS || A11y.quitting)
+            return;
+        close.accepted = false;
+        requestAppQuit();
     }
 
     function handleEscape() {
@@ -967,6 +983,10 @@ Window {
 
     WindowShortcuts {
         isMacOS: window.isMacOS
+        cataloguesEnabled: apiClient.authenticated && !window.accountBlocked && !window.exitConfirmOpen
+                           && !window.shortcutListOpen
+        onCatalogueRequested: function (screen) { window.openScreen(screen); }
+        onShortcutListRequested: window.shortcutListOpen = !window.shortcutListOpen
         onEscapePressed: window.handleEscape()
         onFullscreenKeyPressed: window.handleFullscreenKey()
         onQuitRequested: window.requestAppQuit()
@@ -1206,6 +1226,19 @@ Window {
         }
     }
 
+    // Built the first time the keys are asked for.
+    KeptLoader {
+        z: 150
+        anchors.fill: parent
+        when: window.shortcutListOpen
+        sourceComponent: ShortcutsPanel {
+            objectName: "shortcutList"
+            open: window.shortcutListOpen
+            isMacOS: window.isMacOS
+            onCloseRequested: window.shortcutListOpen = false
+        }
+    }
+
     // Built the first time the question is asked.
     KeptLoader {
         z: 200
@@ -1216,7 +1249,7 @@ Window {
             open: window.exitConfirmOpen
             fontScale: window.fontScale
             onCancelRequested: window.exitConfirmOpen = false
-            onQuitRequested: Qt.quit()
+            onQuitRequested: window.quitApp()
         }
     }
 }

@@ -31,6 +31,12 @@ void A11y::setFocusVisible(bool visible)
 bool A11y::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Quit:
+        if (watched == qApp && !m_quitting) {
+            m_quitting = true;
+            emit quittingChanged();
+        }
+        break;
     case QEvent::KeyPress: {
         // Keys that move or use the focus show it; a modifier alone or typing into a field
         // that the pointer chose does not change how the screen looks.

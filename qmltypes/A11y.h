@@ -10,6 +10,8 @@
 //   Qt Quick items report no disabled state of their own; installAccessibleStates() adds it).
 // - freeSpot(): the first of several places where no control lies, for messages that must not
 //   cover a button.
+// - quitting: the application is ending (a quit was asked for in code, a signal, the installer):
+//   the window's close question must not hold that up, only a user's close request.
 
 #include <QObject>
 #include <QRectF>
@@ -25,12 +27,14 @@ class A11y : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool focusVisible READ focusVisible NOTIFY focusVisibleChanged)
+    Q_PROPERTY(bool quitting READ quitting NOTIFY quittingChanged)
 
 public:
     explicit A11y(QObject *parent = nullptr);
     ~A11y() override;
 
     bool focusVisible() const { return m_focusVisible; }
+    bool quitting() const { return m_quitting; }
 
     Q_INVOKABLE void announce(QQuickItem *item, const QString &text);
     Q_INVOKABLE void stateChanged(QQuickItem *item);
@@ -43,6 +47,7 @@ public:
 
 signals:
     void focusVisibleChanged();
+    void quittingChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -50,4 +55,5 @@ protected:
 private:
     void setFocusVisible(bool visible);
     bool m_focusVisible = false;
+    bool m_quitting = false;
 };

@@ -47,9 +47,7 @@ TextInput {
         control.background.anchors.fill = control;
     }
 
-    FocusRing {
-        radiusOf: control.background && control.background.radius !== undefined ? control.background.radius : 16
-    }
+    FocusRing {}
 
     Text {
         x: control.leftPadding

@@ -7,16 +7,20 @@ import qml
 Rectangle {
     id: ring
 
-    property Item target: parent
+    property var target: parent
     // Whether the target holds the keyboard's place; a list's row that is current while
     // the list has the keys sets this itself.
     property bool shown: !!target && target.activeFocus
     // The target's own rounding (a control's background's when it has none itself).
     property real radiusOf: {
-        if (target && target.radius !== undefined)
-            return target.radius;
-        if (target && target.background && target.background.radius !== undefined)
-            return target.background.radius;
+        // Read by name: the target may be any item.
+        var item = target;
+        var own = item ? item.radius : undefined;
+        if (own !== undefined)
+            return own;
+        var background = item ? item.background : undefined;
+        if (background && background.radius !== undefined)
+            return background.radius;
         return Theme.controlRadius;
     }
 

@@ -91,15 +91,34 @@ Item {
             event.accepted = true;
     }
 
+    // Focus moves once the event that changed it is over.
+    Timer {
+        id: later
+        interval: 0
+        property Item leftTo: null
+        onTriggered: {
+            var current = later.leftTo;
+            later.leftTo = null;
+            if (current)
+                trap.refocus(current);
+            else
+                trap.takeKeys();
+        }
+    }
+    function takeKeysLater(current: Item) {
+        later.leftTo = current;
+        later.restart();
+    }
+
     onOpenChanged: {
         if (trap.open)
-            Qt.callLater(trap.takeKeys);
+            trap.takeKeysLater(null);
         else
             trap.giveBack();
     }
     Component.onCompleted: {
         if (trap.open)
-            Qt.callLater(trap.takeKeys);
+            trap.takeKeysLater(null);
     }
 
     // Focus that leaves the panel comes back: Tab past its last control wraps to its first
@@ -137,7 +156,7 @@ Item {
             if (current && trap.holds(current))
                 trap.lastInside = current;
             else if (current)
-                Qt.callLater(trap.refocus, current);
+                trap.takeKeysLater(current);
         }
     }
 }

@@ -108,18 +108,21 @@ Item {
                 id: minimizeButton
                 objectName: "titleBarMinimize"
                 glyph: "−"
+                accessibleName: "Simge durumuna küçült"
                 onClicked: root.minimizeRequested()
             }
             TitleBarButton {
                 id: maximizeButton
                 objectName: "titleBarFullscreen"
                 glyph: root.windowFullscreen ? "❐" : "□"
+                accessibleName: root.windowFullscreen ? "Tam ekrandan çık" : "Tam ekran"
                 onClicked: root.fullscreenToggleRequested()
             }
             TitleBarButton {
                 id: closeButton
                 objectName: "titleBarClose"
                 glyph: "×"
+                accessibleName: "Kapat"
                 hoverColor: root.accent
                 onClicked: root.closeRequested()
             }
@@ -129,6 +132,7 @@ Item {
     component TitleBarButton: Rectangle {
         id: button
         property string glyph
+        property string accessibleName
         property color hoverColor: "#2affffff"
         readonly property bool hovered: buttonArea.containsMouse
         signal clicked()
@@ -137,6 +141,9 @@ Item {
         height: 28
         radius: 6
         color: hovered ? hoverColor : Theme.pillBorder
+        Accessible.role: Accessible.Button
+        Accessible.name: button.accessibleName
+        Accessible.onPressAction: button.clicked()
 
         Behavior on color {
             ColorAnimation { duration: 120 }

@@ -50,7 +50,11 @@ Column {
         Accessible.role: Accessible.StaticText
         Accessible.name: root.complete ? "Erişim Kodunuz: " + AuthCode.formatCode(root.issuedCode)
                                        : "Erişim kodu çözülüyor, " + root.revealedCount + "/16"
-        Component.onCompleted: Qt.callLater(function () { codeBox.forceActiveFocus(); })
+        Timer {
+            interval: 0
+            running: true
+            onTriggered: codeBox.forceActiveFocus()
+        }
         FocusRing {}
 
         Column {

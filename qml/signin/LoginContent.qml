@@ -139,12 +139,14 @@ Column {
         }
 
         // The screen opens with the keys in the field: typing goes straight into the code.
-        Component.onCompleted: {
-            root.syncField(true);
-            Qt.callLater(function () {
+        Component.onCompleted: root.syncField(true)
+        Timer {
+            interval: 0
+            running: true
+            onTriggered: {
                 if (codeField.visible)
                     codeField.forceActiveFocus();
-            });
+            }
         }
         onActiveFocusChanged: {
             if (activeFocus)
