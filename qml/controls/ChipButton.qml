@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import qml
+import "../logic/Focus.js" as Focus
 
 // Filter chip: red while active, slate otherwise.
 Button {
@@ -19,6 +20,8 @@ Button {
     Keys.onEnterPressed: control.clicked()
     Accessible.onPressAction: control.clicked()
     Accessible.selected: control.active
+    Keys.onLeftPressed: function (event) { event.accepted = Focus.moveInRow(control, false); }
+    Keys.onRightPressed: function (event) { event.accepted = Focus.moveInRow(control, true); }
     scale: down ? 0.97 : 1
     font.pixelSize: 13
     font.bold: true

@@ -1,5 +1,6 @@
 import QtQuick
 import qml
+import "../logic/Focus.js" as Focus
 
 // The one look of keyboard focus: a ring just outside its parent, shown while the parent
 // has the keys and the keyboard is in use (never after a click, so a mouse user sees the
@@ -33,4 +34,9 @@ Rectangle {
     visible: shown && A11y.focusVisible
     z: 100
     Accessible.ignored: true
+    // Focus that moves by keyboard brings its control into view.
+    onVisibleChanged: {
+        if (visible)
+            Focus.reveal(ring.target);
+    }
 }

@@ -139,9 +139,23 @@ Item {
         channelList.positionViewAtIndex(row, ListView.Contain);
     }
 
+    // The page opens with the keys in the channel list: Up and Down zap at once.
+    function focusList() {
+        if (!page.visible || page.pinPanelOpen)
+            return;
+        (page.favouritesActive ? favouriteList : channelList).forceActiveFocus();
+    }
     onVisibleChanged: {
         if (!visible)
             zapSettleTimer.stop();
+        else
+            focusOnOpen.restart();
+    }
+    Component.onCompleted: focusOnOpen.restart()
+    Timer {
+        id: focusOnOpen
+        interval: 0
+        onTriggered: page.focusList()
     }
 
     Timer {
@@ -168,6 +182,8 @@ Item {
             textFormat: Text.PlainText
             objectName: "liveTitle"
             visible: !page.fullscreen
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             text: "Canlı TV"
             color: Theme.textPrimary
             font.family: Theme.displayFont
@@ -348,6 +364,8 @@ Item {
                             Layout.fillWidth: true
                             Layout.minimumWidth: 80
                             placeholderText: "Kanal ara..."
+                            Accessible.name: "Kanal ara"
+                            Accessible.searchEdit: true
                             text: page.searchText
                             onTextChanged: page.searchEdited(text)
                             onAccepted: page.searchSubmitted(text)
@@ -356,6 +374,7 @@ Item {
                             objectName: "liveSearchButton"
                             secondary: true
                             text: "Ara"
+                            accessibleName: "Kanallarda ara"
                             Layout.preferredWidth: 86
                             onClicked: page.searchSubmitted(searchField.text)
                         }
@@ -363,6 +382,7 @@ Item {
                             objectName: "liveClearButton"
                             secondary: true
                             text: "Temizle"
+                            accessibleName: "Aramayı temizle"
                             Layout.preferredWidth: 108
                             visible: searchField.text.length > 0
                             onClicked: page.searchSubmitted("")
@@ -376,6 +396,8 @@ Item {
                         Text {
                             textFormat: Text.PlainText
                             objectName: "liveListTitle"
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
                             text: page.favouritesActive ? "Favoriler" : "Kanallar"
                             color: Theme.textPrimary
                             font.family: Theme.displayFont
@@ -385,6 +407,8 @@ Item {
                         Text {
                             textFormat: Text.PlainText
                             objectName: "liveCountText"
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignRight
                             text: LiveFilters.liveCountText(page.shownCount, page.loadingMore)
@@ -409,6 +433,8 @@ Item {
                         reuseItems: true
                         keyNavigationEnabled: false
                         activeFocusOnTab: true
+                        Accessible.role: Accessible.List
+                        Accessible.name: "Kanallar"
 
                         function maybeLoadMore() {
                             if (LiveFilters.shouldLoadMoreLive({
@@ -427,6 +453,19 @@ Item {
                                 step = -1;
                             else if (event.key === Qt.Key_Down || event.key === Qt.Key_PageDown)
                                 step = 1;
+                            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                                    || event.key === Qt.Key_Space) {
+                                if (page.selectedChannel)
+                                    page.channelActivated(page.selectedChannel);
+                                event.accepted = true;
+                                return;
+                            }
+                            if (event.key === Qt.Key_F && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))) {
+                                if (page.selectedChannel)
+                                    page.favouriteToggled(page.selectedChannel);
+                                event.accepted = true;
+                                return;
+                            }
                             if (step === 0)
                                 return;
                             event.accepted = true;
@@ -464,6 +503,9 @@ Item {
                         model: page.favouritesActive ? page.favouriteRows : []
                         clip: true
                         boundsBehavior: Flickable.StopAtBounds
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.List
+                        Accessible.name: "Favoriler"
 
                         delegate: LiveChannelRow {
                             id: favouriteRow
