@@ -142,6 +142,8 @@ Item {
                     textFormat: Text.PlainText
                     id: seriesTitle
                     objectName: "seriesTitle"
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     anchors.left: headerPoster.right
                     anchors.leftMargin: 22
                     anchors.right: closeButton.left
@@ -166,7 +168,11 @@ Item {
                     width: 52
                     height: 52
                     hoverEnabled: false
-                    focusPolicy: Qt.NoFocus
+                    focusPolicy: Qt.TabFocus
+                    Keys.onReturnPressed: closeButton.clicked()
+                    Keys.onEnterPressed: closeButton.clicked()
+                    Accessible.name: "Diziyi kapat"
+                    Accessible.onPressAction: closeButton.clicked()
                     onClicked: page.exitDetailRequested()
                     contentItem: Text {
                         textFormat: Text.PlainText
@@ -183,6 +189,7 @@ Item {
                         border.width: 1
                         border.color: "#2effffff"
                     }
+                    FocusRing {}
                 }
 
                 Flow {
@@ -296,6 +303,8 @@ Item {
                     Text {
                         textFormat: Text.PlainText
                         objectName: "episodesHeading"
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                         width: parent.width
                         text: page.selectedSeason ? Vod.seasonLabel(page.selectedSeason,
                                                                     Vod.clampIndex(page.selectedSeasonIndex, page.seasons.length))
@@ -316,6 +325,8 @@ Item {
                         spacing: 12
                         visible: page.episodes.length > 0
                         activeFocusOnTab: true
+                        Accessible.role: Accessible.List
+                        Accessible.name: "Bölümler"
 
                         Keys.onLeftPressed: page.moveEpisodeFocus("left")
                         Keys.onRightPressed: page.moveEpisodeFocus("right")
@@ -323,6 +334,7 @@ Item {
                         Keys.onDownPressed: page.moveEpisodeFocus("down")
                         Keys.onReturnPressed: page.chooseEpisode(page.episodes[page.focusedEpisodeIndex])
                         Keys.onEnterPressed: page.chooseEpisode(page.episodes[page.focusedEpisodeIndex])
+                        Keys.onSpacePressed: page.chooseEpisode(page.episodes[page.focusedEpisodeIndex])
 
                         FontMetrics {
                             id: pillMetrics
@@ -338,6 +350,9 @@ Item {
                                 required property var modelData
                                 required property int index
                                 objectName: "episodePill"
+                                // The list is the one Tab stop; the arrows move among the episodes.
+                                focusPolicy: Qt.NoFocus
+                                Accessible.role: Accessible.ListItem
                                 width: episodeFlow.pillWidth
                                 text: Vod.episodeLabel(episodePill.modelData, episodePill.index)
                                 enabled: Vod.isEpisodePlayable(episodePill.modelData)

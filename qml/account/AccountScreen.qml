@@ -34,6 +34,7 @@ Flickable {
 
             BackIconButton {
                 objectName: "accountBackButton"
+                Accessible.name: "Geri"
                 visible: screen.showBack
                 anchors.verticalCenter: parent.verticalCenter
                 onClicked: screen.backRequested()
@@ -41,6 +42,8 @@ Flickable {
             Text {
                 textFormat: Text.PlainText
                 objectName: "accountScreenTitle"
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 anchors.verticalCenter: parent.verticalCenter
                 text: screen.title
                 color: Theme.textPrimary

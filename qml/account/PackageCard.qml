@@ -44,6 +44,8 @@ GlassCard {
         Text {
             textFormat: Text.PlainText
             objectName: "packageTitle"
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             width: parent.width
             text: card.title
             color: card.textPrimary
@@ -63,6 +65,8 @@ GlassCard {
                 textFormat: Text.PlainText
                 id: priceText
                 objectName: "packagePrice"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text + " tek ödeme"
                 width: Math.min(implicitWidth, parent.width - onceText.implicitWidth - parent.spacing)
                 text: card.price
                 color: card.textPrimary
@@ -144,6 +148,8 @@ GlassCard {
             objectName: "choosePackageButton"
             width: parent.width
             text: "Paketi Seç"
+            // Four of these on one screen: each says which package it picks.
+            accessibleName: card.title + " paketi seç, " + card.price
             onClicked: card.chosen()
         }
     }

@@ -72,6 +72,8 @@ AccountScreen {
                 id: fact
                 required property var modelData
                 objectName: "settingsFact"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: fact.modelData.label + ": " + fact.modelData.value
                 width: page.cardWidth
                 height: 126
                 margins: 18
@@ -147,6 +149,8 @@ AccountScreen {
             Text {
                 textFormat: Text.PlainText
                 text: "Gizlilik"
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 color: Theme.textPrimary
                 font.family: Theme.displayFont
                 font.pixelSize: 22
@@ -214,6 +218,8 @@ AccountScreen {
             Text {
                 textFormat: Text.PlainText
                 text: "Ebeveyn Kilidi"
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 color: Theme.textPrimary
                 font.family: Theme.displayFont
                 font.pixelSize: 22

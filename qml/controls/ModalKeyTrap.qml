@@ -110,15 +110,21 @@ Item {
         later.restart();
     }
 
+    // At once, and again once the event that opened the panel is over (a page that shows
+    // with it may take the keys on its way).
     onOpenChanged: {
-        if (trap.open)
+        if (trap.open) {
+            trap.takeKeys();
             trap.takeKeysLater(null);
-        else
+        } else {
             trap.giveBack();
+        }
     }
     Component.onCompleted: {
-        if (trap.open)
+        if (trap.open) {
+            trap.takeKeys();
             trap.takeKeysLater(null);
+        }
     }
 
     // Focus that leaves the panel comes back: Tab past its last control wraps to its first
@@ -156,7 +162,7 @@ Item {
             if (current && trap.holds(current))
                 trap.lastInside = current;
             else if (current)
-                trap.takeKeysLater(current);
+                trap.refocus(current);
         }
     }
 }
