@@ -49,6 +49,26 @@ Rectangle {
         if (state === "opening" || state === "resolving") return "BAGLANIYOR";
         return "HAZIR";
     }
+    // What a screen reader says about the player: the state, and the message while there is one;
+    // spoken as it changes.
+    readonly property string spokenState: {
+        if (!hasChannel)
+            return emptyState ? "Filtreye uyan kanal bulunamadi" : "";
+        if (lockedState)
+            return "Bu kanalı açmak için aktif paket gerekiyor";
+        var message = controller ? String(controller.lastError || "") : "";
+        var title = String(channelData.title || "");
+        return (title.length > 0 ? title + ": " : "") + stateText + (message.length > 0 ? ", " + message : "");
+    }
+    onSpokenStateChanged: A11y.announce(playerStateItem, spokenState)
+    Item {
+        id: playerStateItem
+        objectName: "playerState"
+        width: 1
+        height: 1
+        Accessible.role: Accessible.StatusBar
+        Accessible.name: root.spokenState
+    }
     readonly property Item surfaceHost: surfaceLoader.item as Item
     readonly property var overlayWindow: overlayLoader.item
     readonly property bool overlayShown: overlayWindow !== null && overlayWindow.shown

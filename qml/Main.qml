@@ -914,8 +914,27 @@ Window {
             return;
         toastMessage = text;
         toastColor = color === undefined || color === null ? info : color;
+        placeToast();
         toastTimer.restart();
     }
+    // Where the toast goes: the first of these places that no control lies under.
+    property point toastSpot: Qt.point(0, 0)
+    readonly property bool nativeVideoShown: liveInlinePlayerVisible || movieInlinePlayerVisible || episodeInlinePlayerVisible
+    function placeToast() {
+        var box = toastLoader.item as Item;
+        var w = box ? box.width : 0;
+        var h = box ? box.height : 62;
+        var top = apiClient.authenticated && !anyPlayerFullscreen ? (compactWindow ? 92 : 104) + 16 : 24;
+        var bottom = height - 24 - h;
+        var spots = [Qt.point((width - w) / 2, bottom), Qt.point((width - w) / 2, top),
+                     Qt.point(24, bottom), Qt.point(width - 24 - w, bottom),
+                     Qt.point(width - 24 - w, top), Qt.point(24, top)];
+        var rects = spots.map(function (p) { return Qt.rect(p.x, p.y, w, h); });
+        var index = A11y.freeSpot(window.contentItem, rects, toastLoader);
+        toastSpot = Qt.point(Math.round(spots[index].x), Math.round(spots[index].y));
+    }
+    onWidthChanged: if (toastMessage.length > 0) placeToast()
+    onHeightChanged: if (toastMessage.length > 0) placeToast()
     function toastFill(color) {
         if (Qt.colorEqual(color, success))
             return Theme.successFill;
@@ -1192,15 +1211,26 @@ Window {
         documentProperties: ({ window: window })
     }
 
-    // Built with the first message.
+    // Built with the first message. Placed where no control lies under it (bottom centre
+    // unless that covers one), and drawn again over the video while a player shows.
     KeptLoader {
+        id: toastLoader
         z: 40
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24
+        x: window.toastSpot.x
+        y: window.toastSpot.y
         when: window.toastMessage.length > 0
         sourceComponent: ToastBox {
             objectName: "toast"
+            message: window.toastMessage
+            accentColor: window.toastColor
+            fillColor: window.toastFill(window.toastColor)
+        }
+    }
+    KeptLoader {
+        when: window.toastMessage.length > 0 && window.nativeVideoShown
+        sourceComponent: ToastOverlayWindow {
+            toast: toastLoader.item
+            active: window.nativeVideoShown
             message: window.toastMessage
             accentColor: window.toastColor
             fillColor: window.toastFill(window.toastColor)

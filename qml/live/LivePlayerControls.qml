@@ -82,6 +82,7 @@ Item {
 
             PlayerRoundButton {
                 objectName: "audioButton"
+                Accessible.name: "Ses parçası seç"
                 text: "\u266B"
                 visible: chrome.hasAudioTracks
                 activeLook: chrome.shell && chrome.shell.audioMenuOpen
@@ -93,6 +94,7 @@ Item {
 
             PlayerRoundButton {
                 objectName: "muteButton"
+                Accessible.name: chrome.controller && chrome.controller.muted ? "Sesi aç" : "Sesi kapat"
                 readonly property bool silent: !chrome.controller || chrome.controller.muted
                                                || chrome.controller.volume <= 0
                 text: chrome.controller && (chrome.controller.muted || chrome.controller.volume <= 0)
@@ -108,6 +110,7 @@ Item {
             PlayerSlider {
                 id: volumeSlider
                 objectName: "volumeSlider"
+                Accessible.name: "Ses düzeyi"
                 anchors.verticalCenter: parent.verticalCenter
                 width: chrome.fullscreen ? 240 : 180
                 from: 0
@@ -140,6 +143,7 @@ Item {
 
             PlayerRoundButton {
                 objectName: "favouriteButton"
+                Accessible.name: chrome.shell !== null && chrome.shell.favourite ? "Favorilerden çıkar" : "Favorilere ekle"
                 activeLook: chrome.shell !== null && chrome.shell.favourite
                 enabled: chrome.shell !== null && chrome.shell.hasChannel
                 onClicked: {
@@ -158,6 +162,7 @@ Item {
 
             PlayerRoundButton {
                 objectName: "retryButton"
+                Accessible.name: "Yeniden dene"
                 text: "\u21BB"
                 symbolSize: 22
                 enabled: chrome.controlsEnabled
@@ -170,6 +175,7 @@ Item {
 
             PlayerRoundButton {
                 objectName: "fullscreenButton"
+                Accessible.name: chrome.fullscreen ? "Tam ekrandan çık" : "Tam ekran"
                 secondary: false
                 text: chrome.fullscreen ? "\u2750" : "\u26F6"
                 enabled: chrome.controlsEnabled

@@ -127,6 +127,7 @@ Item {
         Button {
             id: closeButton
             objectName: "closeButton"
+            Accessible.name: "Oynatıcıyı kapat"
             anchors.fill: parent
             anchors.margins: 5
             padding: 0
@@ -194,6 +195,7 @@ Item {
             PlayerSlider {
                 id: timeline
                 objectName: "timeline"
+                Accessible.name: "Konum"
                 anchors.left: positionText.right
                 anchors.right: durationText.left
                 anchors.leftMargin: 10
@@ -258,6 +260,7 @@ Item {
 
                 PlayerRoundButton {
                     objectName: "playPauseButton"
+                    Accessible.name: chrome.shell && chrome.shell.pausedLook ? "Oynat" : "Duraklat"
                     scheme: "movie"
                     secondary: false
                     iconName: chrome.shell && chrome.shell.pausedLook ? "play" : "pause"
@@ -268,6 +271,7 @@ Item {
 
                 PlayerRoundButton {
                     objectName: "muteButton"
+                    Accessible.name: chrome.controller && chrome.controller.muted ? "Sesi aç" : "Sesi kapat"
                     scheme: "movie"
                     iconName: Player.muteIconName(chrome.controller !== null,
                                                   chrome.controller ? chrome.controller.muted : false,
@@ -281,6 +285,7 @@ Item {
 
                 PlayerSlider {
                     objectName: "volumeSlider"
+                    Accessible.name: "Ses düzeyi"
                     anchors.verticalCenter: parent.verticalCenter
                     width: chrome.fullscreen ? 190 : 160
                     from: 0
@@ -311,6 +316,7 @@ Item {
                 PlayerRoundButton {
                     id: subtitleButton
                     objectName: "subtitleButton"
+                    Accessible.name: "Altyazı seç"
                     scheme: "movie"
                     iconName: "subtitle"
                     visible: chrome.shell !== null && chrome.shell.hasSubtitles
@@ -337,6 +343,7 @@ Item {
                 PlayerRoundButton {
                     id: audioButton
                     objectName: "audioButton"
+                    Accessible.name: "Ses parçası seç"
                     scheme: "movie"
                     iconName: "audio"
                     visible: chrome.shell !== null && chrome.shell.offersAudioChoice
@@ -363,6 +370,7 @@ Item {
 
             PlayerRoundButton {
                 objectName: "fullscreenButton"
+                Accessible.name: chrome.fullscreen ? "Tam ekrandan çık" : "Tam ekran"
                 scheme: "movie"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
