@@ -1,30 +1,36 @@
 #!/usr/bin/env bash
 # The sanitizer stage: a GCC AddressSanitizer + LeakSanitizer + UndefinedBehaviorSanitizer build of the
-# core and the tests that need no window (build-asan/), then those tests. Any sanitizer report fails
-# the test that made it, and so the run. Arguments go to ctest; CORVALE_SANITIZE_TESTS=REGEX builds and
-# runs only the tests whose names match.
+# whole tree (build-asan/, the QML module included), then the tests: those without a window first, then
+# the window tests on the software renderer. Any sanitizer report fails the test that made it, and so the
+# run. Arguments go to ctest; CORVALE_SANITIZE_TESTS=REGEX builds and runs only the tests whose names match.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${CORVALE_ASAN_BUILD:-$root/build-asan}
 jobs=${CORVALE_BUILD_JOBS:-$(nproc)}
 
-# Everything but the window tests (their threaded render loop and software GL make them slow under the
-# sanitizers, and those labelled "ui" would need the whole QML module built with the sanitizers too),
-# the packaging check (it builds a package, not code) and the demo backend's real-time playback check
-# (it measures seconds of playback, which the sanitizers' slowdown makes miss).
-labels='^(api|media|playback|store|desktop|app|devserver|soak)$'
-windows='^ui$'
-exclude='^(playback_e2e_test|playback_devserver_test|media_native_surface_test|media_native_surface_scaled_test|desktop_window_test|desktop_instance_test|desktop_package_test|app_run_test|app_broken_document_test|soak_real_libvlc_test|devserver_libvlc_test)$'
+# Left out: the packaging check (it builds a package, not code); the demo backend's real-time playback
+# check and the end-to-end playback checks that measure seconds of playback, which the sanitizers'
+# slowdown makes miss; the films' end-to-end test, whose moving-picture checks compare the screen a
+# second apart while Mesa's softpipe (below) draws libVLC's picture far slower than that; and the soak
+# tests (thousands of cycles; their own stage runs them).
+exclude='^(playback_e2e_test|playback_devserver_test|desktop_package_test|soak_real_libvlc_test|soak_playback_test|devserver_libvlc_test|vod_e2e_test)$'
+# The window tests: everything labelled ui and the other tests that open a window.
+windows='^(ui)$'
+window_tests='^(media_native_surface_test|media_native_surface_scaled_test|desktop_window_test|desktop_instance_test|app_run_test|app_broken_document_test)$'
+# Those that play the demo's media with Debian's libVLC (below).
+real='^(media_real_libvlc_test|live_page_e2e_test|personal_e2e_test|packages_e2e_test)$'
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVALE_SANITIZE=ON >/dev/null
 cd "$build"
-# Only the programs those tests run (each test's program is the target of the same name), the fakes and
-# the demo backend; no window application, no benchmarks.
+# Only the programs those tests run (each test's program is the target of the same name), the fakes, the
+# demo backend and the client; no benchmarks.
 only=()
 [ -n "${CORVALE_SANITIZE_TESTS:-}" ] && only=(-R "$CORVALE_SANITIZE_TESTS")
-mapfile -t targets < <(ctest -N -L "$labels" -LE "$windows" -E "$exclude" "${only[@]}" | sed -n 's/^ *Test *#[0-9]*: //p' |
-  sed 's/^desktop_session_without_bus$/desktop_session_test/' | sort -u)
-cmake --build . -j"$jobs" --target "${targets[@]}" corvale_fakevlc_all corvale-devserver
+mapfile -t targets < <(ctest -N -E "$exclude" "${only[@]}" | sed -n 's/^ *Test *#[0-9]*: //p' |
+  sed -e 's/^desktop_session_without_bus$/desktop_session_test/' -e 's/^media_native_surface_scaled_test$/media_native_surface_test/' \
+    -e '/^qmllint$/d' | sort -u)
+cmake --build . -j"$jobs" --target "${targets[@]}" corvale_fakevlc_all corvale-devserver corvale
+jobs_test=${CORVALE_TEST_JOBS:-$(($(nproc) + 1))}
 
 # halt_on_error=0 would let a leaking or misbehaving process exit 0: every report ends the process with
 # a status of its own. Leaks are suppressed only inside libraries that never call back into our code.
@@ -33,16 +39,38 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0:e
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=87"
 # Mesa's llvmpipe dead-locked under the sanitizers' unwinding; softpipe does not.
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=softpipe
-# The tests that load Debian's libVLC and its plugins run on their own: libVLC's adaptive demuxer frees
-# with free() what it allocated with new, and plugins unloaded at the end leave blocks no stack can be
-# told apart in. Those two checks are off for these tests only; every other memory error and undefined
-# behaviour still fails them, and the fake libVLC tests check our handling of libVLC's handles and leaks.
-real=media_real_libvlc_test
+# The tests of each kind, by name (a kind with none chosen is skipped).
+names() { ctest -N "$@" | sed -n 's/^ *Test *#[0-9]*: //p'; }
+pick() { # pick INCLUDE_REGEX EXCLUDE_REGEX: the chosen tests matching one and not the other, as a ctest -R
+  local list
+  list=$(names "${only[@]}" | grep -E "$1" | grep -Ev "$2|$exclude" | paste -sd'|' || true)
+  [ -n "$list" ] && echo "^($list)\$"
+}
+labelled_ui=$(names -L "$windows" | paste -sd'|')
+plain=$(pick '.' "$window_tests|$real|^($labelled_ui)\$")
+windowed=$(pick "$window_tests|^($labelled_ui)\$" "$real")
+playing=$(pick "$real" '^$')
 status=0
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -L "$labels" -LE "$windows" -E "$exclude|^$real\$" "${only[@]}" "$@" ||
-  status=1
-if [[ $real =~ ${CORVALE_SANITIZE_TESTS:-.} ]]; then
-  ASAN_OPTIONS="$ASAN_OPTIONS:alloc_dealloc_mismatch=0:detect_leaks=0" xvfb-run -a -s "-screen 0 1920x1080x24" \
-    ctest --output-on-failure -R "^$real\$" "$@" || status=1
-fi
+run() { # run REGEX [VAR=VALUE...]: those tests with the sanitizers' options plus these
+  local regex=$1
+  shift
+  [ -n "$regex" ] || return 0
+  env "$@" ctest --output-on-failure -j"$jobs_test" -R "$regex" || status=1
+}
+run "$plain"
+
+# The window tests. Leak checking is off for them: Qt Quick keeps every image it decoded in a process-wide
+# cache that it never frees, and the QML engine keeps its objects in a heap of its own that LeakSanitizer
+# does not scan, from code it compiled at run time (no module to name), so every window test reports
+# blocks that are neither ours nor lost. Every other memory error and undefined behaviour still fails
+# them; the tests without a window check our own objects' leaks above. Qt Quick draws with its software
+# renderer.
+run "$windowed" QT_QUICK_BACKEND=software "ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}"
+
+# The tests that load Debian's libVLC and its plugins: libVLC's adaptive demuxer frees with free() what it
+# allocated with new, and plugins unloaded at the end leave blocks no stack can be told apart in. Those
+# two checks are off for these tests only; every other memory error and undefined behaviour still fails
+# them, and the fake libVLC tests check our handling of libVLC's handles and leaks.
+run "$playing" QT_QUICK_BACKEND=software \
+  "ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}:alloc_dealloc_mismatch=0"
 exit $status

@@ -36,6 +36,7 @@ if [ $# -eq 0 ] && [ "${CORVALE_ASSURANCE:-1}" = 1 ]; then
   stage soak soak
   stage sanitizers "$root/scripts/sanitize.sh"
   stage fuzzing "$root/scripts/fuzz.sh" all "${CORVALE_FUZZ_SECONDS:-5}"
+  stage wine "$root/scripts/wine-tests.sh"
 fi
 printf 'stage time: %s\n' "${times[@]}"
 if [ ${#failed[@]} -gt 0 ]; then

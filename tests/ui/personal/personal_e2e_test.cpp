@@ -168,6 +168,8 @@ private slots:
         // The position shows a seek at once; the player may still be buffering there.
         QTRY_COMPARE_WITH_TIMEOUT(movies()->state(), QStringLiteral("playing"), 20000);
         closePlayer(shell, movies());
+        // The save on closing goes through the store's worker thread before the store's copy shows it.
+        QTRY_VERIFY(store()->resumePositionFor(QStringLiteral("movie"), m_leftMovie) > 0.0);
         m_leftAt = store()->resumePositionFor(QStringLiteral("movie"), m_leftMovie);
         QVERIFY2(m_leftAt >= 32.0 && m_leftAt < 45.0, qPrintable(QString::number(m_leftAt)));
 
