@@ -401,6 +401,8 @@ Rectangle {
 
         MouseArea {
             objectName: "videoPointerArea"
+            // Shows the controls on pointer activity; not a control itself.
+            readonly property bool backdrop: true
             anchors.fill: parent
             hoverEnabled: true
             acceptedButtons: Qt.LeftButton

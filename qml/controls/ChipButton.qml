@@ -19,6 +19,7 @@ Button {
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
     Accessible.onPressAction: control.clicked()
+    Accessible.name: control.text
     Accessible.selected: control.active
     Keys.onLeftPressed: function (event) { event.accepted = Focus.moveInRow(control, false); }
     Keys.onRightPressed: function (event) { event.accepted = Focus.moveInRow(control, true); }

@@ -7,6 +7,7 @@ import "../logic/Focus.js" as Focus
 // screen unchanged). Put it inside the control; `target` is the item that takes focus.
 Rectangle {
     id: ring
+    objectName: "focusRing"
 
     property var target: parent
     // Whether the target holds the keyboard's place; a list's row that is current while

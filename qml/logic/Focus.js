@@ -40,3 +40,12 @@ function moveInRow(item, forward) {
     }
     return false;
 }
+
+// Whether the item and every item above it are shown.
+function shownInWindow(item) {
+    for (var p = item; p; p = p.parent) {
+        if (!p.visible || p.opacity <= 0)
+            return false;
+    }
+    return true;
+}

@@ -40,6 +40,8 @@ Item {
 
     MouseArea {
         objectName: "chromePointerArea"
+        // Shows the controls on pointer activity; not a control itself.
+        readonly property bool backdrop: true
         anchors.fill: parent
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton

@@ -29,6 +29,7 @@ Button {
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
     Accessible.onPressAction: control.clicked()
+    Accessible.name: control.text
 
     contentItem: Item {
         Text {

@@ -25,6 +25,7 @@ Button {
     Keys.onReturnPressed: entry.clicked()
     Keys.onEnterPressed: entry.clicked()
     Accessible.onPressAction: entry.clicked()
+    Accessible.name: entry.text
     Accessible.selected: entry.selected
     text: entry.modelData && entry.modelData.title !== undefined ? String(entry.modelData.title) : ""
 

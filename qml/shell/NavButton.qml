@@ -17,6 +17,7 @@ Button {
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
     Accessible.onPressAction: control.clicked()
+    Accessible.name: control.text
     Accessible.selected: control.active
     font.family: Theme.displayFont
     font.pixelSize: Math.round(16 * fontScale)

@@ -24,6 +24,7 @@ Button {
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
     Accessible.onPressAction: control.clicked()
+    Accessible.name: control.text
     Accessible.selected: control.selected
     font.pixelSize: compact ? 13 : 14
     font.bold: true

@@ -67,6 +67,7 @@ ListView {
         focusPolicy: Qt.NoFocus
         Accessible.selected: chip.active
         Accessible.onPressAction: chip.clicked()
+        Accessible.name: chip.text
         text: option.length > 0 ? option : row.allLabel
         font.pixelSize: 13
         font.bold: true

@@ -20,6 +20,7 @@ Button {
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
     Accessible.onPressAction: control.clicked()
+    Accessible.name: control.text
     font.pixelSize: 14
     font.bold: true
 
