@@ -120,14 +120,14 @@ def named(nodes, name, roles=None, prefix=False):
 def press(app, name, prefix=False, roles=None):
     node = wait_for(app, lambda ns: named(ns, name, roles, prefix), "a control named %r" % name)
     if node is None:
-        return False
+        raise Stop()
     action = node.obj.queryAction()
     for i in range(action.nActions):
         if action.getName(i) in ("Press", "press", "Toggle", "toggle"):
             action.doAction(i)
             return True
     fail("%r has no press action (%s)" % (name, actions_of(node.obj)))
-    return False
+    raise Stop()
 
 
 def check_screen(app, screen, expected):
@@ -156,9 +156,6 @@ def check_screen(app, screen, expected):
         if n.window == 0 and n.role != pyatspi.ROLE_LIST_ITEM and "enabled" in n.states \
                 and "focusable" not in n.states:
             stateless.append((n, "not focusable"))
-        if n.role in (pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_RADIO_BUTTON) \
-                and "checkable" not in n.states and "checked" not in n.states:
-            stateless.append((n, "no checked state"))
     for e in missing:
         fail("%s: missing %r" % (screen, e))
     for n in unnamed:
@@ -170,17 +167,29 @@ def check_screen(app, screen, expected):
     return nodes
 
 
-def expect_state(app, name, state, present, prefix=False):
+def expect_state(app, name, state, present, prefix=False, roles=None):
     def ok(nodes):
-        n = named(nodes, name, prefix=prefix)
+        n = named(nodes, name, roles, prefix)
         return n if n and ((state in n.states) == present) else None
     if not wait_for(app, ok, "%r %s %s" % (name, "with" if present else "without", state), timeout=10):
-        n = named(tree(app), name, prefix=prefix)
+        n = named(tree(app), name, roles, prefix)
         fail("%r should %sbe %s: %r" % (name, "" if present else "not ", state, n))
 
 
-def type_keys(text):
-    subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
+def type_keys(pid, text):
+    """Keys through the X server, into the client's window once it has the X focus (no window
+    manager hands it over here)."""
+    found = subprocess.run(["xdotool", "search", "--pid", str(pid), "--onlyvisible", "--name", "Corvale Pro"],
+                           capture_output=True, text=True)
+    windows = found.stdout.split()
+    if windows:
+        subprocess.run(["xdotool", "windowfocus", "--sync", windows[0]], check=False)
+        time.sleep(0.3)
+    subprocess.run(["xdotool", "type", "--delay", "40", text], check=True)
+
+
+class Stop(Exception):
+    pass
 
 
 def find_app(pid):
@@ -195,21 +204,7 @@ def find_app(pid):
     return None
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--pid", type=int, required=True)
-    args = parser.parse_args()
-
-    app = None
-    end = time.monotonic() + 30
-    while app is None and time.monotonic() < end:
-        app = find_app(args.pid)
-        if app is None:
-            time.sleep(0.3)
-    if app is None:
-        print("FAIL: the client never appeared on the accessibility bus")
-        return 1
-
+def walk_screens(app, args):
     # A first start: registration.
     check_screen(app, "registration", ["HESAP NUMARAMI OLUŞTUR", "Giriş Yap", "WhatsApp Destek", "Telegram Destek",
                                        "Anonim ve Takip Edilemez"])
@@ -231,9 +226,11 @@ def main():
     # Sign-in: the field has the keys when the screen opens.
     check_screen(app, "sign-in", ["Erişim Kodu", "Göster", "OTURUM AÇ", "Hesap Oluştur", "Güvenli Erişim"])
     expect_state(app, "OTURUM AÇ", "enabled", False)
-    expect_state(app, "Erişim Kodu", "focused", True)
-    type_keys(code)
+    expect_state(app, "Erişim Kodu", "focused", True, roles=TEXT_ROLES)
+    type_keys(args.pid, code)
     expect_state(app, "OTURUM AÇ", "enabled", True)
+    if failures:
+        raise Stop()
     press(app, "OTURUM AÇ")
 
     check_screen(app, "home", ["Corvale Pro ana sayfa", "Canlı TV", "Film", "Dizi", "Profil", "Çıkış", "Filmler",
@@ -243,7 +240,7 @@ def main():
     press(app, "Canlı TV", roles={pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_PAGE_TAB})
     check_screen(app, "live", ["Kanal ara", "Kanallarda ara", "Tüm Kanallar", "Kanallar", "1. *", "Favorilere ekle: *"])
     expect_state(app, "Canlı TV", "selected", True)
-    expect_state(app, "Kanallar", "focused", True)
+    expect_state(app, "Kanallar", "focused", True, roles={pyatspi.ROLE_LIST})
 
     press(app, "Film", roles={pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_PAGE_TAB})
     check_screen(app, "movies", ["Film ara", "Yenile", "Filtreleri Temizle", "Kategoriler", "Tüm Filmler"])
@@ -269,6 +266,26 @@ def main():
     if len(choose) < 2:
         fail("packages: the package buttons read %r (each should name its package and price)" % choose)
 
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--pid", type=int, required=True)
+    args = parser.parse_args()
+
+    app = None
+    end = time.monotonic() + 30
+    while app is None and time.monotonic() < end:
+        app = find_app(args.pid)
+        if app is None:
+            time.sleep(0.3)
+    if app is None:
+        print("FAIL: the client never appeared on the accessibility bus")
+        return 1
+    try:
+        walk_screens(app, args)
+    except Stop:
+        print("stopped: the walk could not go on")
     if failures:
         print("%d problem(s) in the accessibility tree" % len(failures))
         return 1

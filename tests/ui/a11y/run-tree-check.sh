@@ -13,6 +13,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Every run is a first start: a home of its own (the media stay where the test's home has them).
+media="${HOME}/.cache/corvale-devserver/media"
+asoundrc="${HOME}/.asoundrc"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
+  XDG_CACHE_HOME="$work/home/.cache"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+[ -f "$asoundrc" ] && cp "$asoundrc" "$HOME/.asoundrc"
+
 # The accessibility bus and its registry (a desktop session starts them; here we do).
 launcher=""
 for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
@@ -23,7 +31,7 @@ done
 pids+=($!)
 sleep 0.5
 
-"$devserver" --port 0 --state "$work/state.json" --health-log "$work/health.jsonl" --channels 40 --movies 40 --series 8 \
+"$devserver" --port 0 --media-dir "$media" --state "$work/state.json" --health-log "$work/health.jsonl" --channels 40 --movies 40 --series 8 \
   >"$work/devserver.log" 2>&1 &
 pids+=($!)
 base=""
