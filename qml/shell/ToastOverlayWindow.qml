@@ -8,6 +8,7 @@ import qml
 // left out of the accessibility tree (the toast in the main window is read).
 Window {
     id: overlay
+    objectName: "toastOverVideoWindow"
 
     property Item toast: null
     property bool active: false

@@ -192,6 +192,33 @@ class KeyboardWindowTest : public corvale::test::WindowFixture
                                                     .arg(QLatin1String(screen), unnamed.join(QStringLiteral(", ")))));
     }
 
+    QWindow *overVideoWindow() const
+    {
+        for (QWindow *w : QGuiApplication::topLevelWindows()) {
+            if (w->objectName() == QLatin1String("toastOverVideoWindow"))
+                return w;
+        }
+        return nullptr;
+    }
+
+    // The rectangles, in the window, of the shown controls outside `except`.
+    QList<QRectF> controlRects(const QQuickItem *except) const
+    {
+        QList<QRectF> rects;
+        QList<QQuickItem *> stack{m_window->contentItem()};
+        while (!stack.isEmpty()) {
+            QQuickItem *it = stack.takeLast();
+            if (it == except || !it->isVisible() || qFuzzyIsNull(it->opacity()))
+                continue;
+            const auto children = it->childItems();
+            for (QQuickItem *child : children)
+                stack.append(child);
+            if (A11y::isControl(it) && effectivelyShown(it, nullptr))
+                rects << it->mapRectToScene(QRectF(0, 0, it->width(), it->height()));
+        }
+        return rects;
+    }
+
     int visibleRings() const
     {
         int count = 0;
@@ -250,6 +277,16 @@ private slots:
         QTRY_COMPARE(livePlayback()->property("activeChannelId").toString(), QStringLiteral("ch-2"));
         key(Qt::Key_Up);
         QTRY_COMPARE(livePlayback()->property("activeChannelId").toString(), QStringLiteral("ch-1"));
+        // A message while the video shows is drawn above it, in a window of its own over the toast.
+        invoke("showToast", QStringLiteral("Kilit açıldı."), QStringLiteral("#30d19d"));
+        QQuickItem *toast = item("toast");
+        QVERIFY(toast);
+        QWindow *over = nullptr;
+        QTRY_VERIFY((over = overVideoWindow()) && over->isVisible());
+        const QPoint origin = toast->mapToGlobal(QPointF(0, 0)).toPoint();
+        QTRY_COMPARE(over->geometry(), QRect(origin, QSize(qRound(toast->width()), qRound(toast->height()))));
+        QVERIFY(over->flags() & Qt::WindowDoesNotAcceptFocus);
+        QVERIFY(over->flags() & Qt::WindowTransparentForInput);
         // Alt+2 and Alt+3: the other two catalogues.
         key(Qt::Key_2, Qt::AltModifier);
         QCOMPARE(screen(), QStringLiteral("movies"));
@@ -310,6 +347,31 @@ private slots:
         QVERIFY(prop("exitConfirmOpen").toBool());
         key(Qt::Key_Escape);
         QVERIFY(!prop("exitConfirmOpen").toBool());
+    }
+
+    // "Kod kopyalandı." once covered "Zaten Hesabım Var": a toast goes where no control is.
+    void toastsLandClearOfControls()
+    {
+        m_stub->on("POST", "/auth/register-anon", StubBackend::json("{\"zizuzirizoCode\":\"" + kCode + "\"}"));
+        QVERIFY(startWindow());
+        QVERIFY(corvale::test::setTiming(m_window, "codeRevealPace", 0.05));
+        m_window->resize(1180, 640);
+        QTRY_VERIFY(item("registerButton")->isEnabled());
+        click("registerButton");
+        QTRY_VERIFY_WITH_TIMEOUT(item("copyCodeButton")->isEnabled(), 10000);
+        for (const QString &message : {QStringLiteral("Kod kopyalandı."), QStringLiteral("Kod dosyası kaydedilemedi.")}) {
+            invoke("showToast", message, QStringLiteral("#30d19d"));
+            QQuickItem *toast = item("toast");
+            QVERIFY(toast && shown(toast));
+            const QRectF box = toast->mapRectToScene(QRectF(0, 0, toast->width(), toast->height()));
+            QVERIFY(box.width() > 100);
+            QVERIFY(QRectF(0, 0, m_window->width(), m_window->height()).contains(box));
+            for (const QRectF &control : controlRects(toast))
+                QVERIFY2(!control.intersects(box), qPrintable(QStringLiteral("toast at %1,%2 over a control at %3,%4")
+                                                                  .arg(box.x()).arg(box.y()).arg(control.x()).arg(control.y())));
+        }
+        // Without a video no window of its own.
+        QVERIFY(!overVideoWindow() || !overVideoWindow()->isVisible());
     }
 
     void focusRingsShowOnlyForTheKeyboard()
