@@ -5,7 +5,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QtQuick/private/qaccessiblequickitem_p.h>
-#include <QtQuick/private/qquickitem_p.h>
 
 namespace corvale {
 namespace {
@@ -26,12 +25,24 @@ public:
     }
 };
 
+// An item is in the tree once it has the Accessible attached object (a child of the item),
+// exactly the items Qt Quick's own factory answers for.
+bool isAccessibleItem(const QQuickItem *item)
+{
+    const auto children = item->children();
+    for (const QObject *child : children) {
+        if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
+            return true;
+    }
+    return false;
+}
+
 QAccessibleInterface *statefulItems(const QString &, QObject *object)
 {
     if (!object || !object->isQuickItemType())
         return nullptr;
     auto *item = static_cast<QQuickItem *>(object);
-    if (!QQuickItemPrivate::get(item)->isAccessible)
+    if (!isAccessibleItem(item))
         return nullptr;
     return new StatefulQuickItem(item);
 }

@@ -39,7 +39,7 @@ Rectangle {
     readonly property var hostWindow: Window.window
     readonly property bool hostWindowActive: hostWindow !== null && hostWindow.visible && Window.active
     readonly property bool applicationActive: Application.state === Qt.ApplicationActive
-    readonly property bool overlayActive: videoShown && videoRect.visible && videoRect.width > 1 && videoRect.height > 1
+    readonly property bool overlayActive: videoShown && !A11y.videoCovered && videoRect.visible && videoRect.width > 1 && videoRect.height > 1
                                           && hostWindowActive && applicationActive
     readonly property string stateText: {
         var state = controller ? String(controller.state || "") : "";

@@ -1230,7 +1230,7 @@ Window {
         when: window.toastMessage.length > 0 && window.nativeVideoShown
         sourceComponent: ToastOverlayWindow {
             toast: toastLoader.item
-            active: window.nativeVideoShown
+            active: window.nativeVideoShown && !A11y.videoCovered
             message: window.toastMessage
             accentColor: window.toastColor
             fillColor: window.toastFill(window.toastColor)

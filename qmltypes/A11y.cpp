@@ -7,6 +7,8 @@
 #include <QQuickItem>
 #include <QtGlobal>
 
+#include <algorithm>
+
 A11y::A11y(QObject *parent)
     : QObject(parent)
 {
@@ -62,6 +64,14 @@ bool A11y::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void A11y::cover(bool covering)
+{
+    const bool before = videoCovered();
+    m_covering = std::max(0, m_covering + (covering ? 1 : -1));
+    if (videoCovered() != before)
+        emit videoCoveredChanged();
 }
 
 void A11y::announce(QQuickItem *item, const QString &text)

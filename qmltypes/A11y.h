@@ -10,6 +10,8 @@
 //   Qt Quick items report no disabled state of their own; installAccessibleStates() adds it).
 // - freeSpot(): the first of several places where no control lies, for messages that must not
 //   cover a button.
+// - videoCovered: a panel over the whole window is open. Native video windows (and the player
+//   controls' overlay windows) sit above anything the window draws, so they hide meanwhile.
 // - quitting: the application is ending (a quit was asked for in code, a signal, the installer):
 //   the window's close question must not hold that up, only a user's close request.
 
@@ -28,6 +30,7 @@ class A11y : public QObject
     QML_SINGLETON
     Q_PROPERTY(bool focusVisible READ focusVisible NOTIFY focusVisibleChanged)
     Q_PROPERTY(bool quitting READ quitting NOTIFY quittingChanged)
+    Q_PROPERTY(bool videoCovered READ videoCovered NOTIFY videoCoveredChanged)
 
 public:
     explicit A11y(QObject *parent = nullptr);
@@ -35,6 +38,9 @@ public:
 
     bool focusVisible() const { return m_focusVisible; }
     bool quitting() const { return m_quitting; }
+    bool videoCovered() const { return m_covering > 0; }
+    // A panel over the whole window opens (true) or closes (false); calls pair up.
+    Q_INVOKABLE void cover(bool covering);
 
     Q_INVOKABLE void announce(QQuickItem *item, const QString &text);
     Q_INVOKABLE void stateChanged(QQuickItem *item);
@@ -48,6 +54,7 @@ public:
 signals:
     void focusVisibleChanged();
     void quittingChanged();
+    void videoCoveredChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -56,4 +63,5 @@ private:
     void setFocusVisible(bool visible);
     bool m_focusVisible = false;
     bool m_quitting = false;
+    int m_covering = 0;
 };

@@ -46,6 +46,7 @@ Rectangle {
         id: trap
         panel: root
         open: root.open
+        coversWindow: true
         onCancelled: root.closeRequested()
         onAccepted: {
             if (root.canReport)

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import qml
 
 // Makes a panel modal for the keyboard. While `open`, focus stays within `panel` (it is
 // taken back if something behind grabs it), Tab and Shift+Tab cycle among the panel's
@@ -17,6 +18,20 @@ Item {
     required property Item panel
     property bool open: false
     property Item initialFocus: null
+    // The panel covers the whole window: video windows hide while it is open.
+    property bool coversWindow: false
+    property bool covering: false
+    function updateCover() {
+        var want = trap.open && trap.coversWindow;
+        if (want !== trap.covering) {
+            trap.covering = want;
+            A11y.cover(want);
+        }
+    }
+    Component.onDestruction: {
+        if (trap.covering)
+            A11y.cover(false);
+    }
 
     signal cancelled()
     signal accepted()
@@ -112,7 +127,9 @@ Item {
 
     // At once, and again once the event that opened the panel is over (a page that shows
     // with it may take the keys on its way).
+    onCoversWindowChanged: trap.updateCover()
     onOpenChanged: {
+        trap.updateCover();
         if (trap.open) {
             trap.takeKeys();
             trap.takeKeysLater(null);
@@ -121,6 +138,7 @@ Item {
         }
     }
     Component.onCompleted: {
+        trap.updateCover();
         if (trap.open) {
             trap.takeKeys();
             trap.takeKeysLater(null);

@@ -1,4 +1,5 @@
 import QtQuick
+import qml
 
 // A native video surface bound to one video slot of a playback controller: the
 // controller gets the surface's window handle and pixel size when the surface
@@ -30,6 +31,13 @@ Item {
         onLoaded: host.syncSurfaceBinding()
     }
 
+    // A panel over the whole window: the native window would cover it.
+    Binding {
+        target: host.surface
+        property: "visible"
+        value: !A11y.videoCovered
+        when: host.surface !== null
+    }
     Binding {
         target: host.surface
         property: "frontSurface"

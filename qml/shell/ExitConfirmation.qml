@@ -29,6 +29,7 @@ Rectangle {
         id: trap
         panel: root
         open: root.open
+        coversWindow: true
         initialFocus: quitButton
         onCancelled: root.cancelRequested()
     }

@@ -38,6 +38,7 @@ Rectangle {
         id: trap
         panel: root
         open: root.open
+        coversWindow: true
         initialFocus: closeButton
         onCancelled: root.closeRequested()
         onAccepted: root.closeRequested()

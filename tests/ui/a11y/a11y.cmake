@@ -10,6 +10,8 @@ if(CORVALE_DBUS_RUN_SESSION)
     GUI
     TIMEOUT 240
     ENV "QSG_RENDER_LOOP=basic")
+  # The shipped client writes its start-up trace beside itself, like the other tests that run it.
+  set_tests_properties(a11y_tree_test PROPERTIES RESOURCE_LOCK corvale-startup-log)
 endif()
 
 # Keyboard alone: a first start registers, reveals, signs in and zaps a live channel without a

@@ -287,6 +287,20 @@ private slots:
         QTRY_COMPARE(over->geometry(), QRect(origin, QSize(qRound(toast->width()), qRound(toast->height()))));
         QVERIFY(over->flags() & Qt::WindowDoesNotAcceptFocus);
         QVERIFY(over->flags() & Qt::WindowTransparentForInput);
+        // The exit question over the playing channel: the native video window (which would cover it)
+        // hides meanwhile, and comes back with the question's answer ("Iptal" by Space).
+        QQuickItem *surface = item("nativeVideoSurface");
+        QVERIFY(surface && surface->isVisible());
+        key(Qt::Key_Escape);
+        QVERIFY(prop("exitConfirmOpen").toBool());
+        QTRY_VERIFY(!surface->isVisible());
+        QVERIFY(tabTo(QStringLiteral("exitConfirmCancel")));
+        key(Qt::Key_Space);
+        QTRY_VERIFY(!prop("exitConfirmOpen").toBool());
+        QTRY_VERIFY(surface->isVisible());
+        QTRY_VERIFY2(focusedWithin(QStringLiteral("liveChannelList")), qPrintable(describe(focusItem())));
+        key(Qt::Key_Down);
+        QTRY_COMPARE(livePlayback()->property("activeChannelId").toString(), QStringLiteral("ch-2"));
         // Alt+2 and Alt+3: the other two catalogues.
         key(Qt::Key_2, Qt::AltModifier);
         QCOMPARE(screen(), QStringLiteral("movies"));
