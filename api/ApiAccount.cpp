@@ -18,7 +18,7 @@ void ApiClient::fetchMe()
 
 void ApiClient::fetchPublicSettings()
 {
-    sendGet(QStringLiteral("/settings/public"), {}, false, [this](const ApiReply &reply) {
+    sendPublicRead(QStringLiteral("/settings/public"), [this](const ApiReply &reply) {
         if (handleFailure(reply, QStringLiteral("public-settings"), QStringLiteral("Genel ayarlar alinamadi."), {}))
             return;
         assign(m_publicSettings, reply.object().toVariantMap(), &ApiClient::publicSettingsChanged);
@@ -27,7 +27,7 @@ void ApiClient::fetchPublicSettings()
 
 void ApiClient::fetchPackages()
 {
-    sendGet(QStringLiteral("/admin/packages/public"), {}, false, [this](const ApiReply &reply) {
+    sendPublicRead(QStringLiteral("/admin/packages/public"), [this](const ApiReply &reply) {
         if (handleFailure(reply, QStringLiteral("packages"), QStringLiteral("Paketler alınamadı."), {}))
             return;
         assign(m_packages, itemsList(reply.object()), &ApiClient::packagesChanged);
@@ -36,7 +36,7 @@ void ApiClient::fetchPackages()
 
 void ApiClient::fetchPaymentMethods()
 {
-    sendGet(QStringLiteral("/payment-methods/public"), {}, false, [this](const ApiReply &reply) {
+    sendPublicRead(QStringLiteral("/payment-methods/public"), [this](const ApiReply &reply) {
         if (handleFailure(reply, QStringLiteral("payment-methods"), QStringLiteral("Ödeme yöntemleri alınamadı."), {}))
             return;
         assign(m_paymentMethods, itemsList(reply.object()), &ApiClient::paymentMethodsChanged);

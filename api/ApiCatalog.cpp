@@ -92,6 +92,7 @@ void ApiClient::fetchLiveCatalog(int page, int pageSize, const QString &search, 
 void ApiClient::applyLiveReply(CatalogRecords::CataloguePage page, int pageNumber, int pageSize,
                                const QString &search, const QString &group, bool followUp)
 {
+    const bool trimmed = noteTrimmedPage(page);
     assign(m_liveGroups, page.groups, &ApiClient::liveGroupsChanged);
 
     if (followUp) {
@@ -105,7 +106,7 @@ void ApiClient::applyLiveReply(CatalogRecords::CataloguePage page, int pageNumbe
     m_livePage = pageNumber;
     m_livePageSize = pageSize;
     const int count = int(m_liveChannels.size());
-    m_liveTotal = page.total.toInt(count);
+    m_liveTotal = trimmed ? count : page.total.toInt(count);
     m_liveSearch = search;
     m_liveGroupFilter = group;
     assign(m_liveHasMore, count < m_liveTotal, &ApiClient::liveHasMoreChanged);
@@ -159,6 +160,7 @@ void ApiClient::fetchMovieCatalog(int page, int pageSize, const QString &search,
 void ApiClient::applyMovieReply(CatalogRecords::CataloguePage page, int pageNumber, int pageSize,
                                 const QString &search, const QString &group)
 {
+    const bool trimmed = noteTrimmedPage(page);
     m_movieGroups = std::move(page.groups);
     emit movieGroupsChanged();
 
@@ -173,7 +175,7 @@ void ApiClient::applyMovieReply(CatalogRecords::CataloguePage page, int pageNumb
     m_moviePage = pageNumber;
     m_moviePageSize = pageSize;
     const int count = int(m_movies.size());
-    assign(m_movieTotal, page.total.toInt(count), &ApiClient::movieTotalChanged);
+    assign(m_movieTotal, trimmed ? count : page.total.toInt(count), &ApiClient::movieTotalChanged);
     m_movieSearch = search;
     m_movieGroupFilter = group;
     assign(m_movieHasMore, count < m_movieTotal, &ApiClient::movieHasMoreChanged);
@@ -210,6 +212,7 @@ void ApiClient::fetchSeriesCatalog(int page, int pageSize, const QString &search
                     return;
                 if (generation != m_seriesGeneration)
                     return;
+                noteTrimmedPage(*reply.page);
                 CatalogRecords::RecordPage retired;
                 retired.records = std::exchange(m_series, std::move(reply.page->items.records));
                 emit seriesChanged();

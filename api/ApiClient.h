@@ -18,6 +18,7 @@
 #include <QList>
 #include <QNetworkRequest>
 #include <QObject>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -144,6 +145,11 @@ public:
     void setReplyLimits(ReplyKind kind, ReplyLimits limits);
     ReplyLimits replyLimits(ReplyKind kind) const;
     void setRefreshRetryInterval(int milliseconds);
+    // Records of one catalogue reply the client builds at most (items and groups each); a reply
+    // with more (the client asks for a few hundred) is cut there, with a notice, and ends the
+    // listing's paging: a backend that ignores the page size cannot be paged through.
+    void setMaxPageRecords(qsizetype records) { m_maxPageRecords = records; }
+    qsizetype maxPageRecords() const { return m_maxPageRecords; }
     // Ed25519 public keys (hex, ';'-separated) a downloaded installer must be
     // signed with on Linux; by default the build's CORVALE_INSTALLER_TRUSTED_KEYS.
     // Nothing in the application changes them; tests give their own signer.
@@ -289,6 +295,9 @@ private:
     // schedule deletion, finishRequest) before calling the handler.
     void sendGet(const QString &path, const QUrlQuery &query, bool withToken, ReplyHandler handler);
     void sendPost(const QString &path, const QJsonObject &body, bool withToken, ReplyHandler handler);
+    // A GET without token whose answer is the same for everyone. While m_joinPublicReads is set
+    // and one for the same URL is on its way, the call joins it instead of sending again.
+    void sendPublicRead(const QString &path, ReplyHandler handler);
     // A token-carrying catalogue GET whose successful body is parsed and its
     // records built on a worker thread; the handler runs on the GUI thread
     // with reply.page filled, and the request counts as busy until then.
@@ -316,6 +325,8 @@ private:
     // Only the auth path: true when the reply went to handleAuthFailure.
     bool takeAuthPath(const ApiReply &reply, const QString &context, const std::function<void()> &retry);
     void reportError(const QString &context, const QString &message);
+    // A page cut at maxPageRecords: the notice says so. True when it was cut.
+    bool noteTrimmedPage(const CatalogRecords::CataloguePage &page);
 
     // ---- compare-before-store setters -------------------------------------
     template <typename T, typename Signal>
@@ -443,6 +454,11 @@ private:
     ReplyLimits m_smallLimits;
     ReplyLimits m_catalogueLimits;
     ReplyLimits m_installerLimits;
+    qsizetype m_maxPageRecords = 2000;
+    // Public reads on their way, per URL (sendPublicRead). A sign-out joins them: every request
+    // a revoked session failed signs out in turn, and each sign-out reads the public data.
+    QHash<QString, int> m_publicReadsInFlight;
+    bool m_joinPublicReads = false;
     // Parses catalogue replies and frees retired lists.
     QThreadPool *m_workers = nullptr;
     // The session store refused a write: warned once per run, at bootstrap

@@ -3,6 +3,8 @@
 // validating change of the API base URL.
 #include "api/ApiClient.h"
 
+#include "platform/PrivateFiles.h"
+
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -53,9 +55,12 @@ QString ApiClient::saveTextFile(const QString &nameHint, const QString &content)
         folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation).trimmed();
     if (folder.isEmpty())
         return {};
-    QDir dir(folder);
-    if (!dir.exists() && !dir.mkpath(QStringLiteral(".")))
+    // What is saved here is the account's access code: a folder of the client's own that only the
+    // user can open, rather than the shared documents folder itself.
+    folder = QDir(folder).filePath(QStringLiteral("Corvale"));
+    if (!corvale::platform::makeFolderPrivate(QFile::encodeName(folder).toStdString()))
         return {};
+    QDir dir(folder);
     // The sanitised hint holds only ASCII letters, digits, "_" and "-", so
     // the file always lands directly in this folder.
     const QString fileName = QStringLiteral("%1-%2.txt")
@@ -63,7 +68,11 @@ QString ApiClient::saveTextFile(const QString &nameHint, const QString &content)
                                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
     const QString path = dir.filePath(fileName);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    // Owner-only from its first byte; a file of the same name made earlier is narrowed before use.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text, ownerOnly))
+        return {};
+    if (!corvale::platform::makeFilePrivate(QFile::encodeName(path).toStdString()))
         return {};
     const QByteArray bytes = content.toUtf8();
     const bool written = file.write(bytes) == bytes.size();

@@ -394,9 +394,11 @@ void ApiClient::logout()
     setNotice(QString());
     setRestoringSession(false);
     emit logoutCompleted();
+    m_joinPublicReads = true;
     fetchPublicSettings();
     fetchPackages();
     fetchPaymentMethods();
+    m_joinPublicReads = false;
 }
 
 void ApiClient::clearAccountState()

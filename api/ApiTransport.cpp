@@ -28,6 +28,11 @@ constexpr qint64 kCatalogueReplyLimit = 64 * 1024 * 1024;
 constexpr qint64 kInstallerLimit = 1024LL * 1024 * 1024;
 // An error body is read for its "message" only.
 constexpr qint64 kErrorBodyLimit = 64 * 1024;
+// How far Qt's network thread may read ahead of what the handlers have taken. Without a bound it
+// reads as fast as the socket delivers and queues every piece for the GUI thread, so a body that
+// arrives faster than the GUI thread takes it is held whole, limit or not.
+constexpr qint64 kSmallReadAhead = 64 * 1024;
+constexpr qint64 kLargeReadAhead = 1024 * 1024;
 constexpr int kReadDeadlineMs = 60 * 1000;
 constexpr int kCatalogueDeadlineMs = 120 * 1000;
 constexpr int kInstallerDeadlineMs = 60 * 60 * 1000;
@@ -272,6 +277,19 @@ void ApiClient::sendGet(const QString &path, const QUrlQuery &query, bool withTo
     watchReply(m_networkManager->get(request), ReplyKind::Small, nullptr, nullptr, std::move(handler));
 }
 
+void ApiClient::sendPublicRead(const QString &path, ReplyHandler handler)
+{
+    const QString url = buildApiUrl(path).toString();
+    if (m_joinPublicReads && m_publicReadsInFlight.value(url) > 0)
+        return; // the answer on its way is applied for this call too
+    ++m_publicReadsInFlight[url];
+    sendGet(path, {}, false, [this, url, handler = std::move(handler)](const ApiReply &reply) {
+        if (--m_publicReadsInFlight[url] <= 0)
+            m_publicReadsInFlight.remove(url);
+        handler(reply);
+    });
+}
+
 void ApiClient::sendCatalogueGet(const QString &path, const QUrlQuery &query, CatalogRecords::RecordBuilder item,
                                  CatalogRecords::RecordBuilder group, ReplyHandler handler)
 {
@@ -296,6 +314,13 @@ std::shared_ptr<ApiClient::ReplyGuard> ApiClient::guardReply(QNetworkReply *repl
     const ReplyLimits limits = replyLimits(kind);
     auto guard = std::make_shared<ReplyGuard>();
     guard->limit = limits.maxBytes;
+    // The limit then holds at any speed: what is held is at most the limit plus this.
+    const qint64 readAhead = kind == ReplyKind::Small ? kSmallReadAhead : kLargeReadAhead;
+    reply->setReadBufferSize(readAhead);
+    // A request with a body (a POST) starts from the event loop, and Qt's network thread only
+    // hears of a size set after it has started: set again from the event loop, behind the start.
+    QMetaObject::invokeMethod(
+        reply, [reply, readAhead] { reply->setReadBufferSize(readAhead); }, Qt::QueuedConnection);
     // The reply is aborted from inside its own signals; abort() finishes it
     // at once and later signals of it are not delivered.
     const auto overLimit = [reply, guard](qint64 size) {
@@ -409,13 +434,15 @@ void ApiClient::watchReply(QNetworkReply *reply, ReplyKind kind, CatalogRecords:
                             if (handler)
                                 handler(result);
                         });
-                watcher->setFuture(runOn<Parsed>(m_workers, [pieces = std::move(pieces), item, group]() mutable {
-                    // Joined and freed here, not on the GUI thread.
-                    const QByteArray text = pieces.size() == 1 ? pieces.first() : pieces.join();
-                    pieces.clear();
-                    return std::make_shared<CatalogRecords::CataloguePage>(
-                        CatalogRecords::parseCataloguePage(text, item, group));
-                }));
+                const qsizetype maxRecords = m_maxPageRecords;
+                watcher->setFuture(
+                    runOn<Parsed>(m_workers, [pieces = std::move(pieces), item, group, maxRecords]() mutable {
+                        // Joined and freed here, not on the GUI thread.
+                        const QByteArray text = pieces.size() == 1 ? pieces.first() : pieces.join();
+                        pieces.clear();
+                        return std::make_shared<CatalogRecords::CataloguePage>(
+                            CatalogRecords::parseCataloguePage(text, item, group, maxRecords));
+                    }));
             });
 }
 
@@ -439,6 +466,15 @@ bool ApiClient::handleFailure(const ApiReply &reply, const QString &context, con
     if (takeAuthPath(reply, context, retry))
         return true;
     reportError(context, failureMessage(reply, fallback, secret));
+    return true;
+}
+
+bool ApiClient::noteTrimmedPage(const CatalogRecords::CataloguePage &page)
+{
+    if (page.dropped <= 0)
+        return false;
+    setNotice(QStringLiteral("Sunucudan gelen katalog sayfası çok büyük; yalnızca ilk %1 kayıt gösteriliyor.")
+                  .arg(m_maxPageRecords));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "api/CatalogRecords.h"
 
+#include <algorithm>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -207,13 +209,16 @@ QVariantMap seriesRecord(const QJsonValue &item)
     return r;
 }
 
-QVariantList buildList(const QJsonValue &array, RecordBuilder build)
+QVariantList buildList(const QJsonValue &array, RecordBuilder build, qsizetype maxEntries, qsizetype *dropped)
 {
     const QJsonArray items = array.toArray();
+    const qsizetype kept = maxEntries > 0 ? std::min(items.size(), maxEntries) : items.size();
+    if (dropped)
+        *dropped += items.size() - kept;
     QVariantList list;
-    list.reserve(items.size());
-    for (const QJsonValue &item : items)
-        list.append(build(item));
+    list.reserve(kept);
+    for (qsizetype i = 0; i < kept; ++i)
+        list.append(build(items.at(i)));
     return list;
 }
 
@@ -255,14 +260,21 @@ RecordPage buildPage(const QList<QByteArray> &itemTexts, RecordBuilder build)
 
 RecordPage buildPage(const QJsonValue &array, RecordBuilder build)
 {
+    return buildPage(array, build, 0);
+}
+
+RecordPage buildPage(const QJsonValue &array, RecordBuilder build, qsizetype maxRecords)
+{
     const QJsonArray items = array.toArray();
-    RecordPage page = pageOfSize(items.size());
-    for (const QJsonValue &item : items)
-        addToPage(page, build(item));
+    const qsizetype kept = maxRecords > 0 ? std::min(items.size(), maxRecords) : items.size();
+    RecordPage page = pageOfSize(kept);
+    for (qsizetype i = 0; i < kept; ++i)
+        addToPage(page, build(items.at(i)));
     return page;
 }
 
-CataloguePage parseCataloguePage(const QByteArray &body, RecordBuilder item, RecordBuilder group)
+CataloguePage parseCataloguePage(const QByteArray &body, RecordBuilder item, RecordBuilder group,
+                                 qsizetype maxRecords)
 {
     constexpr qsizetype kLargeReplyBytes = 1024 * 1024;
     CataloguePage page;
@@ -272,9 +284,11 @@ CataloguePage parseCataloguePage(const QByteArray &body, RecordBuilder item, Rec
         return page;
     if (body.size() <= kLargeReplyBytes) {
         const QJsonObject object = document.object();
-        page.items = buildPage(object.value(kItems), item);
+        const QJsonValue items = object.value(kItems);
+        page.items = buildPage(items, item, maxRecords);
+        page.dropped = items.toArray().size() - page.items.records.size();
         if (group)
-            page.groups = buildList(object.value(kGroups), group);
+            page.groups = buildList(object.value(kGroups), group, maxRecords, &page.dropped);
         page.total = object.value(kTotal);
         return page;
     }
@@ -290,12 +304,14 @@ CataloguePage parseCataloguePage(const QByteArray &body, RecordBuilder item, Rec
     {
         const QJsonObject object = document.object();
         if (group)
-            page.groups = buildList(object.value(kGroups), group);
+            page.groups = buildList(object.value(kGroups), group, maxRecords, &page.dropped);
         page.total = object.value(kTotal);
         const QJsonArray items = object.value(kItems).toArray();
-        itemTexts.reserve(items.size());
-        for (const QJsonValue &value : items)
-            itemTexts.append(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
+        const qsizetype kept = maxRecords > 0 ? std::min(items.size(), maxRecords) : items.size();
+        page.dropped += items.size() - kept;
+        itemTexts.reserve(kept);
+        for (qsizetype i = 0; i < kept; ++i)
+            itemTexts.append(QJsonDocument(QJsonArray{items.at(i)}).toJson(QJsonDocument::Compact));
     }
     document = QJsonDocument();
     page.items = buildPage(itemTexts, item);

@@ -65,7 +65,8 @@ QVariantMap seriesRecord(const QJsonValue &item);
 using RecordBuilder = QVariantMap (*)(const QJsonValue &);
 
 // One entry per element of a JSON array (an empty list when the value is not an array).
-QVariantList buildList(const QJsonValue &array, RecordBuilder build);
+QVariantList buildList(const QJsonValue &array, RecordBuilder build, qsizetype maxEntries = 0,
+                       qsizetype *dropped = nullptr);
 
 // "id" of a built record as stored (always a string; empty when the backend gave none).
 QString recordId(const QVariantMap &record);
@@ -84,6 +85,8 @@ struct RecordPage
     QVariantList spare;
 };
 RecordPage buildPage(const QJsonValue &array, RecordBuilder build);
+// The same for at most maxRecords elements (0: all of them).
+RecordPage buildPage(const QJsonValue &array, RecordBuilder build, qsizetype maxRecords);
 
 // A catalogue reply as the worker leaves it: "items" built, "groups" built
 // (empty without a group builder), "total" as delivered.
@@ -92,11 +95,16 @@ struct CataloguePage
     RecordPage items;
     QVariantList groups;
     QJsonValue total;
+    // Items and groups left out because the reply carried more than asked for.
+    qsizetype dropped = 0;
 };
 // Parses and builds a whole catalogue reply; a body that is not a JSON
 // object gives an empty page. Safe to run on any thread. Replies over 1 MB
 // are built item by item after their document is freed (see the source).
-CataloguePage parseCataloguePage(const QByteArray &body, RecordBuilder item, RecordBuilder group);
+// maxRecords > 0: only the first maxRecords items and groups are built, the
+// rest counted in dropped.
+CataloguePage parseCataloguePage(const QByteArray &body, RecordBuilder item, RecordBuilder group,
+                                 qsizetype maxRecords = 0);
 
 } // namespace CatalogRecords
 

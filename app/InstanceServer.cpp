@@ -4,6 +4,7 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 
 namespace corvale {
 
@@ -46,13 +47,31 @@ QString InstanceServer::channel() const
 void InstanceServer::serve()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        if (m_open >= m_maxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++m_open;
+        // Counted down once, however the connection ends.
+        connect(socket, &QObject::destroyed, this, [this] { --m_open; });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+        auto *idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        connect(idle, &QTimer::timeout, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
+        idle->start(m_idleTimeoutMs);
+        connect(socket, &QLocalSocket::readyRead, socket, [this, socket, idle] {
             if (!socket->canReadLine()) {
-                if (socket->bytesAvailable() > kMaxLine)
+                if (socket->bytesAvailable() > kMaxLine) {
                     socket->abort();
+                    socket->deleteLater();
+                }
                 return;
             }
+            idle->stop();
             const QByteArray line = socket->readLine(kMaxLine).trimmed();
             socket->write("ok\n");
             socket->flush();

@@ -178,6 +178,29 @@ QString MediaSession::artworkFor(QObject *c) const
     return {};
 }
 
+QVariantMap MediaSession::previousEpisode(const QString &episodeId) const
+{
+    if (!m_client)
+        return {};
+    const QString seriesId = m_client->episodeById(episodeId).value(QStringLiteral("seriesId")).toString();
+    const QVariantMap series = m_client->seriesById(seriesId);
+    // The series' own order, as "next" follows it: seasons, then episodes, as listed.
+    QVariantMap before;
+    for (const QVariant &season : series.value(QStringLiteral("seasons")).toList()) {
+        for (const QVariant &value : season.toMap().value(QStringLiteral("episodes")).toList()) {
+            QVariantMap episode = value.toMap();
+            if (episode.value(QStringLiteral("id")).toString() == episodeId)
+                return before;
+            if (episode.value(QStringLiteral("id")).toString().isEmpty())
+                continue;
+            episode.insert(QStringLiteral("seriesId"), series.value(QStringLiteral("id")).toString());
+            episode.insert(QStringLiteral("seriesTitle"), series.value(QStringLiteral("title")).toString());
+            before = episode;
+        }
+    }
+    return {};
+}
+
 MediaState MediaSession::computeState()
 {
     MediaState s;
@@ -196,22 +219,39 @@ MediaState MediaSession::computeState()
         return s;
 
     s.trackKey = (kind + QLatin1Char(':') + id).toStdString();
-    s.title = text(c, "activeTitle").toStdString();
     const QString artKey = QString::fromStdString(s.trackKey);
     if (artKey != m_artKey) {
         m_artKey = artKey;
         m_artUrl = artworkFor(c);
+        m_details = !m_client ? QVariantMap()
+                    : live     ? m_client->liveChannelById(id)
+                    : kind == QLatin1String("episode") ? m_client->episodeById(id)
+                                                       : QVariantMap();
+        m_previous = kind == QLatin1String("episode") ? previousEpisode(id) : QVariantMap();
     }
+    QString title = text(c, "activeTitle").trimmed();
+    if (live) {
+        const QString channel = firstField(m_details, {"title"});
+        if (title.isEmpty())
+            title = channel;
+        s.artist = (channel.isEmpty() ? title : channel).toStdString();
+    } else if (kind == QLatin1String("episode")) {
+        s.album = firstField(m_details, {"seriesTitle"}).toStdString();
+        s.trackNumber = std::max(0, m_details.value(QStringLiteral("episodeNumber")).toInt());
+    }
+    s.title = title.toStdString();
     s.artUrl = m_artUrl.toStdString();
     const double duration = c->property("durationSeconds").toDouble();
     if (!live && duration > 0 && std::isfinite(duration))
         s.lengthUs = qint64(duration * 1e6);
-    s.canPause = s.status == MediaStatus::Playing;
-    s.canPlay = s.status == MediaStatus::Paused || restartable(state);
+    // Clients read these as "there is something to control", whatever plays right now; a command
+    // that does not apply to the moment (pause while paused) does nothing.
+    s.canPause = true;
+    s.canPlay = true;
     s.canSeek = !live && s.lengthUs > 0 && s.status != MediaStatus::Stopped;
     s.canGoNext = live || (kind == QLatin1String("episode") &&
                            !c->property("recommendedNextEpisode").toMap().value(QStringLiteral("id")).toString().isEmpty());
-    s.canGoPrevious = live;
+    s.canGoPrevious = live || !m_previous.value(QStringLiteral("id")).toString().isEmpty();
     return s;
 }
 
@@ -227,7 +267,8 @@ void MediaSession::perform(MediaCommand command)
     const QString state = text(c, "state");
     switch (command) {
     case MediaCommand::Play:
-        if (m_state.status == MediaStatus::Paused)
+        // An ended title plays again from the start in its own player (resume does that).
+        if (m_state.status == MediaStatus::Paused || state == QLatin1String("ended"))
             call(c, "resume");
         else if (restartable(state))
             call(c, "retryCurrent");
@@ -254,8 +295,12 @@ void MediaSession::perform(MediaCommand command)
             emit nextEpisodeRequested(c->property("recommendedNextEpisode").toMap());
         break;
     case MediaCommand::Previous:
-        if (m_state.canGoPrevious)
+        if (!m_state.canGoPrevious)
+            break;
+        if (isLive(c))
             emit channelStepRequested(-1);
+        else
+            emit previousEpisodeRequested(m_previous);
         break;
     case MediaCommand::VolumeUp:
         setVolume(m_state.volume + kVolumeStep);

@@ -52,6 +52,8 @@ signals:
     void channelStepRequested(int step);
     // The next episode of the series being watched, as ApiClient's next-episode lookup gives it.
     void nextEpisodeRequested(const QVariantMap &episode);
+    // The episode before it in the series' order (with "seriesId" and "seriesTitle", as above).
+    void previousEpisodeRequested(const QVariantMap &episode);
     void raiseRequested();
 
 private slots:
@@ -60,6 +62,7 @@ private slots:
 private:
     void follow(QObject *controller);
     QString artworkFor(QObject *controller) const;
+    QVariantMap previousEpisode(const QString &episodeId) const;
     platform::MediaState computeState();
 
     ApiClient *m_client;
@@ -70,6 +73,9 @@ private:
     // Artwork is looked up once per title, not on every property change.
     QString m_artKey;
     QString m_artUrl;
+    // Likewise the catalogue's details of the title (series, episode number, channel, previous).
+    QVariantMap m_details;
+    QVariantMap m_previous;
 };
 
 } // namespace corvale

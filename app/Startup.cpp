@@ -4,8 +4,11 @@
 #include "app/FirstFrame.h"
 #include "app/InstanceServer.h"
 #include "app/MediaSession.h"
+#include "app/PrivateData.h"
 #include "app/UiObjects.h"
 #include "media/NativeVideoSurface.h"
+#include "platform/GraphicsCache.h"
+#include "platform/PrivateFiles.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationRequests.h"
 #include "playback/LivePlaybackController.h"
@@ -133,6 +136,9 @@ int run(int argc, char **argv, const QUrl &mainDocument)
     const qint64 enteredNs = steadyClockNs();
     QCoreApplication::setOrganizationName(QStringLiteral("Corvale"));
     QCoreApplication::setApplicationName(QStringLiteral("Corvale Pro"));
+    // Everything the client writes from here on (settings, the session key, the personal store,
+    // caches, saved files) is the user's alone.
+    platform::restrictNewFilesToUser();
 
     // One client per user: a second start hands over to the running one and leaves before it
     // touches the trace or the display. A start-up probe measures a start of its own.
@@ -153,13 +159,21 @@ int run(int argc, char **argv, const QUrl &mainDocument)
     appendStartupTrace(earlyTrace, QStringLiteral("startup: enter-main"));
 
     const QString backend = applyGraphicsBackendEnvironment();
+    // Before any OpenGL: a full disk must not be able to crash the driver's shader cache.
+    const platform::ShaderCacheState shaderCache = platform::secureShaderCacheForFullDisk();
 
     QGuiApplication app(argc, argv);
     appendStartupTrace(earlyTrace, QStringLiteral("startup: app-created"));
+    if (shaderCache == platform::ShaderCacheState::Disabled)
+        appendStartupTrace(earlyTrace, QStringLiteral("startup: shader-cache disabled (no disk space)"));
     // The first text on screen makes the font database read the system's font configuration (on
     // Linux dozens of files). Read on a worker while the window document and the graphics driver
     // load, it is off the way to the first frame; the database guards itself against threads.
     const std::jthread fontDatabaseWarmUp([] { QFontDatabase::families(); });
+
+    // What an older client left readable to every local user is narrowed beside the start-up.
+    const std::jthread privateData(
+        [folders = privateDataFolders(), files = legacySavedFiles()] { tightenPrivateData(folders, files); });
 
     QCoreApplication::setApplicationVersion(QStringLiteral(CORVALE_APP_VERSION));
     QGuiApplication::setDesktopFileName(QLatin1String(kDesktopId));

@@ -100,15 +100,17 @@ public:
     }
 
     // Stops and opens the url as the controllers do (the same player kept); the event times start afresh.
-    bool open(const QByteArray &url)
+    bool open(const QByteArray &url) { return openWith(url, kBareLiveOptions, int(std::size(kBareLiveOptions))); }
+    // The same with other media options (a film's, for instance).
+    bool openWith(const QByteArray &url, const char *const *options, int count)
     {
         LibVlcRuntime &vlc = LibVlcRuntime::instance();
         vlc.mediaPlayerStop(m_player);
         m_playingNs.store(0);
         m_voutNs.store(0);
         libvlc_media_t *media = vlc.mediaNewLocation(m_instance, url.constData());
-        for (const char *option : kBareLiveOptions)
-            vlc.mediaAddOption(media, option);
+        for (int i = 0; i < count; ++i)
+            vlc.mediaAddOption(media, options[i]);
         vlc.mediaPlayerSetMedia(m_player, media);
         vlc.mediaRelease(media);
         return vlc.mediaPlayerPlay(m_player) == 0;

@@ -7,7 +7,7 @@
 // (the page applied, or the request failed). Cases, side by side:
 //  - a live page of 300 channels (what the backend normally sends);
 //  - a live page of 100,000 channels (the client asks for 300; a broken or
-//    hostile backend sends them anyway);
+//    hostile backend sends them anyway; the client builds the first 2,000);
 //  - a 20 MB HTML error page on the live route;
 //  - a 20 MB body on "/settings/public" (a small read);
 //  - an endless body on the live route (ended at the catalogue size limit).

@@ -48,6 +48,7 @@ constexpr EntryInfo kEntries[LibVlcRuntime::EntryCount] = {
     {"libvlc_track_description_list_release", true},
     {"libvlc_video_get_aspect_ratio", false},
     {"libvlc_free", false},
+    {"libvlc_video_set_aspect_ratio", false},
 };
 
 #if defined(Q_OS_WIN)
@@ -446,6 +447,13 @@ void LibVlcRuntime::vlcFree(void *pointer)
     const auto f = entry<void (*)(void *)>(Free);
     if (f && pointer)
         f(pointer);
+}
+
+void LibVlcRuntime::videoSetAspectRatio(libvlc_media_player_t *player, const char *aspect)
+{
+    const auto f = entry<void (*)(libvlc_media_player_t *, const char *)>(VideoSetAspectRatio);
+    if (f && player)
+        f(player, aspect);
 }
 
 void LibVlcRuntime::mediaPlayerSetWindow(libvlc_media_player_t *player, quint64 handle)

@@ -28,7 +28,7 @@ public:
         AudioGetVolume, AudioSetVolume, AudioGetMute, AudioSetMute, AudioOutputSet, MediaPlayerSetHwnd,
         MediaPlayerSetNsobject, MediaPlayerSetXwindow, VideoGetSize, VideoSetCropGeometry, VideoGetSpu,
         VideoSetSpu, VideoGetSpuDescription, TrackDescriptionListRelease, VideoGetAspectRatio, Free,
-        EntryCount
+        VideoSetAspectRatio, EntryCount
     };
 
     static LibVlcRuntime &instance();
@@ -91,6 +91,8 @@ public:
     void trackDescriptionListRelease(libvlc_track_description_t *list);
     char *videoGetAspectRatio(libvlc_media_player_t *player); // optional entry point
     void vlcFree(void *pointer);                               // libvlc_free, optional entry point
+    // Forces the picture's display aspect ("16:9"); null gives the stream's own back. Optional.
+    void videoSetAspectRatio(libvlc_media_player_t *player, const char *aspect);
 
     // Hands a NativeVideoSurface handle to a player the way this platform needs it:
     // set_hwnd on Windows, set_xwindow on X11.

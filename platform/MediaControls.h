@@ -4,7 +4,9 @@
 //   Linux:   an MPRIS2 service on the session bus (org.mpris.MediaPlayer2.corvale, or with an
 //            ".instance<pid>" suffix when that name is taken): identity, playback status, title,
 //            artwork, length, volume (also set from outside), position on demand, and the
-//            commands. Property changes are announced with PropertiesChanged. Without a session
+//            commands. Property changes are announced with PropertiesChanged. Metadata carries the
+//            title, the series (xesam:album) and episode number (xesam:trackNumber) of an episode,
+//            and the channel name of live TV (xesam:artist). Without a session
 //            bus create() gives null, silently.
 //   Windows: the app-command messages (WM_APPCOMMAND) of the attached top-level window:
 //            play/pause, play, pause, stop, next, previous, volume up/down and mute. The
@@ -27,6 +29,9 @@ struct MediaState
     MediaStatus status = MediaStatus::Stopped;
     std::string trackKey;      // any text that changes when another title plays; empty: nothing loaded
     std::string title;         // UTF-8
+    std::string album;         // UTF-8: the series of an episode
+    std::string artist;        // UTF-8: the channel of live TV
+    int trackNumber = 0;       // the episode's number; 0: none
     std::string artUrl;        // an http(s) address or empty
     std::int64_t lengthUs = 0; // 0: unknown or live
     double volume = 1.0;       // 0..1

@@ -34,7 +34,7 @@ PlaybackCore::PlaybackCore(QObject *owner, ApiClient *api, Flavour flavour, Noti
     QObject::connect(&m_pollTimer, &QTimer::timeout, m_owner, [this] { pollTick(); });
     for (int i = 0; i < int(m_slots.size()); ++i)
         m_slots[i].eventContext = SlotEventContext{this, i};
-    m_videoFillMode = normalizeFillMode(QSettings().value(QStringLiteral("player/videoFillMode")).toString());
+    joinShared();
 }
 
 PlaybackCore::~PlaybackCore()
@@ -49,6 +49,7 @@ void PlaybackCore::shutdown()
     if (m_shutDown)
         return;
     m_shutDown = true;
+    leaveShared();
     LibVlcRuntime &vlc = LibVlcRuntime::instance();
     stopToIdle();
     // Players before the instance; releasing a player ends its event threads, so no callback can
@@ -173,9 +174,12 @@ void PlaybackCore::pollTick()
     const libvlc_time_t length = vlc.mediaPlayerGetLength(player);
     const double seconds = time < 1 ? 0.0 : double(time) / 1000.0;
     // Until the player has moved, it still reports the time before the seek; taking that would make
-    // the next seekBy start from there, so quick presses of the same key would not add up.
+    // the next seekBy start from there, so quick presses of the same key would not add up. While it
+    // fills its buffer at the new place it reports no time at all (0), however long that takes on a
+    // slow source: the target stays, or the position would read 0 and a resume point be lost with it.
     if (m_seekTargetSeconds >= 0.0
-        && (std::abs(seconds - m_seekTargetSeconds) <= kSeekSettleSeconds || now() - m_seekStartedMs >= kSeekSettleMs))
+        && (std::abs(seconds - m_seekTargetSeconds) <= kSeekSettleSeconds
+            || (now() - m_seekStartedMs >= kSeekSettleMs && time >= 1)))
         m_seekTargetSeconds = -1.0;
     if (m_seekTargetSeconds < 0.0)
         setPositionSeconds(seconds);
@@ -187,6 +191,8 @@ void PlaybackCore::pollTick()
 void PlaybackCore::startPlayback()
 {
     ++m_playbackGeneration;
+    m_holdAtEndSeconds = -1.0;
+    m_endedWhileResolving = false;
     m_authRefreshUsed = false;
 }
 
@@ -214,6 +220,8 @@ void PlaybackCore::stopToIdle()
     m_autoAudioReResolve = false;
     m_waitingForSurface = false;
     m_pendingSeekSeconds = 0.0;
+    m_holdAtEndSeconds = -1.0;
+    m_endedWhileResolving = false;
     setBusy(false);
     setPaused(true);
     setState(QStringLiteral("idle"));
@@ -235,6 +243,9 @@ void PlaybackCore::resume()
 {
     libvlc_media_player_t *player = m_slots[0].player;
     if (!player)
+        return;
+    // At the end of a title, play means "again from the start".
+    if (replayEnded(0.0))
         return;
     if (LibVlcRuntime::instance().mediaPlayerPlay(player) != 0)
         return;
@@ -260,6 +271,12 @@ void PlaybackCore::seekTo(double seconds)
     double target = std::max(0.0, seconds);
     if (isVodClass() && m_durationSeconds > 0.0)
         target = std::min(target, m_durationSeconds);
+    // An ended player no longer seeks: the title opens again at the target (not at its very end).
+    if (m_state == QLatin1String("ended")) {
+        if (m_durationSeconds <= 0.0 || target < m_durationSeconds - kEndGuardSeconds)
+            replayEnded(target);
+        return;
+    }
     LibVlcRuntime::instance().mediaPlayerSetTime(player, libvlc_time_t(target * 1000.0));
     m_seekTargetSeconds = target;
     m_seekStartedMs = now();
@@ -285,6 +302,7 @@ void PlaybackCore::setVolume(double value)
     setVolumeProperty(v);
     setMuted(v <= 0.0);
     applyAudioSettings(activePlayer(), v > 0.0);
+    shareAudio();
 }
 
 void PlaybackCore::toggleMuted()
@@ -300,6 +318,24 @@ void PlaybackCore::toggleMuted()
         setMuted(true);
         applyAudioSettings(activePlayer(), false);
     }
+    shareAudio();
+}
+
+bool PlaybackCore::replayEnded(double seconds)
+{
+    if (m_state != QLatin1String("ended") || !isVodContent() || m_resolvedSource.isEmpty() || !m_slots[0].player)
+        return false;
+    // The source the title ended with opens again in the same player; no new resolution, no report.
+    const double duration = m_durationSeconds;
+    m_pendingSeekSeconds = std::max(0.0, seconds);
+    m_softwareFallbackActive = false;
+    m_vodReResolved = false;
+    setDecoderMode(QStringLiteral("hardware"));
+    setLastError(QString());
+    resetTimeline();
+    setDurationSeconds(duration);
+    openSource(m_resolvedSource, 0, false, false);
+    return true;
 }
 
 } // namespace corvale::playback

@@ -11,7 +11,9 @@
 // Sources:
 //   PlaybackCore.cpp        properties, transport operations, timeline, destruction
 //   PlaybackSession.cpp     libVLC instance and players, opening a source, event hand-over
-//   PlaybackLayout.cpp      fill modes and crop geometry
+//   PlaybackLayout.cpp      picture modes: crop geometry, forced aspect, zoom
+//   PlaybackShared.cpp      what every controller of the process shares and keeps across runs:
+//                           the volume and mute, and the picture mode
 //   PlaybackResolution.cpp  starting playbacks, live and VOD resolution, prefetch cache
 //   PlaybackRecovery.cpp    the fallback ladder, terminal failure, retry
 //   PlaybackTracks.cpp      audio and subtitle tracks
@@ -56,6 +58,9 @@ public:
     // A seek is in flight until the player reports a time this close to it, or for this long.
     static constexpr double kSeekSettleSeconds = 1.5;
     static constexpr qint64 kSeekSettleMs = 2000;
+    // A position this close to a title's end counts as its end: seeking there from the end replays
+    // nothing, and a track switch there keeps the title ended instead of opening its last frames.
+    static constexpr double kEndGuardSeconds = 2.0;
 
     PlaybackCore(QObject *owner, ApiClient *api, Flavour flavour, Notifier notifier);
     ~PlaybackCore();
@@ -133,7 +138,16 @@ public:
     qint64 now() const { return m_clock(); }
 
     // ---- pure helpers ------------------------------------------------------
+    // The picture modes in the order the player offers them; "videoFillMode" takes one of them.
+    static const QStringList &pictureModes();
+    // A known mode (trimmed, lower-cased) or "auto".
     static QString normalizeFillMode(const QString &value);
+    // What a mode means now: "auto" is "fill" in full screen and "fit" in a window.
+    static QString effectivePictureMode(const QString &mode, bool fullscreen);
+    // 1.25 for "zoom-125"; 0 when the mode is no zoom step.
+    static double zoomFactor(const QString &mode);
+    // The crop that shows the fitted picture enlarged by zoom (> 1), centred. Empty when not possible.
+    static QString zoomGeometry(int W, int H, int surfaceWidth, int surfaceHeight, double dar, double zoom);
     static QString normalizeCacheProfile(const QString &value);
     // Media options of an open, in order, blank ones left out.
     static QStringList mediaOptions(const QJsonObject &source, ContentMode mode, const QString &cacheProfile,
@@ -203,6 +217,16 @@ private:
 
     // ---- layout (PlaybackLayout.cpp) ---------------------------------------
     void applyVideoLayout(int slotIndex);
+    void adoptPictureMode(const QString &mode);
+
+    // ---- shared with the other controllers (PlaybackShared.cpp) -------------
+    void joinShared();  // reads the kept values; the constructor calls it
+    void leaveShared(); // shutdown() calls it
+    void shareAudio() const;
+    void sharePictureMode() const;
+    void adoptAudio(double volume, double lastAudibleVolume, bool muted);
+    // A finished title played again from `seconds`, with the source it ended with.
+    bool replayEnded(double seconds);
     double displayAspectRatio(libvlc_media_player_t *player, unsigned W, unsigned H) const;
 
     // ---- resolution (PlaybackResolution.cpp) -------------------------------
@@ -323,6 +347,11 @@ private:
     // is a stall only once the open's buffer has been full (the first fill is no stall).
     bool m_pictureStarted = false;
     bool m_bufferFilled = false;
+    // >= 0: an audio track was chosen after the title ended (at this duration); its resolution
+    // keeps the title ended instead of opening it.
+    double m_holdAtEndSeconds = -1.0;
+    // The replaced player ended while its successor's source was being resolved.
+    bool m_endedWhileResolving = false;
     Clock m_clock;
     bool m_shutDown = false;
 };

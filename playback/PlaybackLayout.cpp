@@ -1,5 +1,7 @@
-// How the picture fills the native video windows: "fit" leaves libVLC's letterboxing, "fill" crops
-// the picture so that it covers the window.
+// How the picture fills the native video windows, by picture mode: "fit" leaves libVLC's
+// letterboxing, "fill" crops the picture so that it covers the window, "16:9" and "4:3" force the
+// display aspect, the zoom steps enlarge the fitted picture and crop what leaves the window, and
+// "auto" (the default) fits in a window and fills in full screen.
 #include "playback/PlaybackCore.h"
 
 #include "media/LibVlcRuntime.h"
@@ -21,9 +23,53 @@ long roundHalfAway(double value)
 
 } // namespace
 
+const QStringList &PlaybackCore::pictureModes()
+{
+    static const QStringList modes = {
+        QStringLiteral("auto"),     QStringLiteral("fit"),      QStringLiteral("fill"),
+        QStringLiteral("16:9"),     QStringLiteral("4:3"),      QStringLiteral("zoom-125"),
+        QStringLiteral("zoom-150"), QStringLiteral("zoom-200"),
+    };
+    return modes;
+}
+
 QString PlaybackCore::normalizeFillMode(const QString &value)
 {
-    return value.trimmed().toLower() == QLatin1String("fill") ? QStringLiteral("fill") : QStringLiteral("fit");
+    // Earlier builds stored only "fit" and "fill"; both still read as themselves.
+    const QString mode = value.trimmed().toLower();
+    return pictureModes().contains(mode) ? mode : QStringLiteral("auto");
+}
+
+QString PlaybackCore::effectivePictureMode(const QString &mode, bool fullscreen)
+{
+    if (mode == QLatin1String("auto"))
+        return fullscreen ? QStringLiteral("fill") : QStringLiteral("fit");
+    return mode;
+}
+
+double PlaybackCore::zoomFactor(const QString &mode)
+{
+    if (!mode.startsWith(QLatin1String("zoom-")))
+        return 0.0;
+    bool ok = false;
+    const int percent = mode.mid(5).toInt(&ok);
+    return ok && percent > 100 ? percent / 100.0 : 0.0;
+}
+
+QString PlaybackCore::zoomGeometry(int W, int H, int surfaceWidth, int surfaceHeight, double dar, double zoom)
+{
+    if (W <= 0 || H <= 0 || surfaceWidth <= 0 || surfaceHeight <= 0 || !(zoom > 1.0))
+        return QString();
+    // In window units (height 1): the fitted picture, enlarged, and the share of it the window shows.
+    const double s = double(surfaceWidth) / double(surfaceHeight);
+    const double d = dar > 0.0 ? dar : double(W) / double(H);
+    const double fittedW = d > s ? s : d;
+    const double fittedH = d > s ? s / d : 1.0;
+    const double shownX = std::min(1.0, s / (zoom * fittedW));
+    const double shownY = std::min(1.0, 1.0 / (zoom * fittedH));
+    const long cropW = std::clamp(roundHalfAway(double(W) * shownX), 2L, long(W));
+    const long cropH = std::clamp(roundHalfAway(double(H) * shownY), 2L, long(H));
+    return QStringLiteral("%1x%2+%3+%4").arg(cropW).arg(cropH).arg((W - cropW) / 2).arg((H - cropH) / 2);
 }
 
 double PlaybackCore::parseAspectRatio(const QString &text, double base)
@@ -100,11 +146,19 @@ void PlaybackCore::applyVideoLayout(int slotIndex)
     if (!player)
         return;
     LibVlcRuntime &vlc = LibVlcRuntime::instance();
-    if (m_videoFillMode == QLatin1String("fit")) {
+    VideoSlot &slot = m_slots[slotIndex];
+    const QString mode = effectivePictureMode(m_videoFillMode, m_liveFullscreenActive);
+    // A forced aspect makes libVLC rebuild its picture: only set when it changes.
+    const QString aspect = mode == QLatin1String("16:9") || mode == QLatin1String("4:3") ? mode : QString();
+    if (aspect != slot.forcedAspect) {
+        vlc.videoSetAspectRatio(player, aspect.isEmpty() ? nullptr : aspect.toUtf8().constData());
+        slot.forcedAspect = aspect;
+    }
+    const double zoom = zoomFactor(mode);
+    if (mode != QLatin1String("fill") && zoom <= 0.0) {
         vlc.videoSetCropGeometry(player, nullptr);
         return;
     }
-    const VideoSlot &slot = m_slots[slotIndex];
     if (slot.width <= 0 || slot.height <= 0)
         return;
     unsigned W = 0;
@@ -113,8 +167,9 @@ void PlaybackCore::applyVideoLayout(int slotIndex)
     if (W == 0 || H == 0)
         return; // the crop of an earlier layout stays in place
     const bool zoomInward = isVodClass() && isLiveContent() && !m_liveFullscreenActive;
-    const QString geometry =
-        cropGeometry(int(W), int(H), slot.width, slot.height, displayAspectRatio(player, W, H), zoomInward);
+    const double dar = displayAspectRatio(player, W, H);
+    const QString geometry = zoom > 0.0 ? zoomGeometry(int(W), int(H), slot.width, slot.height, dar, zoom)
+                                        : cropGeometry(int(W), int(H), slot.width, slot.height, dar, zoomInward);
     if (geometry.isEmpty())
         return;
     vlc.videoSetCropGeometry(player, geometry.toUtf8().constData());
@@ -125,8 +180,15 @@ void PlaybackCore::setVideoFillMode(const QString &value)
     const QString mode = normalizeFillMode(value);
     if (mode == m_videoFillMode)
         return;
+    adoptPictureMode(mode);
+    sharePictureMode();
+}
+
+void PlaybackCore::adoptPictureMode(const QString &mode)
+{
+    if (mode == m_videoFillMode)
+        return;
     m_videoFillMode = mode;
-    QSettings().setValue(QStringLiteral("player/videoFillMode"), mode);
     notify(Property::VideoFillMode);
     applyVideoLayout(0);
     applyVideoLayout(1);
@@ -138,6 +200,7 @@ void PlaybackCore::setLiveFullscreenActive(bool value)
         return;
     m_liveFullscreenActive = value;
     notify(Property::LiveFullscreenActive);
+    // The automatic mode and the inward crop follow it.
     applyVideoLayout(0);
     applyVideoLayout(1);
 }

@@ -7,6 +7,7 @@ namespace corvale::playback {
 void PlaybackCore::failPlayback(const QString &message, const QString &code)
 {
     m_pollTimer.stop();
+    m_holdAtEndSeconds = -1.0;
     setLastError(message);
     setBusy(false);
     setPaused(true);
@@ -118,6 +119,12 @@ void PlaybackCore::onEndReached(int slotIndex)
     Q_UNUSED(slotIndex);
     if (m_shutDown)
         return;
+    // The end of the player a new source is being resolved for (a track switch near the end, a
+    // re-resolve): the new source takes over where it was, so this is no end of the title.
+    if (isVodContent() && m_state == QLatin1String("resolving")) {
+        m_endedWhileResolving = true;
+        return;
+    }
     if (!isLiveContent()) {
         m_pollTimer.stop();
         setPaused(true);

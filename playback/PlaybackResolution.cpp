@@ -281,6 +281,18 @@ void PlaybackCore::handleVodReply(const ApiClient::ApiReply &reply, const QStrin
                           QString());
     reportHealthEvent(QStringLiteral("session-created"), QStringLiteral("resolved"), QString(), QString(), -1,
                       QString());
+    if (m_holdAtEndSeconds >= 0.0) {
+        // A track chosen after the end: kept for playing it again, nothing opens now.
+        const double duration = m_holdAtEndSeconds;
+        m_holdAtEndSeconds = -1.0;
+        m_pendingSeekSeconds = 0.0;
+        setBusy(false);
+        setPaused(true);
+        setDurationSeconds(duration);
+        setPositionSeconds(duration);
+        setState(QStringLiteral("ended"));
+        return;
+    }
     openSource(object, 0, false, false);
 }
 

@@ -135,6 +135,7 @@ bool PlaybackCore::ensurePlayer(int slotIndex)
             slot.player = nullptr;
         }
         slot.player = vlc.mediaPlayerNew(m_vlcInstance);
+        slot.forcedAspect.clear();
         if (slot.player) {
             libvlc_event_manager_t *events = vlc.mediaPlayerEventManager(slot.player);
             for (const int type : kAttachedEvents)
@@ -153,15 +154,17 @@ bool PlaybackCore::ensurePlayer(int slotIndex)
 
 void PlaybackCore::openSource(const QJsonObject &source, int slotIndex, bool fromCache, bool prefetched)
 {
+    const QString url = jsonText(source.value(QStringLiteral("url")));
+    // An address libVLC must not open (a local file, a device, another access module) counts as none.
+    // Checked before libVLC is touched: its first instance loads every plugin, most of a second
+    // on the GUI thread, and a refused address needs none of it.
+    if (url.trimmed().isEmpty() || !isPlayableUrl(url, jsonText(source.value(QStringLiteral("transport"))))) {
+        failPlayback(QStringLiteral("Native playback source URL bos geldi."), QStringLiteral("missing-url"));
+        return;
+    }
     if (!ensurePlayer(slotIndex)) {
         failPlayback(m_lastError.trimmed().isEmpty() ? QStringLiteral("libVLC player baslatilamadi.") : m_lastError,
                      QStringLiteral("player-init-failed"));
-        return;
-    }
-    const QString url = jsonText(source.value(QStringLiteral("url")));
-    // An address libVLC must not open (a local file, a device, another access module) counts as none.
-    if (url.trimmed().isEmpty() || !isPlayableUrl(url, jsonText(source.value(QStringLiteral("transport"))))) {
-        failPlayback(QStringLiteral("Native playback source URL bos geldi."), QStringLiteral("missing-url"));
         return;
     }
     VideoSlot &slot = m_slots[slotIndex];
@@ -170,6 +173,7 @@ void PlaybackCore::openSource(const QJsonObject &source, int slotIndex, bool fro
     slot.prefetched = prefetched;
     m_resolvedSource = source;
     setDiagnosticsSessionId(jsonText(source.value(QStringLiteral("diagnosticsSessionId"))));
+    m_endedWhileResolving = false;
     setState(QStringLiteral("opening"));
 
     if (!slot.surfaceHandle) {
@@ -396,6 +400,11 @@ void PlaybackCore::onStopped()
     // finished title stays on screen until the user starts something new, retries or stops.
     if (m_state == QLatin1String("idle") || m_state == QLatin1String("error") || m_state == QLatin1String("ended"))
         return;
+    // The Stopped that follows an end ignored while resolving.
+    if (m_endedWhileResolving && m_state == QLatin1String("resolving")) {
+        m_endedWhileResolving = false;
+        return;
+    }
     m_pollTimer.stop();
     m_pictureStarted = false;
     m_bufferFilled = false;

@@ -5,6 +5,8 @@
 
 #include <QJsonValue>
 
+#include <algorithm>
+
 namespace corvale::playback {
 
 namespace {
@@ -155,6 +157,12 @@ void PlaybackCore::selectAudioTrack(const QString &trackId)
         return;
     m_pendingAudioTrackId = t;
     m_pendingSeekSeconds = m_positionSeconds;
+    // libVLC cannot start a title at its very end (it starts it from 00:00 instead): an ended title
+    // takes the new track's source and stays ended; one about to end plays its last seconds again.
+    const double duration = m_durationSeconds;
+    m_holdAtEndSeconds = m_state == QLatin1String("ended") ? duration : -1.0;
+    if (duration > 0.0 && m_pendingSeekSeconds > duration - kEndGuardSeconds)
+        m_pendingSeekSeconds = std::max(0.0, duration - kEndGuardSeconds);
     m_softwareFallbackActive = false;
     m_vodReResolved = false;
     setDecoderMode(QStringLiteral("hardware"));

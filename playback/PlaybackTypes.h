@@ -103,6 +103,8 @@ struct VideoSlot
     bool prefetched = false;
     int fallbackCount = 0;
     QJsonObject source;
+    // The display aspect last forced on this player ("16:9", "4:3"; empty: the stream's own).
+    QString forcedAspect;
     SlotEventContext eventContext;
 };
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import qml
+import "logic/Player.js" as Player
 
 // The live player: the video surface of the selected channel, its empty and
 // locked states, and the controls, which are drawn in an overlay window over
@@ -24,6 +25,10 @@ Rectangle {
     property alias controlsVisible: autoHide.controlsVisible
     property bool useOverlayWindow: Qt.platform.os !== "android"
     property bool volumeSliderHeld: false
+    property bool pictureListOpen: false
+    // The picture mode's name shows this long after it changes.
+    property int pictureNoticeMs: 1500
+    property bool pictureNoticeShown: false
 
     signal toggleFullscreenRequested()
     signal favouriteToggleRequested()
@@ -34,7 +39,8 @@ Rectangle {
     readonly property bool emptyState: filteredCount === 0
     readonly property bool lockedState: hasChannel && !channelAllowed
     readonly property bool videoShown: playerActive && hasChannel && channelAllowed
-    readonly property bool controlsPinned: audioMenuOpen || volumeSliderHeld
+    readonly property bool controlsPinned: audioMenuOpen || volumeSliderHeld || pictureListOpen
+    readonly property string pictureMode: controller ? String(controller.videoFillMode || "auto") : "auto"
     readonly property int volumePercent: Math.round(100 * (controller ? (controller.muted ? 0 : controller.volume) : 1))
     readonly property var hostWindow: Window.window
     readonly property bool hostWindowActive: hostWindow !== null && hostWindow.visible && Window.active
@@ -112,9 +118,45 @@ Rectangle {
             controller.refreshVideoLayout();
     }
 
+    function choosePictureMode(mode) {
+        if (controller)
+            controller.videoFillMode = mode;
+        pictureListOpen = false;
+        showControls();
+    }
+    // The picture key: the next mode, shown briefly.
+    function cyclePictureMode() {
+        if (controller)
+            controller.videoFillMode = Player.nextPictureMode(pictureMode);
+    }
+
+    Connections {
+        target: root.controller
+        ignoreUnknownSignals: true
+        function onVideoFillModeChanged() {
+            if (!root.visible || !root.videoShown)
+                return;
+            root.pictureNoticeShown = true;
+            pictureNoticeTimer.restart();
+            root.showControls();
+        }
+    }
+    Timer {
+        id: pictureNoticeTimer
+        interval: root.pictureNoticeMs
+        onTriggered: root.pictureNoticeShown = false
+    }
+
+    onPictureListOpenChanged: {
+        if (pictureListOpen) {
+            audioMenuOpen = false;
+            showControls();
+        }
+    }
     onAudioMenuOpenChanged: {
         if (!audioMenuOpen)
             return;
+        pictureListOpen = false;
         var tracks = controller && controller.audioTracks ? controller.audioTracks : [];
         if (tracks.length === 0)
             audioMenuOpen = false;
@@ -126,6 +168,7 @@ Rectangle {
         if (!videoShown) {
             stopTimers();
             audioMenuOpen = false;
+            pictureListOpen = false;
             hideOverlayWindow();
         } else {
             scheduleOverlaySync();
@@ -135,6 +178,7 @@ Rectangle {
         if (!visible) {
             stopTimers();
             audioMenuOpen = false;
+            pictureListOpen = false;
             hideOverlayWindow();
         } else {
             scheduleOverlaySync();
@@ -144,6 +188,7 @@ Rectangle {
         if (!hostWindowActive) {
             stopTimers();
             audioMenuOpen = false;
+            pictureListOpen = false;
             hideOverlayWindow();
         } else {
             scheduleOverlaySync();
@@ -154,6 +199,7 @@ Rectangle {
             if (overlayWindow)
                 overlayWindow.stopSync();
             audioMenuOpen = false;
+            pictureListOpen = false;
             hideOverlayWindow();
         } else {
             scheduleOverlaySync();
@@ -301,8 +347,10 @@ Rectangle {
             overlayActive: root.overlayActive
             maskItems: chromeItem.visibleParts
             onShownChanged: {
-                if (!shown)
+                if (!shown) {
                     root.audioMenuOpen = false;
+                    root.pictureListOpen = false;
+                }
             }
 
             LivePlayerControls {
@@ -323,6 +371,18 @@ Rectangle {
                     function onVisibleChanged() { overlay.scheduleMaskUpdate(); }
                     function onHeightChanged() { overlay.scheduleMaskUpdate(); }
                     function onYChanged() { overlay.scheduleMaskUpdate(); }
+                }
+                Connections {
+                    target: chromeItem.pictureList
+                    function onVisibleChanged() { overlay.scheduleMaskUpdate(); }
+                    function onHeightChanged() { overlay.scheduleMaskUpdate(); }
+                    function onXChanged() { overlay.scheduleMaskUpdate(); }
+                    function onYChanged() { overlay.scheduleMaskUpdate(); }
+                }
+                Connections {
+                    target: chromeItem.pictureNotice
+                    function onVisibleChanged() { overlay.scheduleMaskUpdate(); }
+                    function onWidthChanged() { overlay.scheduleMaskUpdate(); }
                 }
                 Connections {
                     target: chromeItem.status.pill

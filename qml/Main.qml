@@ -7,6 +7,7 @@ import "logic/Home.js" as Home
 import "logic/Items.js" as Items
 import "logic/LiveFilters.js" as LiveFilters
 import "logic/LivePersonal.js" as LivePersonal
+import "logic/Links.js" as Links
 import "logic/Metrics.js" as Metrics
 import "logic/Packages.js" as Packages
 import "logic/Parental.js" as Parental
@@ -107,6 +108,8 @@ Window {
     property bool exitConfirmOpen: false
     // The list of the window's keys (F1).
     property bool shortcutListOpen: false
+    // A link no handler took: { message, link, copyable }, shown until its timer ends; null when none.
+    property var linkNotice: null
     // The live page, once it has been built. Untyped: naming the page's type here would
     // compile it, with everything it uses, at start-up.
     property var livePage: null
@@ -235,8 +238,35 @@ Window {
     function currentSelectedLiveCountryKey() { return LiveFilters.currentSelectedLiveCountryKey(selectedLiveGroup); }
 
     // ---- links ------------------------------------------------------------------------------------------
-    // Links from the backend open in the system's handler only when they are web addresses.
-    function openExternalLink(url) { return UiHelpers.openWebLink(Shell.trimmed(url)); }
+    // Links from the backend open in the system's handler only when they are web addresses. One
+    // that no handler takes is shown instead (a web address with a copy button), so a click never
+    // does nothing.
+    function openExternalLink(url) {
+        var link = Shell.trimmed(url);
+        if (UiHelpers.openWebLink(link))
+            return true;
+        linkNotice = Links.unopenedLinkNotice(link, UiHelpers.isWebLink(link));
+        linkNoticeTimer.restart();
+        return false;
+    }
+    function copyNoticeLink() {
+        var link = linkNotice ? Shell.trimmed(linkNotice.link) : "";
+        if (link.length === 0)
+            return;
+        if (apiClient.copyText(link))
+            showToast("Bağlantı kopyalandı.", success);
+        else
+            showToast("Bağlantı kopyalanamadı.", danger);
+    }
+    // The account's code, from the profile, settings or blocked panel.
+    function copyAccountCode(code) {
+        if (Shell.trimmed(code).length === 0)
+            return;
+        if (apiClient.copyText(Shell.trimmed(code)))
+            showToast("Kod kopyalandı.", success);
+        else
+            showToast("Kod kopyalanamadı.", danger);
+    }
     function openSupportLink(service) {
         var fallback = service === "telegram" ? UiHelpers.defaultTelegramUrl : UiHelpers.defaultWhatsappUrl;
         return openExternalLink(Shell.supportLink(contactData(), service, fallback));
@@ -274,6 +304,12 @@ Window {
         showAuthCode = false;
         currentScreen = "login";
     }
+    // From the code just issued to sign-in: the code is in the field, masked, and Enter signs in.
+    function continueWithIssuedCode() {
+        authCode = sanitizeCode(issuedCode);
+        showAuthCode = false;
+        currentScreen = "login";
+    }
     function copyIssuedCode() {
         if (!registerRevealComplete())
             return;
@@ -287,7 +323,7 @@ Window {
             return;
         var path = apiClient.saveTextFile("corvale-kod", AuthCode.issuedCodeFileText(issuedCode));
         if (path && String(path).length > 0)
-            showToast("Kod dosyası kaydedildi.", success);
+            showToast("Kod dosyası kaydedildi: " + path, success);
         else
             showToast("Kod dosyası kaydedilemedi.", danger);
     }
@@ -459,10 +495,25 @@ Window {
     }
     function selectedSeries() {
         var list = apiClient.series;   // read first: bindings follow a new listing
+        var locked = livePersonal.locked;
         var series = selectedSeriesId === "" ? null : apiClient.seriesById(selectedSeriesId);
-        if (series && fieldText(series, "id").length > 0)
+        if (series && fieldText(series, "id").length > 0 && !Parental.hides(series, locked, null))
             return series;
-        return list && list.length > 0 ? list[0] : null;
+        return Parental.firstShown(list, locked);
+    }
+    // The parental lock's answer for a title about to be shown or played; a refusal is said.
+    function refusedByLock(hidden) {
+        if (hidden)
+            showToast(Parental.refusedText, danger);
+        return hidden;
+    }
+    function catalogueMovie(movie) {
+        var listed = apiClient.movieById(fieldText(movie, "id"));
+        return fieldText(listed, "id").length > 0 ? listed : movie;
+    }
+    function catalogueSeries(seriesId, fallback) {
+        var listed = apiClient.seriesById(Shell.trimmed(seriesId));
+        return fieldText(listed, "id").length > 0 ? listed : fallback;
     }
 
     function applyMovieFilters(search, group) {
@@ -480,20 +531,23 @@ Window {
 
     function playMovie(movie) {
         var id = fieldText(movie, "id");
-        if (id.length === 0)
+        if (id.length === 0 || refusedByLock(Parental.hides(catalogueMovie(movie), livePersonal.locked, null)))
             return;
         if (playerVisible && !(inlinePlaybackMode === "movie" && currentScreen === "movies"))
             closeActivePlayer();
         if (currentScreen !== "movies")
             currentScreen = "movies";
         selectedMovieId = id;
-        playerVisible = true;
-        inlinePlaybackMode = "movie";
+        // The source is asked for first: its resolution runs while the cover and the player are built.
         if (movieController)
             movieController.playVod("movie", id, fieldText(movie, "title"));
+        playerVisible = true;
+        inlinePlaybackMode = "movie";
     }
     function openSeriesDetail(seriesId) {
         var id = Shell.trimmed(seriesId);
+        if (refusedByLock(Parental.hides(catalogueSeries(id, null), livePersonal.locked, null)))
+            return;
         if (currentScreen === "series-detail" && playerVisible && selectedSeriesId !== id)
             closeVodPlayer();
         selectedSeriesId = id;
@@ -507,7 +561,8 @@ Window {
     }
     function playEpisode(episode, series) {
         var id = fieldText(episode, "id");
-        if (id.length === 0)
+        var seriesRecord = catalogueSeries(fieldText(series, "id") || fieldText(episode, "seriesId"), series);
+        if (id.length === 0 || refusedByLock(Parental.hidesEpisode(episode, seriesRecord, livePersonal.locked)))
             return;
         if (playerVisible && !(inlinePlaybackMode === "episode" && currentScreen === "series-detail"))
             closeActivePlayer();
@@ -516,10 +571,11 @@ Window {
             selectedSeriesId = seriesId;
         if (currentScreen !== "series-detail")
             currentScreen = "series-detail";
-        playerVisible = true;
-        inlinePlaybackMode = "episode";
+        // As for a film: the resolution first, the cover and the player while it runs.
         if (seriesController)
             seriesController.playVod("episode", id, Vod.episodePlayTitle(episode, series));
+        playerVisible = true;
+        inlinePlaybackMode = "episode";
     }
     function exitSeriesDetail() {
         closeVodPlayer();
@@ -634,6 +690,21 @@ Window {
     }
     function requestTrialAccess() { apiClient.requestTrial(platformTrialRequestNote()); }
 
+    // The subscription as the last account record had it (Packages.subscriptionSnapshot).
+    property var subscriptionSnapshot: null
+    // A changed subscription (a payment approved, a package run out) brings the payment list
+    // again, so the reports read what the service decided, and a toast says what happened.
+    function followSubscription() {
+        var next = Packages.subscriptionSnapshot(userData());
+        if (!next.loaded)
+            return;
+        var news = Packages.subscriptionNews(subscriptionSnapshot, next);
+        subscriptionSnapshot = next;
+        if (news.changed)
+            apiClient.fetchPaymentRequests();
+        if (news.message.length > 0)
+            showToast(news.message, news.kind === "success" ? success : info);
+    }
     // The catalogues carry the playback flags of the account that fetched
     // them: once a package (or trial) becomes active they are asked for again,
     // with the filters the pages show.
@@ -641,6 +712,7 @@ Window {
         var user = userData();
         if (!Packages.accountLoaded(user))
             return;
+        followSubscription();
         var active = Packages.hasActiveSubscription(user);
         var activated = active && subscriptionSeenMissing;
         lastKnownHasActiveSubscription = active;
@@ -669,21 +741,29 @@ Window {
         target: apiClient
         function onMeChanged() { window.noteSubscriptionState(); }
         function onAuthenticatedChanged() {
-            if (!apiClient.authenticated)
+            if (!apiClient.authenticated) {
                 window.subscriptionSeenMissing = false;
+                window.subscriptionSnapshot = null;
+            }
         }
     }
 
     // ---- personal data (the account's local store; the rules are in Personal.js) ------------------------
     readonly property var store: typeof personalStore !== "undefined" ? personalStore : null
     function resumePositionFor(kind, id) { return store ? store.resumePositionFor(kind, id) : 0; }
+    function titleMarkFor(kind, id) { return store ? store.titleMark(kind, id) : null; }
     function rememberTrackChoice(kind, track) {
         var call = Personal.trackChoiceCall(kind, track);
         if (store && call.length > 0)
             store[call](track);
     }
-    function continueWatchingCards() { return Personal.continueCards(store ? store.continueWatching : []); }
+    function continueWatchingCards() {
+        return Personal.continueCards(Parental.shownTitles(store ? store.continueWatching : [], livePersonal.locked,
+                                                           apiClient));
+    }
     function playContinueCard(card) {
+        if (!card || refusedByLock(Parental.hides(card.entry || card, livePersonal.locked, apiClient)))
+            return;
         var intent = Personal.playIntent(card);
         if (intent.action === "movie")
             playMovie(intent.movie);
@@ -704,6 +784,7 @@ Window {
         target: window.store
         ignoreUnknownSignals: true
         function onStoreReset(message) { window.showToast(message, window.info); }
+        function onWriteFailed(message) { window.showToast(message, window.danger); }
         function onParentalPinResult(action, ok, message) {
             if (action === "unlock" && livePersonal.takeUnlockResult(ok, message))
                 return;
@@ -749,7 +830,7 @@ Window {
     }
     function playLive(channel, forceRestart) {
         var id = LiveFilters.channelId(channel);
-        if (id.length === 0)
+        if (id.length === 0 || refusedByLock(Parental.hidesRecord(channel, livePersonal.locked)))
             return;
         if (playerVisible && !(inlinePlaybackMode === "live" && currentScreen === "live"))
             closeActivePlayer();
@@ -768,8 +849,6 @@ Window {
         var moment = !liveController ? "none" : LiveFilters.liveStartMoment(
                 controllerKind(liveController) === "live" ? String(liveController.activeChannelId) : null, id,
                 !!forceRestart, playerVisible && inlinePlaybackMode === "live" && currentScreen === "live");
-        if (liveController)
-            liveController.videoFillMode = videoFullscreen ? "fill" : "fit";
         if (moment === "early")
             liveController.playChannel(id);
         selectedLiveId = id;
@@ -799,6 +878,10 @@ Window {
             if (window.inlinePlaybackMode === "episode")
                 window.playEpisode(episode, apiClient.seriesById(window.fieldText(episode, "seriesId")));
         }
+        function onPreviousEpisodeRequested(episode) {
+            if (window.inlinePlaybackMode === "episode")
+                window.playEpisode(episode, apiClient.seriesById(window.fieldText(episode, "seriesId")));
+        }
     }
 
     // The live channels as a list model that grows by rows as pages come in.
@@ -816,7 +899,8 @@ Window {
         channelModel: liveChannelModel
     }
     readonly property alias livePersonal: livePersonal
-    // The lock coming back takes away a chosen adult group with its chip.
+    // The lock coming back takes away a chosen adult group with its chip, and stops what it hides
+    // that is playing or open.
     Connections {
         target: livePersonal
         function onLockedChanged() {
@@ -824,6 +908,27 @@ Window {
                 window.applyMovieFilters(window.moviesSearchText, "");
             if (Parental.hidesGroup(window.selectedSeriesGroup, livePersonal.locked))
                 window.selectedSeriesGroup = "";
+            if (livePersonal.locked)
+                window.closeWhatTheLockHides();
+        }
+    }
+    function closeWhatTheLockHides() {
+        var locked = livePersonal.locked;
+        if (selectedMovieId !== "" && Parental.hides(catalogueMovie({ id: selectedMovieId }), locked, null))
+            closeMoviePlayer();
+        var openSeries = catalogueSeries(selectedSeriesId, null);
+        if (Parental.hides(openSeries, locked, null)) {
+            closeVodPlayer();
+            if (currentScreen === "series-detail")
+                currentScreen = "series";
+        }
+        var liveId = controllerKind(liveController) === "live" ? String(liveController.activeChannelId) : selectedLiveId;
+        if (liveId.length > 0 && Parental.hidesRecord(liveChannelModel.recordById(liveId), locked)) {
+            closeLivePlayer();
+            selectedLiveId = "";
+            syncSelectedLiveSelection();
+            if (currentScreen === "live")
+                liveAutoplayTimer.restart();
         }
     }
 
@@ -899,12 +1004,19 @@ Window {
     }
     function exitSeriesFullscreen() { leavePlayerFullscreen("series"); }
 
+    // The automatic picture mode fills in full screen and fits in a window; the user's own choice
+    // (the player's picture menu) is kept by the controllers and is not overwritten here.
     onVideoFullscreenChanged: {
-        if (!liveController)
-            return;
-        liveController.liveFullscreenActive = videoFullscreen;
-        if (inlinePlaybackMode === "live" || controllerKind(liveController) === "live")
-            liveController.videoFillMode = videoFullscreen ? "fill" : "fit";
+        if (liveController)
+            liveController.liveFullscreenActive = videoFullscreen;
+    }
+    onMovieFullscreenChanged: {
+        if (movieController)
+            movieController.liveFullscreenActive = movieFullscreen;
+    }
+    onSeriesFullscreenChanged: {
+        if (seriesController)
+            seriesController.liveFullscreenActive = seriesFullscreen;
     }
 
     // ---- toasts, quitting, shortcuts ------------------------------------------------------------------------------
@@ -920,12 +1032,15 @@ Window {
     // Where the toast goes: the first of these places that no control lies under.
     property point toastSpot: Qt.point(0, 0)
     readonly property bool nativeVideoShown: liveInlinePlayerVisible || movieInlinePlayerVisible || episodeInlinePlayerVisible
+    onLinkNoticeChanged: if (toastMessage.length > 0) placeToast()
     function placeToast() {
         var box = toastLoader.item as Item;
         var w = box ? box.width : 0;
         var h = box ? box.height : 62;
         var top = apiClient.authenticated && !anyPlayerFullscreen ? (compactWindow ? 92 : 104) + 16 : 24;
-        var bottom = height - 24 - h;
+        // Above a notice about a link, when one shows at the bottom.
+        var notice = linkNotice !== null && linkNoticeSlot.item ? (linkNoticeSlot.item as Item).height + 12 : 0;
+        var bottom = height - 24 - notice - h;
         var spots = [Qt.point((width - w) / 2, bottom), Qt.point((width - w) / 2, top),
                      Qt.point(24, bottom), Qt.point(width - 24 - w, bottom),
                      Qt.point(width - 24 - w, top), Qt.point(24, top)];
@@ -1035,6 +1150,11 @@ Window {
         onTriggered: window.toastMessage = ""
     }
     Timer {
+        id: linkNoticeTimer
+        interval: Timings.linkNotice
+        onTriggered: window.linkNotice = null
+    }
+    Timer {
         id: liveAutoplayTimer
         interval: Timings.liveSettle
         onTriggered: window.ensureLiveAutoplay(false)
@@ -1105,8 +1225,9 @@ Window {
         function onSeriesChanged() {
             window.topUpHomePreview("series");
             var list = apiClient.series;
-            if (window.selectedSeriesId === "" && list && list.length > 0)
-                window.selectedSeriesId = window.fieldText(list[0], "id");
+            var first = Parental.firstShown(list, livePersonal.locked);
+            if (window.selectedSeriesId === "" && first)
+                window.selectedSeriesId = window.fieldText(first, "id");
         }
         function onLiveChannelsChanged() {
             window.topUpHomePreview("live");
@@ -1182,6 +1303,7 @@ Window {
         onRegisterRequested: window.startRegistration()
         onIssueCodeRequested: apiClient.issueAnonCode(window.registerDeviceName)
         onLoginRequested: window.goToLogin()
+        onContinueRequested: window.continueWithIssuedCode()
         onSupportLinkActivated: function (service) { window.openSupportLink(service); }
         onCopyCodeRequested: window.copyIssuedCode()
         onSaveCodeRequested: window.saveIssuedCode()
@@ -1234,6 +1356,26 @@ Window {
             message: window.toastMessage
             accentColor: window.toastColor
             fillColor: window.toastFill(window.toastColor)
+        }
+    }
+
+    // A link no handler took, with the link to copy; built the first time one is shown.
+    KeptLoader {
+        id: linkNoticeSlot
+        z: 41
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        when: window.linkNotice !== null
+        visible: window.linkNotice !== null
+        sourceComponent: LinkNotice {
+            objectName: "linkNotice"
+            maximumWidth: window.width - 32
+            message: window.linkNotice ? window.linkNotice.message : ""
+            link: window.linkNotice ? window.linkNotice.link : ""
+            copyable: window.linkNotice ? window.linkNotice.copyable : false
+            onCopyRequested: window.copyNoticeLink()
+            onCloseRequested: window.linkNotice = null
         }
     }
 

@@ -28,6 +28,8 @@ Rectangle {
     property var resumeLookup: null
     // function(kind, track): the user's own audio ("audio") or subtitle ("subtitle") choice, to remember.
     property var trackMemory: null
+    // Episodes: the one before the playing episode in its series (a record with an id), or null.
+    property var previousEpisode: null
 
     // Own state.
     property alias controlsVisible: autoHide.controlsVisible
@@ -37,6 +39,11 @@ Rectangle {
     property bool volumeSliderHeld: false
     property bool subtitleListOpen: false
     property bool audioListOpen: false
+    property bool pictureListOpen: false
+    // The picture mode's name shows this long after it changes.
+    property int pictureNoticeMs: 1500
+    property bool pictureNoticeShown: false
+    property bool wasShown: false
     // How long the controls stay after the last activity.
     property alias hideDelay: autoHide.hideDelay
 
@@ -52,6 +59,8 @@ Rectangle {
 
     signal closeRequested()
     signal toggleWindowFullscreenRequested()
+    // The previous or next episode from the player's own buttons (episodes only).
+    signal episodeRequested(var episode)
 
     readonly property bool hasController: controller !== null && controller !== undefined
     readonly property string playerState: hasController ? String(controller.state || "") : ""
@@ -73,6 +82,13 @@ Rectangle {
     readonly property bool offersAudioChoice: Player.offersAudioChoice(audioTracks)
     readonly property var audioEntries: Player.audioEntries(audioTracks)
     readonly property bool controlsPinned: timelineHeld || volumeSliderHeld || subtitleListOpen || audioListOpen
+                                           || pictureListOpen
+    readonly property string pictureMode: hasController ? String(controller.videoFillMode || "auto") : "auto"
+    readonly property bool isEpisode: contentKind === "episode"
+    readonly property bool hasPreviousEpisode: isEpisode && previousEpisode !== null && previousEpisode !== undefined
+                                               && String(previousEpisode.id || "").length > 0
+    readonly property bool hasNextEpisode: isEpisode && nextEpisode !== null
+                                           && String(nextEpisode.id || "").length > 0
     readonly property bool autoHideAllowed: Player.autoHideAllowed(playbackStarted, controllerPaused, statusShown,
                                                                    controlsPinned)
     readonly property bool chromeShown: Player.chromeShown(controlsVisible, controlsPinned, playbackStarted, playerState)
@@ -180,6 +196,25 @@ Rectangle {
     function closeTrackLists() {
         subtitleListOpen = false;
         audioListOpen = false;
+        pictureListOpen = false;
+    }
+    function choosePictureMode(mode) {
+        if (hasController)
+            controller.videoFillMode = mode;
+        pictureListOpen = false;
+        showControls();
+    }
+    function cyclePictureMode() {
+        if (hasController)
+            controller.videoFillMode = Player.nextPictureMode(pictureMode);
+    }
+    function playPreviousEpisode() {
+        if (hasPreviousEpisode)
+            episodeRequested(previousEpisode);
+    }
+    function playNextEpisode() {
+        if (hasNextEpisode)
+            episodeRequested(nextEpisode);
     }
     function chooseSubtitle(trackId) {
         if (hasController) {
@@ -222,6 +257,19 @@ Rectangle {
         case Qt.Key_M:
             controller.toggleMuted();
             break;
+        case Qt.Key_A:
+            cyclePictureMode();
+            break;
+        case Qt.Key_N:
+            if (!hasNextEpisode)
+                return false;
+            playNextEpisode();
+            break;
+        case Qt.Key_P:
+            if (!hasPreviousEpisode)
+                return false;
+            playPreviousEpisode();
+            break;
         case Qt.Key_F:
         case Qt.Key_Return:
         case Qt.Key_Enter:
@@ -240,6 +288,7 @@ Rectangle {
     }
 
     Component.onCompleted: {
+        wasShown = visible;
         forceActiveFocus();
         showControls();
         checkResume();
@@ -250,13 +299,17 @@ Rectangle {
     }
     onVisibleChanged: {
         if (visible) {
+            wasShown = true;
             forceActiveFocus();
             showControls();
             return;
         }
         stopTimers();
         hideOverlayWindow();
-        if (hasController && String(controller.activeContentKind || "") === contentKind && playerState !== "idle")
+        // Created inside a cover that is only about to show, the shell starts hidden while its
+        // title already resolves: only leaving a shown player stops it.
+        if (wasShown && hasController && String(controller.activeContentKind || "") === contentKind
+                && playerState !== "idle")
             controller.stop();
     }
     onOverlayActiveChanged: {
@@ -303,10 +356,20 @@ Rectangle {
         }
     }
     onControlsVisibleChanged: scheduleOverlaySync()
+    onPictureListOpenChanged: {
+        if (pictureListOpen) {
+            subtitleListOpen = false;
+            audioListOpen = false;
+            showControls();
+        } else {
+            scheduleOverlaySync();
+        }
+    }
     onSubtitleListOpenChanged: {
         if (subtitleListOpen && !hasSubtitles) {
             subtitleListOpen = false;
         } else if (subtitleListOpen) {
+            pictureListOpen = false;
             audioListOpen = false;
             showControls();
         } else {
@@ -318,6 +381,7 @@ Rectangle {
             audioListOpen = false;
         } else if (audioListOpen) {
             subtitleListOpen = false;
+            pictureListOpen = false;
             showControls();
         } else {
             scheduleOverlaySync();
@@ -338,6 +402,13 @@ Rectangle {
         // showControls() already stops the timer while paused and restarts it otherwise.
         function onPausedChanged() { root.showControls(); }
         function onActiveContentIdChanged() { root.checkResume(); }
+        function onVideoFillModeChanged() {
+            if (!root.visible)
+                return;
+            root.pictureNoticeShown = true;
+            pictureNoticeTimer.restart();
+            root.showControls();
+        }
         function onStateChanged() {
             root.checkResume();
             root.applyResume();
@@ -349,6 +420,11 @@ Rectangle {
         }
     }
 
+    Timer {
+        id: pictureNoticeTimer
+        interval: root.pictureNoticeMs
+        onTriggered: root.pictureNoticeShown = false
+    }
     Timer {
         id: resumeNoticeTimer
         interval: Timings.resumeNotice

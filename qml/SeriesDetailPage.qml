@@ -22,6 +22,12 @@ Item {
     property var resumeLookup: null
     // function(kind, track): the user's own audio ("audio") or subtitle ("subtitle") choice, to remember.
     property var trackMemory: null
+    // function(kind, id) -> { watched, progress } for the episode pills, and its revision, raised
+    // whenever the marks change (the pills read the marks again).
+    property var titleMark: null
+    property int titleMarksRevision: 0
+    // The continue-watching entries, most recent first ("kind", "id", "progress").
+    property var continueWatching: []
     property bool compact: false
     property color panelStrong: Theme.panelStrong
     property color panelSoft: Theme.panelSoft
@@ -55,6 +61,17 @@ Item {
     readonly property string errorText: controller ? Items.safeText(controller.lastError) : ""
     readonly property alias playerCover: cover
     readonly property alias episodeFlow: episodeFlow
+    // The episode in progress, offered as "Devam et".
+    readonly property var continueFound: Vod.continueEpisode(series, continueWatching)
+    readonly property var previousEpisode: controller
+                                           ? Vod.previousEpisode(series, Items.safeText(controller.activeContentId)) : null
+
+    function markFor(item: var): var {
+        // Read with the revision so that a new mark reaches the pill.
+        var lookup = titleMarksRevision >= 0 ? titleMark : null;
+        return typeof lookup === "function" ? Vod.markOf(lookup("episode", Items.fieldText(item, "id")))
+                                            : Vod.markOf(null);
+    }
 
     function syncSeason() {
         selectedSeasonIndex = Vod.syncedSeasonIndex(seasons, activeEpisode, selectedSeasonIndex);
@@ -192,6 +209,20 @@ Item {
                     FocusRing {}
                 }
 
+                // The episode in progress, to go on with it.
+                VodPillButton {
+                    id: continueButton
+                    objectName: "continueButton"
+                    anchors.left: seriesTitle.left
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: 22
+                    visible: page.continueFound !== null
+                    primary: true
+                    accent: page.accent
+                    text: Vod.continueLabel(page.continueFound)
+                    onClicked: page.chooseEpisode(page.continueFound.episode)
+                }
+
                 Flow {
                     objectName: "seasonPills"
                     anchors.left: seriesTitle.left
@@ -199,8 +230,8 @@ Item {
                     anchors.rightMargin: 22
                     anchors.top: seriesTitle.bottom
                     anchors.topMargin: 28
-                    anchors.bottom: parent.bottom
-                    anchors.bottomMargin: 22
+                    anchors.bottom: continueButton.visible ? continueButton.top : parent.bottom
+                    anchors.bottomMargin: continueButton.visible ? 16 : 22
                     spacing: 12
                     clip: true
 
@@ -360,6 +391,10 @@ Item {
                                 keyboardFocus: episodeFlow.activeFocus && page.focusedEpisodeIndex === episodePill.index
                                 accent: page.accent
                                 surface: page.panelSoft
+                                readonly property var mark: page.markFor(episodePill.modelData)
+                                watched: mark.watched
+                                progress: mark.progress
+                                Accessible.name: Vod.episodeAccessibleName(episodePill.modelData, episodePill.index, mark)
                                 onClicked: {
                                     page.focusedEpisodeIndex = episodePill.index;
                                     page.chooseEpisode(episodePill.modelData);
@@ -435,6 +470,8 @@ Item {
         windowIsFullscreen: page.windowFullscreen
         resumeLookup: page.resumeLookup
         trackMemory: page.trackMemory
+        previousEpisode: page.previousEpisode
+        onEpisodeRequested: (item) => page.chooseEpisode(item)
         onCloseRequested: page.closePlayerRequested()
         onToggleWindowFullscreenRequested: page.toggleWindowFullscreenRequested()
     }

@@ -106,7 +106,8 @@ bool A11y::isControl(const QQuickItem *item)
         return false;
     // Scroll views and the pointer areas behind panels and over video take the pointer
     // without being controls.
-    if (item->inherits("QQuickFlickable") || item->property("backdrop").toBool())
+    // Scroll bars follow the focus (a control that takes the keys is scrolled into view).
+    if (item->inherits("QQuickFlickable") || item->inherits("QQuickScrollBar") || item->property("backdrop").toBool())
         return false;
     return item->acceptedMouseButtons() != Qt::NoButton || item->activeFocusOnTab();
 }

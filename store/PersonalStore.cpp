@@ -1,6 +1,8 @@
 #include "store/PersonalStore.h"
 
 #include "api/ApiClient.h"
+#include "platform/SecretProtection.h"
+#include "store/PinVerifier.h"
 #include "store/StoreDatabase.h"
 #include "store/TrackLanguage.h"
 
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QJSValue>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -17,6 +20,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
+#include <optional>
+#include <string>
 
 namespace corvale::store {
 
@@ -54,24 +60,123 @@ bool validPin(const QString &pin)
     return fourDigits.match(pin).hasMatch();
 }
 
-// Argon2id at libsodium's interactive cost: the hash is all the file keeps of the PIN.
-QString hashPin(const QString &pin)
+const QString kPinFailuresKey = QStringLiteral("parentalPinFailures");
+
+// ---- the PIN marker ----------------------------------------------------------------------------
+// Kept in the user's settings, apart from the store, under a digest of the store file's path: the
+// fingerprints of the verifiers the file may hold (two while one replaces the other), sealed with
+// the per-user key. Present but unreadable means "a PIN existed": the lock stays on.
+
+struct PinMarker
 {
-    const QByteArray bytes = pin.toUtf8();
-    char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, bytes.constData(), quint64(bytes.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
-        != 0)
+    bool present = false;
+    QStringList fingerprints;
+};
+
+QString markerKeyFor(const QString &filePath)
+{
+    if (filePath.isEmpty())
         return QString();
-    return QString::fromLatin1(out);
+    const QByteArray digest = QCryptographicHash::hash(QDir::cleanPath(filePath).toUtf8(), QCryptographicHash::Sha256);
+    return QStringLiteral("parental/%1").arg(QString::fromLatin1(digest.toHex().left(32)));
 }
 
-bool pinMatches(const QString &pin, const QString &hash)
+PinMarker readMarker(const QString &key)
 {
-    const QByteArray bytes = pin.toUtf8();
-    const QByteArray stored = hash.toLatin1();
-    return !stored.isEmpty()
-        && crypto_pwhash_str_verify(stored.constData(), bytes.constData(), quint64(bytes.size())) == 0;
+    PinMarker marker;
+    if (key.isEmpty())
+        return marker;
+    const QString stored = QSettings().value(key).toString();
+    if (stored.isEmpty())
+        return marker;
+    marker.present = true;
+    const std::optional<std::string> plain = platform::unprotectSecret(stored.toStdString());
+    const QString text = plain ? QString::fromStdString(*plain) : QString();
+    if (text.startsWith(QLatin1String("pin:")))
+        marker.fingerprints = text.mid(4).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return marker;
+}
+
+bool writeMarker(const QString &key, const QStringList &fingerprints)
+{
+    if (key.isEmpty())
+        return false;
+    QSettings settings;
+    if (fingerprints.isEmpty()) {
+        settings.remove(key);
+    } else {
+        const std::optional<std::string> sealed =
+            platform::protectSecret((QStringLiteral("pin:") + fingerprints.join(QLatin1Char(','))).toStdString());
+        if (!sealed)
+            return false;
+        settings.setValue(key, QString::fromStdString(*sealed));
+    }
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+// A new verifier into the file, the marker knowing both while one replaces the other, so that no
+// moment (a crash, a full disk) leaves the file's PIN unrecognised or the marker gone.
+bool storeVerifier(StoreDatabase &db, const QString &markerKey, const QString &previous, const QString &next)
+{
+    if (next.isEmpty())
+        return false;
+    const PinMarker before = readMarker(markerKey);
+    QStringList both = before.fingerprints;
+    if (!previous.isEmpty() && !both.contains(pinVerifierFingerprint(previous)))
+        both.append(pinVerifierFingerprint(previous));
+    both.append(pinVerifierFingerprint(next));
+    if (!writeMarker(markerKey, both))
+        return false;
+    if (!db.setPreference(kPinHashKey, next)) {
+        if (before.present)
+            writeMarker(markerKey, before.fingerprints.isEmpty() ? QStringList{QStringLiteral("-")} : before.fingerprints);
+        else if (previous.isEmpty())
+            writeMarker(markerKey, {});
+        return false;
+    }
+    writeMarker(markerKey, {pinVerifierFingerprint(next)});
+    return true;
+}
+
+// Where the file's PIN stands, from the file and the marker.
+void judgePin(const QString &verifier, const QString &markerKey, bool fileUsable, bool &pinSet, bool &pinLost)
+{
+    const PinMarker marker = readMarker(markerKey);
+    if (!fileUsable || verifier.isEmpty()) {
+        pinSet = marker.present;
+        pinLost = marker.present;
+        return;
+    }
+    const QString fingerprint = pinVerifierFingerprint(verifier);
+    pinSet = true;
+    if (!marker.present) {
+        // Set by a client from before the marker: from now on it is remembered.
+        writeMarker(markerKey, {fingerprint});
+        pinLost = false;
+    } else {
+        pinLost = !marker.fingerprints.contains(fingerprint);
+        if (!pinLost && marker.fingerprints.size() > 1)
+            writeMarker(markerKey, {fingerprint});
+    }
+}
+
+// An access code as typed or as the backend sends it: letters and digits, upper case.
+QString plainCode(const QString &code)
+{
+    QString out;
+    for (const QChar c : code)
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
+            out.append(c.toUpper());
+    return out;
+}
+
+bool sameSecret(const QString &a, const QString &b)
+{
+    const QByteArray x = a.toUtf8();
+    const QByteArray y = b.toUtf8();
+    return !x.isEmpty() && x.size() == y.size() && sodium_memcmp(x.constData(), y.constData(), size_t(x.size())) == 0;
 }
 
 QVariantList recordsToList(const QList<TitleRecord> &records)
@@ -103,13 +208,17 @@ struct PersonalStore::Snapshot
 {
     StoreDatabase::OpenResult result = StoreDatabase::OpenResult::Unavailable;
     QList<TitleRecord> resumable;
+    QStringList watched;
     QList<FavouriteChannel> favourites;
     QString audioLanguage;
     QString subtitleLanguage;
     QString lastChannelId;
     QString lastChannelGroup;
     bool pinSet = false;
+    bool pinLost = false;
+    int pinFailures = 0;
     qint64 pinLockedUntilMs = 0;
+    QString movedAside;
 };
 
 PersonalStore::PersonalStore(QObject *parent)
@@ -118,6 +227,9 @@ PersonalStore::PersonalStore(QObject *parent)
 {
     if (sodium_init() < 0)
         qWarning("libsodium could not be initialised; the parental PIN cannot be set");
+    const PinCost cost = defaultPinCost();
+    m_pinOps = cost.ops;
+    m_pinMemory = cost.memoryBytes;
     m_thread = new QThread(this);
     m_thread->setObjectName(QStringLiteral("PersonalStore"));
     m_worker = new Worker(QStringLiteral("corvale-store-%1").arg(++g_connectionSerial));
@@ -139,7 +251,23 @@ PersonalStore::~PersonalStore()
 void PersonalStore::post(std::function<void(StoreDatabase &)> job)
 {
     Worker *worker = m_worker;
-    QMetaObject::invokeMethod(m_worker, [worker, job = std::move(job)] { job(worker->db); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this, worker, job = std::move(job)] {
+            job(worker->db);
+            watchWrites(worker->db);
+        },
+        Qt::QueuedConnection);
+}
+
+// Worker side: the first refused write of an open file is told to the user; the next saves try
+// again on their own (positions are saved every few seconds while a title plays).
+void PersonalStore::watchWrites(StoreDatabase &db)
+{
+    if (m_reportedWriteFailures < 0 || db.writeFailures() <= m_reportedWriteFailures)
+        return;
+    m_reportedWriteFailures = -1;
+    QMetaObject::invokeMethod(this, [this] { emit writeFailed(writeFailedMessage()); }, Qt::QueuedConnection);
 }
 
 template <typename Reply>
@@ -231,19 +359,32 @@ void PersonalStore::setAccountId(const QString &accountId)
         return;
     }
     const QString path = currentFilePath();
+    const QString marker = markerKey();
+    // Until the file has been read, a PIN the marker knows of keeps the lock on.
+    if (readMarker(marker).present && !m_pinSet) {
+        m_pinSet = true;
+        emit parentalChanged();
+    }
     postWithReply<Snapshot>(
-        [path](StoreDatabase &db) {
+        [this, path, marker](StoreDatabase &db) {
             Snapshot s;
+            // A file that cannot even be opened for a full disk is reported like a refused save.
+            m_reportedWriteFailures = db.writeFailures();
             s.result = db.open(path);
-            if (s.result == StoreDatabase::OpenResult::Unavailable)
+            s.movedAside = db.movedAsidePath();
+            if (s.result == StoreDatabase::OpenResult::Unavailable) {
+                judgePin(QString(), marker, false, s.pinSet, s.pinLost);
                 return s;
+            }
             s.resumable = db.resumableTitles();
+            s.watched = db.watchedTitleKeys();
             s.favourites = db.favourites();
             s.audioLanguage = db.preference(kAudioLanguageKey).value_or(QString());
             s.subtitleLanguage = db.preference(kSubtitleLanguageKey).value_or(QString());
             s.lastChannelId = db.preference(kLastChannelIdKey).value_or(QString());
             s.lastChannelGroup = db.preference(kLastChannelGroupKey).value_or(QString());
-            s.pinSet = !db.preference(kPinHashKey).value_or(QString()).isEmpty();
+            judgePin(db.preference(kPinHashKey).value_or(QString()), marker, true, s.pinSet, s.pinLost);
+            s.pinFailures = db.preference(kPinFailuresKey).value_or(QString()).toInt();
             s.pinLockedUntilMs = db.preference(kPinLockedUntilKey).value_or(QString()).toLongLong();
             return s;
         },
@@ -258,6 +399,7 @@ void PersonalStore::setAccountId(const QString &accountId)
 void PersonalStore::resetToEmpty()
 {
     m_unlocked = false;
+    m_pinLost = false;
     m_failedPins = 0;
     m_lockedUntilMs = 0;
     m_touched.clear();
@@ -268,10 +410,16 @@ void PersonalStore::applySnapshot(const Snapshot &s, bool replaceAll)
 {
     const bool available = s.result != StoreDatabase::OpenResult::Unavailable;
     if (!available && !replaceAll) {
-        // No file: what this run has done so far stays known to it.
+        // No file: what this run has done so far stays known to it, and a PIN the marker knows
+        // of keeps the lock on.
         if (m_available) {
             m_available = false;
             emit availableChanged();
+        }
+        if (m_pinSet != s.pinSet || m_pinLost != s.pinLost) {
+            m_pinSet = s.pinSet;
+            m_pinLost = s.pinLost;
+            emit parentalChanged();
         }
         return;
     }
@@ -289,7 +437,16 @@ void PersonalStore::applySnapshot(const Snapshot &s, bool replaceAll)
             row.append(r);
     }
     m_resumable = resumable;
+    // Marks made while the file was opening stay; the file's own are added.
+    QSet<QString> watched;
+    for (const QString &key : std::as_const(m_watched))
+        if (m_touched.contains(key))
+            watched.insert(key);
+    for (const QString &key : s.watched)
+        watched.insert(key);
+    m_watched = watched;
     m_touched.clear();
+    marksChanged();
     QVariantList favourites;
     for (const FavouriteChannel &c : s.favourites)
         favourites.append(c.toVariantMap());
@@ -320,14 +477,17 @@ void PersonalStore::applySnapshot(const Snapshot &s, bool replaceAll)
         m_lastChannelGroup = s.lastChannelGroup;
         emit lastChannelChanged();
     }
-    if (m_pinSet != s.pinSet) {
+    if (m_pinSet != s.pinSet || m_pinLost != s.pinLost) {
         m_pinSet = s.pinSet;
+        m_pinLost = s.pinLost;
         emit parentalChanged();
     }
-    // A clock set back cannot stretch a stored lockout past its minute.
-    m_lockedUntilMs = std::max(m_lockedUntilMs, std::min(s.pinLockedUntilMs, now() + kPinLockoutMs));
+    // A clock set back cannot stretch a stored lock-out past its step.
+    m_failedPins = std::max(m_failedPins, s.pinFailures);
+    m_lockedUntilMs = std::max(m_lockedUntilMs,
+                               std::min(s.pinLockedUntilMs, now() + lockoutForFailures(s.pinFailures)));
     if (s.result == StoreDatabase::OpenResult::Recreated)
-        emit storeReset(resetMessage());
+        emit storeReset(resetMessage(s.movedAside, s.pinSet));
 }
 
 void PersonalStore::refreshContinueWatching()
@@ -360,6 +520,9 @@ void PersonalStore::savePosition(const QString &kind, const QString &id, double 
         m_resumable.insert(key, {positionSeconds, durationSeconds});
     else
         m_resumable.remove(key);
+    if (*progress == Progress::Watched)
+        m_watched.insert(key);
+    marksChanged();
 
     TitleRecord r;
     r.kind = kind;
@@ -368,6 +531,8 @@ void PersonalStore::savePosition(const QString &kind, const QString &id, double 
     r.artwork = details.value(QStringLiteral("artwork")).toString();
     r.seriesId = details.value(QStringLiteral("seriesId")).toString();
     r.seriesTitle = details.value(QStringLiteral("seriesTitle")).toString();
+    if (details.contains(QStringLiteral("groupTitle")))
+        r.groupTitle = details.value(QStringLiteral("groupTitle")).toString();
     r.positionSeconds = positionSeconds;
     r.durationSeconds = durationSeconds;
     const qint64 at = now();
@@ -381,6 +546,8 @@ void PersonalStore::markWatched(const QString &kind, const QString &id)
         return;
     m_resumable.remove(titleKey(kind, id));
     m_touched.insert(titleKey(kind, id));
+    m_watched.insert(titleKey(kind, id));
+    marksChanged();
     const qint64 at = now();
     post([kind, id, at](StoreDatabase &db) { db.markWatched(kind, id, at); });
     refreshContinueWatching();
@@ -395,12 +562,29 @@ double PersonalStore::resumePositionFor(const QString &kind, const QString &id) 
     return classifyProgress(it->first, it->second) == Progress::Resumable ? it->first : 0.0;
 }
 
+QVariantMap PersonalStore::titleMark(const QString &kind, const QString &id) const
+{
+    const QString key = titleKey(kind, id);
+    double progress = 0.0;
+    const auto it = m_resumable.constFind(key);
+    if (it != m_resumable.constEnd() && it->second > 0.0)
+        progress = std::clamp(it->first / it->second, 0.0, 1.0);
+    return {{QStringLiteral("watched"), m_watched.contains(key)}, {QStringLiteral("progress"), progress}};
+}
+
+void PersonalStore::marksChanged()
+{
+    ++m_marksRevision;
+    emit titleMarksChanged();
+}
+
 void PersonalStore::removeFromContinueWatching(const QString &kind, const QString &id)
 {
     if (m_accountId.isEmpty())
         return;
     m_resumable.remove(titleKey(kind, id));
     m_touched.insert(titleKey(kind, id));
+    marksChanged();
     // The card goes at once; the next row (a 13th title moving up) follows from the file.
     QVariantList row = m_continueWatching;
     row.removeIf([&](const QVariant &v) {
@@ -517,9 +701,21 @@ void PersonalStore::rememberLastChannel(const QString &channelId, const QString 
 
 // ---- parental lock -----------------------------------------------------------------------------
 
-QString PersonalStore::resetMessage()
+qint64 PersonalStore::lockoutForFailures(int failures)
 {
-    return QStringLiteral("Kayıtlı izleme bilgileri okunamadı; yeni bir kayıt başlatıldı.");
+    if (failures < kMaxPinAttempts)
+        return 0;
+    const int steps = int(std::size(kPinLockoutStepsMs));
+    return kPinLockoutStepsMs[std::min(failures - kMaxPinAttempts, steps - 1)];
+}
+
+QString PersonalStore::resetMessage(const QString &movedAsidePath, bool pinKept)
+{
+    QString text = QStringLiteral("Kişisel verileriniz okunamadı; yedeği %1 olarak saklandı.")
+                       .arg(QDir::toNativeSeparators(movedAsidePath));
+    if (pinKept)
+        text += QStringLiteral(" Ebeveyn kilidi açık kalmaz: yeni PIN'i Ayarlar'da erişim kodunuzla belirleyin.");
+    return text;
 }
 
 QString PersonalStore::wrongPinMessage()
@@ -532,41 +728,91 @@ QString PersonalStore::pinFormatMessage()
     return QStringLiteral("PIN 4 rakamdan oluşmalı.");
 }
 
-QString PersonalStore::pinLockedMessage()
+QString PersonalStore::pinMismatchMessage()
 {
-    return QStringLiteral("Çok fazla yanlış deneme. Bir dakika sonra tekrar deneyin.");
+    return QStringLiteral("Girilen iki PIN aynı değil.");
 }
 
-bool PersonalStore::pinLockedOut()
+QString PersonalStore::pinLockedMessage(qint64 remainingMs)
+{
+    const qint64 seconds = std::max<qint64>(1, (remainingMs + 999) / 1000);
+    const QString wait = seconds < 60 ? QStringLiteral("%1 saniye").arg(seconds)
+                                      : QStringLiteral("%1 dakika").arg((seconds + 59) / 60);
+    return QStringLiteral("Çok fazla yanlış deneme. %1 sonra tekrar deneyin.").arg(wait);
+}
+
+QString PersonalStore::pinLostMessage()
+{
+    return QStringLiteral("PIN kaydı okunamadı. Yeni bir PIN'i erişim kodunuzla belirleyin.");
+}
+
+QString PersonalStore::wrongCodeMessage()
+{
+    return QStringLiteral("Erişim kodu bu hesabın kodu değil.");
+}
+
+QString PersonalStore::pinUnavailableMessage()
+{
+    return QStringLiteral("Kişisel veriler şu anda kaydedilemiyor; PIN değiştirilemedi.");
+}
+
+QString PersonalStore::writeFailedMessage()
+{
+    return QStringLiteral("Disk dolu ya da yazılamıyor: izleme bilgileri kaydedilemedi. Yer açıldığında yeniden "
+                          "kaydedilecek.");
+}
+
+void PersonalStore::setPinCost(unsigned long long ops, std::size_t memoryBytes)
+{
+    m_pinOps = ops;
+    m_pinMemory = memoryBytes;
+}
+
+QString PersonalStore::markerKey() const
+{
+    return markerKeyFor(currentFilePath());
+}
+
+bool PersonalStore::pinLockedOut() const
 {
     return now() < m_lockedUntilMs;
 }
 
-void PersonalStore::pinAttemptFailed()
-{
-    if (++m_failedPins >= kMaxPinAttempts) {
-        m_failedPins = 0;
-        m_lockedUntilMs = now() + kPinLockoutMs;
-        setPreferenceValue(kPinLockedUntilKey, QString::number(m_lockedUntilMs));
-    }
+namespace {
+enum class PinOutcome { Done, WrongPin, WrongCode, Locked, Lost, Failed };
 }
 
-void PersonalStore::finishPinJob(const QString &action, bool ok, const QString &message)
+struct PersonalStore::PinReply
 {
-    --m_pinJobs;
-    emit parentalChanged();
-    emit parentalPinResult(action, ok, message);
-}
+    PinOutcome outcome = PinOutcome::Failed;
+    int failures = 0;
+    qint64 lockedUntilMs = 0;
+    qint64 nowMs = 0;
+    bool pinSet = false; // after the action
+};
 
 namespace {
-enum class PinOutcome { Done, WrongPin, Failed };
+
+// A try that checks a secret: counted in the file before the check, so that ending the process
+// while the hash is worked out does not give the try back; a right answer clears the count.
+struct PinTry
+{
+    int failures = 0;
+    qint64 lockedUntilMs = 0;
+};
+
+PinTry readTry(StoreDatabase &db)
+{
+    return PinTry{db.preference(kPinFailuresKey).value_or(QString()).toInt(),
+                  db.preference(kPinLockedUntilKey).value_or(QString()).toLongLong()};
 }
 
-// Every PIN action waits out a lockout; one that runs is counted until its reply is in.
+} // namespace
+
 bool PersonalStore::startPinJob(const QString &action)
 {
     if (m_pinSet && pinLockedOut()) {
-        emit parentalPinResult(action, false, pinLockedMessage());
+        emit parentalPinResult(action, false, pinLockedMessage(m_lockedUntilMs - now()));
         return false;
     }
     ++m_pinJobs;
@@ -574,40 +820,168 @@ bool PersonalStore::startPinJob(const QString &action)
     return true;
 }
 
-void PersonalStore::setParentalPin(const QString &newPin, const QString &currentPin)
+// Runs a check of the PIN (or of the access code) on the worker: refused while locked out, the
+// try counted before the check, the next lock-out earned by a wrong answer.
+void PersonalStore::runPinJob(const QString &action, std::function<PinReply(StoreDatabase &)> job)
+{
+    const qint64 at = now();
+    postWithReply<PinReply>(
+        [job = std::move(job), at](StoreDatabase &db) {
+            const PinTry before = readTry(db);
+            // A clock set back cannot stretch a stored lock-out past its step.
+            const qint64 until = std::min(before.lockedUntilMs, at + lockoutForFailures(before.failures));
+            if (at < until) {
+                PinReply r;
+                r.outcome = PinOutcome::Locked;
+                r.failures = before.failures;
+                r.lockedUntilMs = until;
+                return r;
+            }
+            const int counted = before.failures + 1;
+            db.setPreference(kPinFailuresKey, QString::number(counted));
+            PinReply r = job(db);
+            r.nowMs = at;
+            if (r.outcome == PinOutcome::WrongPin || r.outcome == PinOutcome::WrongCode) {
+                r.failures = counted;
+                const qint64 lockout = lockoutForFailures(counted);
+                r.lockedUntilMs = lockout > 0 ? at + lockout : 0;
+                if (lockout > 0)
+                    db.setPreference(kPinLockedUntilKey, QString::number(r.lockedUntilMs));
+            } else if (r.outcome == PinOutcome::Lost) {
+                // Nothing was guessed: the try is given back.
+                r.failures = before.failures;
+                db.setPreference(kPinFailuresKey, QString::number(before.failures));
+            } else {
+                r.failures = 0;
+                r.lockedUntilMs = 0;
+                db.removePreference(kPinFailuresKey);
+                db.removePreference(kPinLockedUntilKey);
+            }
+            return r;
+        },
+        [this, action](const PinReply &reply) { finishPinJob(action, reply); });
+}
+
+void PersonalStore::finishPinJob(const QString &action, const PinReply &r)
+{
+    --m_pinJobs;
+    m_failedPins = r.failures;
+    m_lockedUntilMs = r.lockedUntilMs;
+    QString message;
+    switch (r.outcome) {
+    case PinOutcome::Done:
+        if (action == QLatin1String("unlock")) {
+            m_unlocked = true;
+        } else {
+            m_pinSet = r.pinSet;
+            m_pinLost = false;
+            m_unlocked = false; // handed over locked, the way a parent sets it up
+        }
+        break;
+    case PinOutcome::WrongPin:
+    case PinOutcome::WrongCode:
+        message = r.lockedUntilMs > r.nowMs ? pinLockedMessage(r.lockedUntilMs - r.nowMs)
+                  : r.outcome == PinOutcome::WrongPin ? wrongPinMessage()
+                                                      : wrongCodeMessage();
+        break;
+    case PinOutcome::Locked:
+        message = pinLockedMessage(r.lockedUntilMs - now());
+        break;
+    case PinOutcome::Lost:
+        m_pinLost = true;
+        message = pinLostMessage();
+        break;
+    case PinOutcome::Failed:
+        message = pinUnavailableMessage();
+        break;
+    }
+    emit parentalChanged();
+    emit parentalPinResult(action, r.outcome == PinOutcome::Done, message);
+}
+
+void PersonalStore::setParentalPin(const QString &newPin, const QString &repeatedPin, const QString &currentPin)
 {
     const QString action = QStringLiteral("set");
     if (m_accountId.isEmpty() || !m_available) {
-        emit parentalPinResult(action, false, QString());
+        emit parentalPinResult(action, false, m_accountId.isEmpty() ? QString() : pinUnavailableMessage());
         return;
     }
     if (!validPin(newPin)) {
         emit parentalPinResult(action, false, pinFormatMessage());
         return;
     }
+    if (newPin != repeatedPin) {
+        emit parentalPinResult(action, false, pinMismatchMessage());
+        return;
+    }
+    if (m_pinSet && m_pinLost) {
+        emit parentalPinResult(action, false, pinLostMessage());
+        return;
+    }
     if (!startPinJob(action))
         return;
-    // Hashing takes a tenth of a second by design: it runs beside the writes, off the GUI thread.
-    postWithReply<PinOutcome>(
-        [newPin, currentPin](StoreDatabase &db) {
-            const QString stored = db.preference(kPinHashKey).value_or(QString());
-            if (!stored.isEmpty() && !pinMatches(currentPin, stored))
-                return PinOutcome::WrongPin;
-            const QString hash = hashPin(newPin);
-            return !hash.isEmpty() && db.setPreference(kPinHashKey, hash) ? PinOutcome::Done : PinOutcome::Failed;
-        },
-        [this, action](const PinOutcome &outcome) {
-            if (outcome == PinOutcome::WrongPin)
-                pinAttemptFailed();
-            if (outcome == PinOutcome::Done) {
-                m_pinSet = true;
-                m_unlocked = false; // handed over locked, the way a parent sets it up
-                m_failedPins = 0;
+    const QString marker = markerKey();
+    const PinCost cost{m_pinOps, m_pinMemory};
+    // Hashing takes most of a second by design: it runs beside the writes, off the GUI thread.
+    runPinJob(action, [newPin, currentPin, marker, cost](StoreDatabase &db) {
+        PinReply r;
+        const QString stored = db.preference(kPinHashKey).value_or(QString());
+        if (!stored.isEmpty()) {
+            const PinCheck check = checkPin(currentPin, stored);
+            if (check != PinCheck::Match) {
+                r.outcome = check == PinCheck::Unusable ? PinOutcome::Lost : PinOutcome::WrongPin;
+                r.pinSet = true;
+                return r;
             }
-            finishPinJob(action, outcome == PinOutcome::Done,
-                         outcome == PinOutcome::WrongPin ? (pinLockedOut() ? pinLockedMessage() : wrongPinMessage())
-                                                         : QString());
-        });
+        }
+        r.outcome = storeVerifier(db, marker, stored, makePinVerifier(newPin, cost)) ? PinOutcome::Done
+                                                                                     : PinOutcome::Failed;
+        r.pinSet = r.outcome == PinOutcome::Done || !stored.isEmpty();
+        return r;
+    });
+}
+
+void PersonalStore::resetParentalPinWithCode(const QString &accessCode, const QString &newPin,
+                                             const QString &repeatedPin)
+{
+    const QString action = QStringLiteral("recover");
+    if (m_accountId.isEmpty() || !m_available) {
+        emit parentalPinResult(action, false, m_accountId.isEmpty() ? QString() : pinUnavailableMessage());
+        return;
+    }
+    if (!validPin(newPin)) {
+        emit parentalPinResult(action, false, pinFormatMessage());
+        return;
+    }
+    if (newPin != repeatedPin) {
+        emit parentalPinResult(action, false, pinMismatchMessage());
+        return;
+    }
+    if (!startPinJob(action))
+        return;
+    // The account's own code, as the backend reports it for the signed-in profile.
+    const QString expected = m_api ? plainCode(m_api->me()
+                                                   .value(QStringLiteral("user"))
+                                                   .toMap()
+                                                   .value(QStringLiteral("zizuzirizoCode"))
+                                                   .toString())
+                                   : QString();
+    const bool codeMatches = sameSecret(plainCode(accessCode), expected);
+    const QString marker = markerKey();
+    const PinCost cost{m_pinOps, m_pinMemory};
+    runPinJob(action, [codeMatches, newPin, marker, cost](StoreDatabase &db) {
+        PinReply r;
+        const QString stored = db.preference(kPinHashKey).value_or(QString());
+        if (!codeMatches) {
+            r.outcome = PinOutcome::WrongCode;
+            r.pinSet = true;
+            return r;
+        }
+        r.outcome = storeVerifier(db, marker, stored, makePinVerifier(newPin, cost)) ? PinOutcome::Done
+                                                                                     : PinOutcome::Failed;
+        r.pinSet = true;
+        return r;
+    });
 }
 
 void PersonalStore::clearParentalPin(const QString &currentPin)
@@ -617,27 +991,32 @@ void PersonalStore::clearParentalPin(const QString &currentPin)
         emit parentalPinResult(action, true, QString());
         return;
     }
+    if (m_pinLost) {
+        emit parentalPinResult(action, false, pinLostMessage());
+        return;
+    }
     if (!startPinJob(action))
         return;
-    postWithReply<PinOutcome>(
-        [currentPin](StoreDatabase &db) {
-            const QString stored = db.preference(kPinHashKey).value_or(QString());
-            if (!stored.isEmpty() && !pinMatches(currentPin, stored))
-                return PinOutcome::WrongPin;
-            return db.removePreference(kPinHashKey) ? PinOutcome::Done : PinOutcome::Failed;
-        },
-        [this, action](const PinOutcome &outcome) {
-            if (outcome == PinOutcome::WrongPin)
-                pinAttemptFailed();
-            if (outcome == PinOutcome::Done) {
-                m_pinSet = false;
-                m_unlocked = false;
-                m_failedPins = 0;
-            }
-            finishPinJob(action, outcome == PinOutcome::Done,
-                         outcome == PinOutcome::WrongPin ? (pinLockedOut() ? pinLockedMessage() : wrongPinMessage())
-                                                         : QString());
-        });
+    const QString marker = markerKey();
+    runPinJob(action, [currentPin, marker](StoreDatabase &db) {
+        PinReply r;
+        r.pinSet = true;
+        const QString stored = db.preference(kPinHashKey).value_or(QString());
+        const PinCheck check = checkPin(currentPin, stored);
+        if (check != PinCheck::Match) {
+            r.outcome = check == PinCheck::Unusable ? PinOutcome::Lost : PinOutcome::WrongPin;
+            return r;
+        }
+        // The file first: a marker left behind keeps the lock on, never the other way round.
+        if (!db.removePreference(kPinHashKey)) {
+            r.outcome = PinOutcome::Failed;
+            return r;
+        }
+        writeMarker(marker, {});
+        r.outcome = PinOutcome::Done;
+        r.pinSet = false;
+        return r;
+    });
 }
 
 void PersonalStore::unlockParental(const QString &pin)
@@ -647,24 +1026,29 @@ void PersonalStore::unlockParental(const QString &pin)
         emit parentalPinResult(action, true, QString());
         return;
     }
+    if (m_pinLost) {
+        emit parentalPinResult(action, false, pinLostMessage());
+        return;
+    }
     if (!startPinJob(action))
         return;
-    postWithReply<PinOutcome>(
-        [pin](StoreDatabase &db) {
-            const QString stored = db.preference(kPinHashKey).value_or(QString());
-            return pinMatches(pin, stored) ? PinOutcome::Done : PinOutcome::WrongPin;
-        },
-        [this, action](const PinOutcome &outcome) {
-            if (outcome == PinOutcome::Done) {
-                m_unlocked = true;
-                m_failedPins = 0;
-            } else {
-                pinAttemptFailed();
-            }
-            finishPinJob(action, outcome == PinOutcome::Done,
-                         outcome == PinOutcome::Done ? QString()
-                                                     : (pinLockedOut() ? pinLockedMessage() : wrongPinMessage()));
-        });
+    const QString marker = markerKey();
+    const PinCost cost{m_pinOps, m_pinMemory};
+    runPinJob(action, [pin, marker, cost](StoreDatabase &db) {
+        PinReply r;
+        r.pinSet = true;
+        const QString stored = db.preference(kPinHashKey).value_or(QString());
+        const PinCheck check = checkPin(pin, stored);
+        if (check == PinCheck::Match) {
+            // A verifier of an older client is made as strong as today's while the PIN is known.
+            if (pinVerifierWantsRewrite(stored, cost))
+                storeVerifier(db, marker, stored, makePinVerifier(pin, cost));
+            r.outcome = PinOutcome::Done;
+        } else {
+            r.outcome = check == PinCheck::Unusable ? PinOutcome::Lost : PinOutcome::WrongPin;
+        }
+        return r;
+    });
 }
 
 void PersonalStore::relockParental()
@@ -682,6 +1066,8 @@ void PersonalStore::clearHistory()
     if (m_accountId.isEmpty())
         return;
     m_resumable.clear();
+    m_watched.clear();
+    marksChanged();
     if (!m_continueWatching.isEmpty()) {
         m_continueWatching.clear();
         emit continueWatchingChanged();

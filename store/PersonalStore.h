@@ -12,7 +12,14 @@
 //
 // The file name is a hash of the account id the backend gives (`me.user.id`), never the access
 // code or a token. A file that cannot be read is moved aside and recreated (one storeReset signal
-// for a toast); a folder that cannot be written leaves the store empty and saves fail quietly.
+// naming the copy, for a toast); a folder that cannot be written or a full disk leaves this run
+// working from memory, and the first refused write is reported once (writeFailed).
+//
+// The parental PIN: failed tries and the growing lock-out they earn live in the file and are
+// counted before the PIN is checked, so neither a restart nor a kill ends them. A marker in the
+// user's settings (sealed with the per-user key) remembers that the account's file had a PIN and
+// which one: a file that is lost, recreated or swapped keeps the lock on ("PIN lost") until a new
+// PIN is set with the account's access code.
 
 #include <QHash>
 #include <QObject>
@@ -22,6 +29,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -47,10 +55,17 @@ class PersonalStore : public QObject
     Q_PROPERTY(bool parentalUnlocked READ parentalUnlocked NOTIFY parentalChanged)
     Q_PROPERTY(bool parentalLockActive READ parentalLockActive NOTIFY parentalChanged)
     Q_PROPERTY(bool parentalBusy READ parentalBusy NOTIFY parentalChanged)
+    // A PIN was set but its record cannot be used: only the access code can set a new one.
+    Q_PROPERTY(bool parentalPinLost READ parentalPinLost NOTIFY parentalChanged)
+    // Raised whenever a title's watched mark or resume position changes (bindings on titleMark).
+    Q_PROPERTY(int titleMarksRevision READ titleMarksRevision NOTIFY titleMarksChanged)
 
 public:
+    // Wrong tries before the first lock-out; every further wrong try locks for the next step.
     static constexpr int kMaxPinAttempts = 5;
-    static constexpr qint64 kPinLockoutMs = 60'000;
+    static constexpr qint64 kPinLockoutStepsMs[] = {30'000, 60'000, 300'000, 900'000};
+    // The lock-out a count of consecutive wrong tries earns (0 below kMaxPinAttempts).
+    static qint64 lockoutForFailures(int failures);
     using Clock = std::function<qint64()>;
 
     explicit PersonalStore(QObject *parent = nullptr);
@@ -72,6 +87,8 @@ public:
     // in. For tests, benchmarks and shutdown; never called by the UI.
     void waitForIdle();
     void setClock(Clock clock);
+    // The PIN's hashing cost (libsodium's "moderate" by default); tests make it cheap.
+    void setPinCost(unsigned long long ops, std::size_t memoryBytes);
 
     bool available() const { return m_available; }
     QVariantList continueWatching() const { return m_continueWatching; }
@@ -84,15 +101,21 @@ public:
     bool parentalUnlocked() const { return m_pinSet && m_unlocked; }
     bool parentalLockActive() const { return m_pinSet && !m_unlocked; }
     bool parentalBusy() const { return m_pinJobs > 0; }
+    bool parentalPinLost() const { return m_pinSet && m_pinLost; }
+    int titleMarksRevision() const { return m_marksRevision; }
 
     // ---- resume --------------------------------------------------------------------------------
-    // details: "title", "artwork", "seriesId", "seriesTitle" (blank ones keep what is stored).
+    // details: "title", "artwork", "seriesId", "seriesTitle" (blank ones keep what is stored), and
+    // "groupTitle" when the title's record is known (a series' group for an episode).
     Q_INVOKABLE void savePosition(const QString &kind, const QString &id, double positionSeconds,
                                   double durationSeconds, const QVariantMap &details = {});
     Q_INVOKABLE void markWatched(const QString &kind, const QString &id);
     // Where to start the title again; 0 when it should start from the beginning.
     Q_INVOKABLE double resumePositionFor(const QString &kind, const QString &id) const;
     Q_INVOKABLE void removeFromContinueWatching(const QString &kind, const QString &id);
+    // What a title's card or episode pill shows: "watched" (bool) and "progress" (0..1, 0 when
+    // there is nothing to resume).
+    Q_INVOKABLE QVariantMap titleMark(const QString &kind, const QString &id) const;
 
     // ---- languages -----------------------------------------------------------------------------
     // The track the user picked (a track map of the controller's lists), or "off" / empty.
@@ -110,9 +133,14 @@ public:
     Q_INVOKABLE void rememberLastChannel(const QString &channelId, const QString &groupTitle);
 
     // ---- parental lock -------------------------------------------------------------------------
-    // Sets or changes the 4-digit PIN (currentPin needed once one is set).
-    Q_INVOKABLE void setParentalPin(const QString &newPin, const QString &currentPin = QString());
+    // Sets or changes the 4-digit PIN, typed twice (currentPin needed once one is set).
+    Q_INVOKABLE void setParentalPin(const QString &newPin, const QString &repeatedPin,
+                                    const QString &currentPin = QString());
     Q_INVOKABLE void clearParentalPin(const QString &currentPin);
+    // A new PIN for someone who holds the account: the access code instead of the old PIN (a
+    // forgotten PIN, or one whose record was lost). Counts as a try like a wrong PIN.
+    Q_INVOKABLE void resetParentalPinWithCode(const QString &accessCode, const QString &newPin,
+                                              const QString &repeatedPin);
     // Unlocks adult content for this run.
     Q_INVOKABLE void unlockParental(const QString &pin);
     // Locks it again (e.g. from settings) without forgetting the PIN.
@@ -122,10 +150,15 @@ public:
     Q_INVOKABLE void clearHistory();
 
     // Texts for the UI.
-    static QString resetMessage();
+    static QString resetMessage(const QString &movedAsidePath, bool pinKept);
     static QString wrongPinMessage();
     static QString pinFormatMessage();
-    static QString pinLockedMessage();
+    static QString pinMismatchMessage();
+    static QString pinLockedMessage(qint64 remainingMs);
+    static QString pinLostMessage();
+    static QString wrongCodeMessage();
+    static QString pinUnavailableMessage();
+    static QString writeFailedMessage();
 
 signals:
     void availableChanged();
@@ -135,10 +168,14 @@ signals:
     void favouritesChanged();
     void lastChannelChanged();
     void parentalChanged();
+    void titleMarksChanged();
     // The account's file could not be read and was started afresh (once per occurrence).
     void storeReset(const QString &message);
-    // A PIN action finished: action is "set", "clear" or "unlock"; message is empty on success.
+    // A PIN action finished: action is "set", "clear", "recover" or "unlock"; message is empty on
+    // success.
     void parentalPinResult(const QString &action, bool ok, const QString &message);
+    // A write was refused (full disk, read-only file); once per opened file.
+    void writeFailed(const QString &message);
 
 private:
     class Worker;
@@ -150,12 +187,16 @@ private:
     void applySnapshot(const Snapshot &snapshot, bool replaceAll);
     void resetToEmpty();
     void refreshContinueWatching();
+    void marksChanged();
     void setPreferenceValue(const QString &key, const QString &value);
     void followAccount();
-    bool pinLockedOut();
+    struct PinReply;
+    bool pinLockedOut() const;
     bool startPinJob(const QString &action);
-    void pinAttemptFailed();
-    void finishPinJob(const QString &action, bool ok, const QString &message);
+    void runPinJob(const QString &action, std::function<PinReply(StoreDatabase &)> job);
+    void finishPinJob(const QString &action, const PinReply &reply);
+    QString markerKey() const;
+    void watchWrites(StoreDatabase &db);
     qint64 now() const { return m_clock(); }
 
     QString m_folder;
@@ -170,6 +211,8 @@ private:
     bool m_available = false;
     QHash<QString, QPair<double, double>> m_resumable; // "kind/id" -> position, duration
     QSet<QString> m_touched; // titles written since the current file began opening
+    QSet<QString> m_watched; // "kind/id" of the titles marked watched
+    int m_marksRevision = 0;
     QVariantList m_continueWatching;
     QString m_audioLanguage;
     QString m_subtitleLanguage;
@@ -177,7 +220,11 @@ private:
     QString m_lastChannelId;
     QString m_lastChannelGroup;
     bool m_pinSet = false;
+    bool m_pinLost = false;
     bool m_unlocked = false;
+    unsigned long long m_pinOps = 0;
+    std::size_t m_pinMemory = 0;
+    int m_reportedWriteFailures = 0; // worker side: failures already reported for the open file
     int m_pinJobs = 0;
     int m_failedPins = 0;
     qint64 m_lockedUntilMs = 0;

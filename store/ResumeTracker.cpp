@@ -159,6 +159,8 @@ QVariantMap ResumeTracker::describe(const QString &kind, const QString &id, cons
     if (kind == QLatin1String("movie")) {
         const QVariantMap movie = m_api->movieById(id);
         details.insert(QStringLiteral("artwork"), movie.value(posterKey).toString());
+        if (!movie.isEmpty())
+            details.insert(QStringLiteral("groupTitle"), movie.value(QStringLiteral("groupTitle")).toString());
         if (title.isEmpty())
             details.insert(QStringLiteral("title"), movie.value(QStringLiteral("title")).toString());
         return details;
@@ -166,8 +168,12 @@ QVariantMap ResumeTracker::describe(const QString &kind, const QString &id, cons
     const QVariantMap episode = m_api->episodeById(id);
     const QString seriesId = episode.value(QStringLiteral("seriesId")).toString();
     QString artwork = episode.value(posterKey).toString();
-    if (artwork.isEmpty() && !seriesId.isEmpty())
-        artwork = m_api->seriesById(seriesId).value(posterKey).toString();
+    const QVariantMap series = seriesId.isEmpty() ? QVariantMap() : m_api->seriesById(seriesId);
+    if (artwork.isEmpty())
+        artwork = series.value(posterKey).toString();
+    // The lock reads an episode by its series' group.
+    if (!series.isEmpty())
+        details.insert(QStringLiteral("groupTitle"), series.value(QStringLiteral("groupTitle")).toString());
     details.insert(QStringLiteral("artwork"), artwork);
     details.insert(QStringLiteral("seriesId"), seriesId);
     details.insert(QStringLiteral("seriesTitle"), episode.value(QStringLiteral("seriesTitle")).toString());

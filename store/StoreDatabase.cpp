@@ -1,5 +1,7 @@
 #include "store/StoreDatabase.h"
 
+#include "platform/PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,10 +40,13 @@ TitleRecord titleFrom(const QSqlQuery &q)
     r.positionSeconds = q.value(6).toDouble();
     r.durationSeconds = q.value(7).toDouble();
     r.updatedAtMs = q.value(8).toLongLong();
+    if (!q.value(9).isNull())
+        r.groupTitle = q.value(9).toString();
     return r;
 }
 
-const char kTitleColumns[] = "kind, id, title, artwork, series_id, series_title, position, duration, updated_at";
+const char kTitleColumns[] =
+    "kind, id, title, artwork, series_id, series_title, position, duration, updated_at, group_title";
 
 } // namespace
 
@@ -68,6 +73,8 @@ QVariantMap TitleRecord::toVariantMap() const
                        {QStringLiteral("positionSeconds"), positionSeconds},
                        {QStringLiteral("durationSeconds"), durationSeconds},
                        {QStringLiteral("progress"), fraction},
+                       {QStringLiteral("groupTitle"), groupTitle.value_or(QString())},
+                       {QStringLiteral("groupKnown"), groupTitle.has_value()},
                        {QStringLiteral("updatedAt"), updatedAtMs}};
 }
 
@@ -115,7 +122,8 @@ StoreDatabase::OpenResult StoreDatabase::open(const QString &filePath, const QDa
     m_writeFailureLogged = false;
 
     const QFileInfo info(filePath);
-    if (!QDir().mkpath(info.absolutePath())) {
+    // The folder and the files are the user's alone, also when an older client left them readable.
+    if (!platform::makeFolderPrivate(QFile::encodeName(info.absolutePath()).toStdString())) {
         qCWarning(lcStore) << "personal data folder cannot be created; nothing will be remembered";
         return OpenResult::Unavailable;
     }
@@ -139,10 +147,12 @@ StoreDatabase::OpenResult StoreDatabase::open(const QString &filePath, const QDa
         check.finish();
         if (readable) {
             m_open = true;
+            tightenFiles();
             if (!configure() || !migrate()) {
                 close();
                 return OpenResult::Unavailable;
             }
+            tightenFiles(); // the journal files a fresh file has only just made
             return recreated ? OpenResult::Recreated : OpenResult::Opened;
         }
         dropConnection();
@@ -157,6 +167,15 @@ StoreDatabase::OpenResult StoreDatabase::open(const QString &filePath, const QDa
         recreated = true;
     }
     return OpenResult::Unavailable;
+}
+
+void StoreDatabase::tightenFiles()
+{
+    for (const char *suffix : {"", "-wal", "-shm"}) {
+        const QByteArray path = QFile::encodeName(m_path + QLatin1String(suffix));
+        if (QFileInfo::exists(QFile::decodeName(path)))
+            platform::makeFilePrivate(path.toStdString());
+    }
 }
 
 bool StoreDatabase::moveAside(const QDateTime &now)
@@ -176,6 +195,7 @@ bool StoreDatabase::moveAside(const QDateTime &now)
             QFile::remove(side);
     }
     m_movedAside = target;
+    platform::makeFilePrivate(QFile::encodeName(target).toStdString());
     return true;
 }
 
@@ -193,6 +213,8 @@ bool StoreDatabase::configure()
     QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
     if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next()) {
         qCWarning(lcStore) << "personal data journal cannot be set:" << q.lastError().text();
+        if (q.lastError().nativeErrorCode() == QLatin1String("13")) // SQLITE_FULL: told like a refused save
+            ++m_writeFailures;
         return false;
     }
     // A lost last second of positions after a power cut is acceptable; a stall on every save is not.
@@ -267,6 +289,11 @@ bool StoreDatabase::migrate()
             ok = exec(QStringLiteral("CREATE TABLE favourites (channel_id TEXT PRIMARY KEY, title TEXT NOT NULL, "
                                      "group_title TEXT NOT NULL, logo_url TEXT NOT NULL, added_at INTEGER NOT NULL)"));
             break;
+        case 3:
+            // NULL: a title remembered before groups were kept, which the parental lock treats as
+            // locked until the title's record is seen again.
+            ok = exec(QStringLiteral("ALTER TABLE titles ADD COLUMN group_title TEXT"));
+            break;
         }
         ok = ok && exec(QStringLiteral("PRAGMA user_version = %1").arg(version + 1)); // a number, never input
         if (!ok || !db.commit()) {
@@ -280,6 +307,7 @@ bool StoreDatabase::migrate()
 
 void StoreDatabase::noteWriteFailure(const QString &what, const QString &error)
 {
+    ++m_writeFailures;
     // A full disk or a read-only file fails every save the same way: say it once per open file.
     if (m_writeFailureLogged)
         return;
@@ -297,12 +325,14 @@ bool StoreDatabase::saveProgress(const TitleRecord &r, qint64 nowMs)
     // The watched flag, once set, survives a later re-watch; blank descriptions keep the stored ones.
     q.prepare(QStringLiteral(
         "INSERT INTO titles (kind, id, title, artwork, series_id, series_title, position, duration, progress, "
-        "watched, updated_at) VALUES (:kind, :id, COALESCE(:title, ''), COALESCE(:artwork, ''), "
-        "COALESCE(:sid, ''), COALESCE(:stitle, ''), :pos, :dur, :progress, :watched, :now) ON CONFLICT (kind, id) DO UPDATE SET "
+        "watched, updated_at, group_title) VALUES (:kind, :id, COALESCE(:title, ''), COALESCE(:artwork, ''), "
+        "COALESCE(:sid, ''), COALESCE(:stitle, ''), :pos, :dur, :progress, :watched, :now, "
+        "CASE WHEN :hasGroup THEN COALESCE(:grp, '') END) ON CONFLICT (kind, id) DO UPDATE SET "
         "title = CASE WHEN excluded.title <> '' THEN excluded.title ELSE title END, "
         "artwork = CASE WHEN excluded.artwork <> '' THEN excluded.artwork ELSE artwork END, "
         "series_id = CASE WHEN excluded.series_id <> '' THEN excluded.series_id ELSE series_id END, "
         "series_title = CASE WHEN excluded.series_title <> '' THEN excluded.series_title ELSE series_title END, "
+        "group_title = CASE WHEN excluded.group_title IS NOT NULL THEN excluded.group_title ELSE group_title END, "
         "position = excluded.position, duration = excluded.duration, progress = excluded.progress, "
         "watched = MAX(watched, excluded.watched), updated_at = excluded.updated_at"));
     q.bindValue(QStringLiteral(":kind"), r.kind);
@@ -316,6 +346,8 @@ bool StoreDatabase::saveProgress(const TitleRecord &r, qint64 nowMs)
     q.bindValue(QStringLiteral(":progress"), int(*progress));
     q.bindValue(QStringLiteral(":watched"), watched ? 1 : 0);
     q.bindValue(QStringLiteral(":now"), nowMs);
+    q.bindValue(QStringLiteral(":hasGroup"), r.groupTitle.has_value() ? 1 : 0);
+    q.bindValue(QStringLiteral(":grp"), r.groupTitle.value_or(QString()));
     if (q.exec())
         return true;
     noteWriteFailure(QStringLiteral("position"), q.lastError().text());
@@ -379,6 +411,21 @@ bool StoreDatabase::isWatched(const QString &kind, const QString &id)
     q.addBindValue(kind);
     q.addBindValue(id);
     return q.exec() && q.next() && q.value(0).toInt() == 1;
+}
+
+QStringList StoreDatabase::watchedTitleKeys()
+{
+    QStringList out;
+    if (!m_open)
+        return out;
+    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT kind, id FROM titles WHERE watched = 1"));
+    if (!q.exec())
+        return out;
+    while (q.next())
+        out.append(q.value(0).toString() + QLatin1Char('/') + q.value(1).toString());
+    return out;
 }
 
 QList<TitleRecord> StoreDatabase::continueWatching(int limit)

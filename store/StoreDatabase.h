@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <optional>
@@ -40,11 +41,14 @@ struct TitleRecord
     QString artwork;
     QString seriesId;    // episodes: the series, so a card can open it
     QString seriesTitle; // episodes
+    // The catalogue group (a series' group for its episodes), which the parental lock reads.
+    // Unset when not known: titles remembered before groups were kept, or saved without a record.
+    std::optional<QString> groupTitle;
     double positionSeconds = 0.0;
     double durationSeconds = 0.0;
     qint64 updatedAtMs = 0;
 
-    QVariantMap toVariantMap() const; // with "progress" (0..1) for the card's bar
+    QVariantMap toVariantMap() const; // with "progress" (0..1) for the card's bar and "groupKnown"
 };
 
 struct FavouriteChannel
@@ -61,7 +65,7 @@ struct FavouriteChannel
 class StoreDatabase
 {
 public:
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
 
     enum class OpenResult {
         Opened,      // an existing or a new file, at the current schema
@@ -83,6 +87,8 @@ public:
     // Where the unreadable file went, after OpenResult::Recreated.
     QString movedAsidePath() const { return m_movedAside; }
     int schemaVersion();
+    // Writes refused so far (a full disk, a read-only file); the caller tells the user.
+    int writeFailures() const { return m_writeFailures; }
 
     // ---- titles ------------------------------------------------------------------------------
     // Stores the position under the rule above; false when the write failed or was not judged.
@@ -91,6 +97,8 @@ public:
     bool forgetProgress(const QString &kind, const QString &id);
     std::optional<TitleRecord> title(const QString &kind, const QString &id);
     bool isWatched(const QString &kind, const QString &id);
+    // Every title marked watched, as "kind/id" keys (the GUI side marks episodes with them).
+    QStringList watchedTitleKeys();
     // Resumable titles, most recent first.
     QList<TitleRecord> continueWatching(int limit = kContinueWatchingLimit);
     // Every resumable title (the GUI side keeps them to answer "where was I" at once).
@@ -115,6 +123,7 @@ private:
     bool exec(const QString &sql);
     void noteWriteFailure(const QString &what, const QString &error);
     bool moveAside(const QDateTime &now);
+    void tightenFiles();
     void dropConnection();
 
     QString m_connectionName;
@@ -122,6 +131,7 @@ private:
     QString m_movedAside;
     bool m_open = false;
     bool m_writeFailureLogged = false;
+    int m_writeFailures = 0;
 };
 
 } // namespace corvale::store

@@ -178,7 +178,8 @@ public:
         if (state.status != before.status)
             changed.insert(QStringLiteral("PlaybackStatus"), statusText(state.status));
         if (state.trackKey != before.trackKey || state.title != before.title || state.artUrl != before.artUrl ||
-            state.lengthUs != before.lengthUs)
+            state.lengthUs != before.lengthUs || state.album != before.album || state.artist != before.artist ||
+            state.trackNumber != before.trackNumber)
             changed.insert(QStringLiteral("Metadata"), metadata());
         if (state.volume != before.volume)
             changed.insert(QStringLiteral("Volume"), state.volume);
@@ -214,6 +215,12 @@ public:
             map.insert(QStringLiteral("mpris:artUrl"), QString::fromStdString(m_state.artUrl));
         if (m_state.lengthUs > 0)
             map.insert(QStringLiteral("mpris:length"), qlonglong(m_state.lengthUs));
+        if (!m_state.album.empty())
+            map.insert(QStringLiteral("xesam:album"), QString::fromStdString(m_state.album));
+        if (!m_state.artist.empty())
+            map.insert(QStringLiteral("xesam:artist"), QStringList{QString::fromStdString(m_state.artist)});
+        if (m_state.trackNumber > 0)
+            map.insert(QStringLiteral("xesam:trackNumber"), m_state.trackNumber);
         return map;
     }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import qml
 
 // The frame of the account screens: a scrolling column with the title (and a
@@ -16,6 +17,8 @@ Flickable {
     default property alias content: column.data
 
     signal backRequested()
+
+    ScrollBar.vertical: AccountScrollBar { flickable: screen }
 
     contentWidth: width
     contentHeight: column.y + column.height + (compact ? 24 : 28)

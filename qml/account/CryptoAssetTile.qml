@@ -3,7 +3,8 @@ import qml
 
 // A crypto asset in the payment modal: its badge in a white circle (our own
 // drawing, or the symbol in text when there is none or it does not load),
-// its name and symbol. The selected tile takes the asset's colours.
+// its name and symbol. The selected tile takes the asset's colours. It grows
+// to its name (up to maximumWidth, where a longer name wraps), so no name is cut.
 Rectangle {
     id: tile
 
@@ -15,13 +16,18 @@ Rectangle {
     property bool selected: false
     property color textPrimary: Theme.textPrimary
     property color textMuted: Theme.textMuted
+    // The widest the tile may grow (the row it sits in).
+    property real maximumWidth: 10000
 
     signal activated()
 
+    // Padding, badge and spacing around the texts.
+    readonly property real textRoom: width - 14 - 44 - 12 - 14
+
     readonly property bool logoShown: logoImage.status === Image.Ready
 
-    width: 168
-    height: 74
+    width: Math.min(maximumWidth, Math.max(168, 14 + 44 + 12 + Math.max(titleText.implicitWidth, symbolText.implicitWidth) + 14))
+    height: Math.max(74, textColumn.implicitHeight + 28)
     radius: 20
     color: selected ? selectedFill : "#0c1119"
     border.width: 1
@@ -83,27 +89,30 @@ Rectangle {
         }
 
         Column {
+            id: textColumn
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
 
             Text {
                 textFormat: Text.PlainText
+                id: titleText
                 objectName: "assetTitle"
-                width: 84
+                width: Math.min(implicitWidth, tile.textRoom)
                 text: tile.title
                 color: tile.textPrimary
                 font.pixelSize: 15
                 font.bold: true
-                elide: Text.ElideRight
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             }
             Text {
                 textFormat: Text.PlainText
+                id: symbolText
                 objectName: "assetSymbol"
-                width: 84
+                width: Math.min(implicitWidth, tile.textRoom)
                 text: tile.symbol
                 color: tile.textMuted
                 font.pixelSize: 12
-                elide: Text.ElideRight
+                wrapMode: Text.WrapAnywhere
             }
         }
     }

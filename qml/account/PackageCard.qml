@@ -3,7 +3,8 @@ import qml
 
 // One package on the "packages" screen: duration title, price, three feature
 // lines and "Paketi Seç". The recommended package is outlined and its bullets
-// are red.
+// are red. Nothing is cut: the title and price wrap, and the card says how
+// tall it needs to be (neededHeight) so the page can make the row that tall.
 GlassCard {
     id: card
 
@@ -15,7 +16,9 @@ GlassCard {
 
     signal chosen()
 
-    height: 392
+    readonly property real neededHeight: 24 + body.implicitHeight + 14 + footer.implicitHeight + 24
+
+    height: Math.max(392, neededHeight)
     color: recommended ? "#0b1019" : Theme.playerCard
     border.color: recommended ? "#44ff4b56" : "#18ffffff"
 
@@ -37,7 +40,10 @@ GlassCard {
     }
 
     Column {
-        anchors.fill: parent
+        id: body
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
         anchors.margins: 24
         spacing: 14
 
@@ -52,14 +58,15 @@ GlassCard {
             font.family: Theme.displayFont
             font.pixelSize: 34
             font.bold: true
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         }
 
-        Row {
+        // The price with "tek ödeme" on its baseline, or under it where the two do not fit a line.
+        Item {
+            id: priceLine
+            readonly property bool together: priceText.implicitWidth + 8 + onceText.implicitWidth <= width
             width: parent.width
-            spacing: 8
+            height: together ? priceText.height : priceText.height + 4 + onceText.height
 
             Text {
                 textFormat: Text.PlainText
@@ -67,19 +74,20 @@ GlassCard {
                 objectName: "packagePrice"
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text + " tek ödeme"
-                width: Math.min(implicitWidth, parent.width - onceText.implicitWidth - parent.spacing)
+                width: Math.min(implicitWidth, parent.width)
                 text: card.price
                 color: card.textPrimary
                 font.family: Theme.displayFont
                 font.pixelSize: 32
                 font.bold: true
-                elide: Text.ElideRight
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             }
             Text {
                 textFormat: Text.PlainText
                 id: onceText
-                // On the price's baseline.
-                y: priceText.baselineOffset - baselineOffset
+                objectName: "packageOnce"
+                x: priceLine.together ? priceText.width + 8 : 0
+                y: priceLine.together ? priceText.baselineOffset - baselineOffset : priceText.height + 4
                 text: "tek ödeme"
                 color: "#95a0b3"
                 font.pixelSize: 13
@@ -131,6 +139,7 @@ GlassCard {
     }
 
     Column {
+        id: footer
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

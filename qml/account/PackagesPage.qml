@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import qml
 import "../logic/Metrics.js" as Metrics
 import "../logic/Packages.js" as Packages
@@ -26,10 +27,22 @@ Item {
                                       ? Metrics.gridCardWidth(cardRow.width, 280, 2, cardSpacing)
                                       : Math.floor((cardRow.width - 3 * cardSpacing) / 4)
 
+    // Every card as tall as the tallest (a long title or price wraps, and the row stays even).
+    readonly property real cardHeight: {
+        var tallest = 392;
+        for (var i = 0; i < cardRepeater.count; ++i) {
+            var packageCard = cardRepeater.itemAt(i) as PackageCard;
+            if (packageCard)
+                tallest = Math.max(tallest, packageCard.neededHeight);
+        }
+        return tallest;
+    }
+
     Flickable {
         id: scroller
         objectName: "packagesScroller"
         anchors.fill: parent
+        ScrollBar.vertical: AccountScrollBar { flickable: scroller }
         contentWidth: width
         contentHeight: column.y + column.height + (page.compact ? 24 : 28)
         clip: true
@@ -55,6 +68,7 @@ Item {
                 spacing: page.cardSpacing
 
                 Repeater {
+                    id: cardRepeater
                     model: page.packages
 
                     PackageCard {
@@ -62,6 +76,7 @@ Item {
                         required property var modelData
                         objectName: "packageCard"
                         width: page.cardWidth
+                        height: page.cardHeight
                         title: Packages.displayTitle(packageCard.modelData)
                         price: Packages.displayPrice(packageCard.modelData)
                         features: Packages.featureList(packageCard.modelData)

@@ -2,6 +2,7 @@ import QtQuick
 import qml
 
 // A payment method in the payment modal: its name and how it is confirmed.
+// Both wrap whole; the tile grows with them.
 GlassCard {
     id: tile
 
@@ -13,7 +14,7 @@ GlassCard {
 
     signal activated()
 
-    height: 108
+    height: Math.max(108, column.implicitHeight + 36)
     color: selected ? "#1be50914" : Theme.panelSoft
     border.color: selected ? "#b91c1c" : Theme.rowBorder
 
@@ -29,7 +30,10 @@ GlassCard {
     FocusRing {}
 
     Column {
-        anchors.fill: parent
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
         anchors.margins: 18
         spacing: 8
 
@@ -42,7 +46,7 @@ GlassCard {
             font.family: Theme.displayFont
             font.pixelSize: 20
             font.bold: true
-            elide: Text.ElideRight
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         }
         Text {
             textFormat: Text.PlainText
@@ -51,9 +55,7 @@ GlassCard {
             text: tile.details
             color: tile.textMuted
             font.pixelSize: 13
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         }
     }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import qml
 import "../logic/Items.js" as Items
 import "../logic/Metrics.js" as Metrics
@@ -7,7 +8,8 @@ import "../logic/Packages.js" as Packages
 // The payment modal over the "packages" screen: the methods, the chosen
 // method's instructions (crypto with its asset tiles), copy buttons and
 // "Ödeme Bildir". A plain view: the window works out the methods, the
-// selection and the rows, and acts on the intents.
+// selection and the rows, and acts on the intents. The header and "Ödeme
+// Bildir" stay in view; what lies between scrolls, with a bar that shows it.
 Rectangle {
     id: root
 
@@ -70,48 +72,58 @@ Rectangle {
         objectName: "paymentModalCard"
         anchors.centerIn: parent
         width: root.panelWidth
-        // As tall as its content; a short window scrolls it.
-        height: Math.min(content.implicitHeight + 44, root.height - 32)
+        // As tall as its content; a short window scrolls the middle part.
+        height: Math.min(header.height + content.implicitHeight + footer.height + 2 * 22 + 2 * 18, root.height - 32)
         radius: Theme.cardRadius
         color: "#0b0f17"
         border.width: 1
         border.color: Theme.borderSoft
         clip: true
 
+        Item {
+            id: header
+            x: 22
+            y: 22
+            width: parent.width - 44
+            height: 44
+
+            Text {
+                textFormat: Text.PlainText
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Ödeme Yöntemi"
+                color: "#d8ffffff"
+                font.pixelSize: 12
+                font.bold: true
+            }
+            ModalCloseButton {
+                objectName: "paymentModalClose"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                onClicked: root.closeRequested()
+            }
+        }
+
         Flickable {
             id: scroller
             objectName: "paymentModalScroller"
-            anchors.fill: parent
-            anchors.margins: 22
+            x: 22
+            width: parent.width - 44
+            anchors.top: header.bottom
+            anchors.topMargin: 18
+            anchors.bottom: footer.top
+            anchors.bottomMargin: 18
             contentWidth: width
             contentHeight: content.implicitHeight
             boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            ScrollBar.vertical: AccountScrollBar { objectName: "paymentModalScrollBar"; flickable: scroller }
 
             Column {
                 id: content
-                width: scroller.width
+                // Room for the scroll bar at the right.
+                width: scroller.width - 14
                 spacing: 18
-
-                Item {
-                    width: parent.width
-                    height: 44
-
-                    Text {
-                        textFormat: Text.PlainText
-                        anchors.left: parent.left
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: "Ödeme Yöntemi"
-                        color: "#d8ffffff"
-                        font.pixelSize: 12
-                        font.bold: true
-                    }
-                    ModalCloseButton {
-                        objectName: "paymentModalClose"
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        onClicked: root.closeRequested()
-                    }
-                }
 
                 Text {
                     textFormat: Text.PlainText
@@ -192,6 +204,7 @@ Rectangle {
                                     required property var modelData
                                     readonly property string assetId: Packages.assetId(assetTile.modelData)
                                     objectName: "cryptoAssetTile"
+                                    maximumWidth: details.width
                                     title: Packages.assetTitle(assetTile.modelData)
                                     symbol: Packages.assetSymbol(assetTile.modelData)
                                     logo: Packages.assetLogo(assetTile.modelData)
@@ -224,14 +237,33 @@ Rectangle {
                     }
                 }
 
-                AppButton {
-                    objectName: "reportPaymentButton"
-                    width: parent.width
-                    enabled: root.canReport
-                    text: "Ödeme Bildir"
-                    onClicked: root.reportRequested()
-                }
             }
+        }
+
+        // More below: the lower edge of the scrolling part fades out.
+        Rectangle {
+            objectName: "paymentModalMoreBelow"
+            x: scroller.x
+            width: scroller.width - 14
+            height: 28
+            anchors.bottom: scroller.bottom
+            visible: scroller.contentY + scroller.height < scroller.contentHeight - 1
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: "#000b0f17" }
+                GradientStop { position: 1.0; color: "#0b0f17" }
+            }
+        }
+
+        AppButton {
+            id: footer
+            objectName: "reportPaymentButton"
+            x: 22
+            width: parent.width - 44
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 22
+            enabled: root.canReport
+            text: "Ödeme Bildir"
+            onClicked: root.reportRequested()
         }
     }
 }

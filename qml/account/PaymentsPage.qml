@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import qml
 import "../logic/Metrics.js" as Metrics
 import "../logic/Packages.js" as Packages
@@ -25,6 +26,7 @@ Item {
         id: scroller
         objectName: "paymentsScroller"
         anchors.fill: parent
+        ScrollBar.vertical: AccountScrollBar { flickable: scroller }
         contentWidth: width
         contentHeight: column.y + column.height + (page.compact ? 24 : 28)
         clip: true
@@ -65,6 +67,8 @@ Item {
                     title: requestRow.texts.title
                     status: requestRow.texts.status
                     createdAt: requestRow.texts.createdAt
+                    kind: requestRow.texts.kind
+                    note: requestRow.texts.note
                     textPrimary: page.textPrimary
                     textMuted: page.textMuted
                 }

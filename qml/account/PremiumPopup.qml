@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Window
 import qml
 
@@ -48,92 +49,114 @@ Rectangle {
     }
 
     Rectangle {
+        id: card
         objectName: "premiumCard"
         anchors.centerIn: parent
         width: root.panelWidth
-        height: content.implicitHeight + 40
+        // As tall as its content; in a short window the texts scroll and the buttons stay.
+        height: Math.min(content.implicitHeight + 16 + actions.height + 40, root.height - 32)
         radius: Theme.cardRadius
         color: "#0b0f17"
         border.width: 1
         border.color: Theme.borderSoft
+        clip: true
 
-        Column {
-            id: content
+        Flickable {
+            id: scroller
+            objectName: "premiumScroller"
             x: 22
             y: 20
             width: parent.width - 44
-            spacing: 16
+            anchors.bottom: actions.top
+            anchors.bottomMargin: 16
+            contentWidth: width
+            contentHeight: content.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            ScrollBar.vertical: AccountScrollBar { flickable: scroller }
 
-            Rectangle {
-                width: 112
-                height: 34
-                radius: 17
-                color: "#33e50914"
+            Column {
+                id: content
+                width: scroller.width
+                spacing: 16
 
+                Rectangle {
+                    width: 112
+                    height: 34
+                    radius: 17
+                    color: "#33e50914"
+
+                    Text {
+                        textFormat: Text.PlainText
+                        anchors.centerIn: parent
+                        text: "Premium Erişim"
+                        color: "#ffd7da"
+                        font.pixelSize: 12
+                        font.bold: true
+                    }
+                }
                 Text {
                     textFormat: Text.PlainText
-                    anchors.centerIn: parent
-                    text: "Premium Erişim"
-                    color: "#ffd7da"
-                    font.pixelSize: 12
+                    objectName: "premiumTitle"
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                    width: parent.width
+                    text: "Tüm içeriklere erişmek için aktif bir paket satın alın"
+                    color: root.textPrimary
+                    font.family: Theme.displayFont
+                    font.pixelSize: 34
                     font.bold: true
+                    wrapMode: Text.Wrap
+                }
+                Text {
+                    textFormat: Text.PlainText
+                    width: parent.width
+                    text: "Giriş başarılı. Paketiniz aktif olunca katalogların tamamı açılacak."
+                    color: root.textMuted
+                    font.pixelSize: 15
+                    wrapMode: Text.Wrap
                 }
             }
-            Text {
-                textFormat: Text.PlainText
-                objectName: "premiumTitle"
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-                width: parent.width
-                text: "Tüm içeriklere erişmek için aktif bir paket satın alın"
-                color: root.textPrimary
-                font.family: Theme.displayFont
-                font.pixelSize: 34
-                font.bold: true
-                wrapMode: Text.Wrap
-            }
-            Text {
-                textFormat: Text.PlainText
-                width: parent.width
-                text: "Giriş başarılı. Paketiniz aktif olunca katalogların tamamı açılacak."
-                color: root.textMuted
-                font.pixelSize: 15
-                wrapMode: Text.Wrap
-            }
-            // Narrow padding keeps the three in one row; they still grow to
-            // their labels where the font is wider than planned, and wrap in
-            // a narrow window.
-            Flow {
-                width: parent.width
-                spacing: 12
+        }
 
-                AppButton {
-                    objectName: "premiumTrialButton"
-                    width: Math.max(190, implicitWidth)
-                    leftPadding: 10
-                    rightPadding: 10
-                    text: "Test Yapmak İstiyorum"
-                    onClicked: root.trialRequested()
-                }
-                AppButton {
-                    objectName: "premiumContactButton"
-                    width: Math.max(220, implicitWidth)
-                    leftPadding: 10
-                    rightPadding: 10
-                    secondary: true
-                    text: "WhatsApp ile İletişime Geç"
-                    onClicked: root.contactRequested()
-                }
-                AppButton {
-                    id: packagesButton
-                    objectName: "premiumPackagesButton"
-                    width: Math.max(170, implicitWidth)
-                    leftPadding: 10
-                    rightPadding: 10
-                    secondary: true
-                    text: "Paket Satın Al"
-                    onClicked: root.packagesRequested()
-                }
+        // Narrow padding keeps the three in one row; they still grow to
+        // their labels where the font is wider than planned, and wrap in
+        // a narrow window.
+        Flow {
+            id: actions
+            objectName: "premiumActions"
+            x: 22
+            width: parent.width - 44
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 20
+            spacing: 12
+
+            AppButton {
+                objectName: "premiumTrialButton"
+                width: Math.max(190, implicitWidth)
+                leftPadding: 10
+                rightPadding: 10
+                text: "Test Yapmak İstiyorum"
+                onClicked: root.trialRequested()
+            }
+            AppButton {
+                objectName: "premiumContactButton"
+                width: Math.max(220, implicitWidth)
+                leftPadding: 10
+                rightPadding: 10
+                secondary: true
+                text: "WhatsApp ile İletişime Geç"
+                onClicked: root.contactRequested()
+            }
+            AppButton {
+                id: packagesButton
+                objectName: "premiumPackagesButton"
+                width: Math.max(170, implicitWidth)
+                leftPadding: 10
+                rightPadding: 10
+                secondary: true
+                text: "Paket Satın Al"
+                onClicked: root.packagesRequested()
             }
         }
     }

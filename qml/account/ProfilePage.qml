@@ -2,17 +2,29 @@ import QtQuick
 import qml
 import "../logic/Metrics.js" as Metrics
 
-// The "profile" screen: four cards leading to the account areas.
+// The "profile" screen: where the account stands (package, state, end, the code with reveal
+// and copy), then four cards leading to the account areas.
 AccountScreen {
     id: page
 
     property int cardGap: 18
+    // The account's user record.
+    property var user: ({})
 
     signal screenRequested(string screen)
+    signal copyCodeRequested(string code)
 
     readonly property real cardWidth: compact ? columnWidth : Metrics.gridCardWidth(columnWidth, 280, 2, cardGap)
 
     title: "Profil"
+
+    AccountFactsCard {
+        objectName: "accountFactsCard"
+        width: page.columnWidth
+        user: page.user
+        onCopyCodeRequested: function (code) { page.copyCodeRequested(code); }
+        onPackagesRequested: page.screenRequested("packages")
+    }
 
     Flow {
         width: page.columnWidth

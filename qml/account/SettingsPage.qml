@@ -19,27 +19,42 @@ AccountScreen {
     property bool parentalPinSet: false
     property bool parentalUnlocked: false
     property bool parentalBusy: false
+    // A PIN was set but its record is lost: only the access code sets a new one.
+    property bool parentalPinLost: false
+    // The access code instead of the current PIN (a forgotten PIN).
+    property bool pinByCode: false
     // Whether the "clear history" question is being asked.
     property bool confirmingClear: false
 
     signal screenRequested(string screen)
+    signal copyCodeRequested(string code)
     signal clearHistoryRequested()
-    signal pinSetRequested(string newPin, string currentPin)
+    signal pinSetRequested(string newPin, string repeatedPin, string currentPin)
+    signal pinRecoverRequested(string accessCode, string newPin, string repeatedPin)
     signal pinClearRequested(string currentPin)
     signal pinUnlockRequested(string pin)
     signal relockRequested()
 
-    // The PINs typed go no further than the intent; the fields are emptied at once.
+    readonly property bool askingCode: parentalPinSet && (parentalPinLost || pinByCode)
+
+    // The PINs and the code typed go no further than the intent; the fields are emptied at once.
     function takePins() {
-        var pins = { current: currentPinField.text.trim(), fresh: newPinField.text.trim() };
+        var pins = { current: currentPinField.text.trim(), fresh: newPinField.text.trim(),
+                     repeated: repeatPinField.text.trim(), code: codeField.text };
         currentPinField.text = "";
         newPinField.text = "";
+        repeatPinField.text = "";
+        codeField.text = "";
         return pins;
     }
     function submitNewPin() {
         var pins = takePins();
-        if (Personal.pinValid(pins.fresh) && (!parentalPinSet || Personal.pinValid(pins.current)))
-            pinSetRequested(pins.fresh, parentalPinSet ? pins.current : "");
+        if (!Personal.pinValid(pins.fresh) || !Personal.pinValid(pins.repeated))
+            return;
+        if (askingCode)
+            pinRecoverRequested(pins.code, pins.fresh, pins.repeated);
+        else if (!parentalPinSet || Personal.pinValid(pins.current))
+            pinSetRequested(pins.fresh, pins.repeated, parentalPinSet ? pins.current : "");
     }
     function submitClear() {
         var pins = takePins();
@@ -59,6 +74,7 @@ AccountScreen {
     onBackRequested: screenRequested("profile")
     onVisibleChanged: {
         confirmingClear = false;
+        pinByCode = false;
         takePins();
     }
 
@@ -75,29 +91,46 @@ AccountScreen {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: fact.modelData.label + ": " + fact.modelData.value
                 width: page.cardWidth
-                height: 126
+                // Grows where a long value wraps or the code's buttons go under it.
+                height: Math.max(126, factLabel.implicitHeight + factBody.height + 8 + 36)
                 margins: 18
                 spacing: 8
 
                 Text {
+                    id: factLabel
                     textFormat: Text.PlainText
                     width: parent.width
                     text: fact.modelData.label
                     color: Theme.textMuted
                     font.pixelSize: 13
                 }
-                Text {
-                    textFormat: Text.PlainText
-                    objectName: "settingsFactValue"
+                Item {
+                    id: factBody
                     width: parent.width
-                    text: fact.modelData.value
-                    color: Theme.textPrimary
-                    font.family: Theme.displayFont
-                    font.pixelSize: 22
-                    font.bold: true
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
+                    height: fact.modelData.code ? factCode.height : factValue.implicitHeight
+
+                    Text {
+                        id: factValue
+                        textFormat: Text.PlainText
+                        objectName: "settingsFactValue"
+                        visible: !fact.modelData.code
+                        width: parent.width
+                        text: fact.modelData.code ? "" : fact.modelData.value
+                        color: Theme.textPrimary
+                        font.family: Theme.displayFont
+                        font.pixelSize: 22
+                        font.bold: true
+                        wrapMode: Text.Wrap
+                    }
+                    MaskedCodeRow {
+                        id: factCode
+                        objectName: "settingsCode"
+                        visible: fact.modelData.code
+                        width: parent.width
+                        code: fact.modelData.code ? fact.modelData.value : ""
+                        fontSize: 20
+                        onCopyRequested: function (code) { page.copyCodeRequested(code); }
+                    }
                 }
             }
         }
@@ -229,7 +262,7 @@ AccountScreen {
                 textFormat: Text.PlainText
                 objectName: "settingsParentalStatus"
                 width: parent.width
-                text: Personal.parentalStatusText(page.parentalPinSet, page.parentalUnlocked)
+                text: Personal.parentalStatusText(page.parentalPinSet, page.parentalUnlocked, page.parentalPinLost)
                 color: Theme.textMuted
                 font.pixelSize: 13
                 wrapMode: Text.Wrap
@@ -238,9 +271,18 @@ AccountScreen {
                 spacing: 12
 
                 AppField {
+                    id: codeField
+                    objectName: "settingsAccessCode"
+                    visible: page.askingCode
+                    width: 240
+                    placeholderText: "Erişim kodu"
+                    echoMode: TextInput.Password
+                    maximumLength: 24
+                }
+                AppField {
                     id: currentPinField
                     objectName: "settingsCurrentPin"
-                    visible: page.parentalPinSet
+                    visible: page.parentalPinSet && !page.askingCode
                     width: 160
                     placeholderText: "Mevcut PIN"
                     echoMode: TextInput.Password
@@ -258,6 +300,16 @@ AccountScreen {
                     maximumLength: 4
                     validator: RegularExpressionValidator { regularExpression: /[0-9]{0,4}/ }
                 }
+                AppField {
+                    id: repeatPinField
+                    objectName: "settingsRepeatPin"
+                    width: 160
+                    placeholderText: "Yeni PIN (tekrar)"
+                    echoMode: TextInput.Password
+                    inputMethodHints: Qt.ImhDigitsOnly
+                    maximumLength: 4
+                    validator: RegularExpressionValidator { regularExpression: /[0-9]{0,4}/ }
+                }
             }
             Row {
                 spacing: 12
@@ -267,13 +319,24 @@ AccountScreen {
                     leftPadding: 16
                     rightPadding: 16
                     enabled: !page.parentalBusy && Personal.pinValid(newPinField.text)
-                             && (!page.parentalPinSet || Personal.pinValid(currentPinField.text))
+                             && Personal.pinValid(repeatPinField.text)
+                             && (page.askingCode ? codeField.text.trim().length > 0
+                                                 : (!page.parentalPinSet || Personal.pinValid(currentPinField.text)))
                     text: page.parentalPinSet ? "PIN'i değiştir" : "PIN belirle"
                     onClicked: page.submitNewPin()
                 }
                 AppButton {
+                    objectName: "settingsPinByCodeButton"
+                    visible: page.parentalPinSet && !page.parentalPinLost
+                    secondary: true
+                    leftPadding: 16
+                    rightPadding: 16
+                    text: page.pinByCode ? "Mevcut PIN ile" : "PIN'i unuttum"
+                    onClicked: page.pinByCode = !page.pinByCode
+                }
+                AppButton {
                     objectName: "settingsUnlockButton"
-                    visible: page.parentalPinSet && !page.parentalUnlocked
+                    visible: page.parentalPinSet && !page.parentalUnlocked && !page.askingCode
                     enabled: !page.parentalBusy && Personal.pinValid(currentPinField.text)
                     secondary: true
                     leftPadding: 16
@@ -292,7 +355,7 @@ AccountScreen {
                 }
                 AppButton {
                     objectName: "settingsClearPinButton"
-                    visible: page.parentalPinSet
+                    visible: page.parentalPinSet && !page.askingCode
                     enabled: !page.parentalBusy && Personal.pinValid(currentPinField.text)
                     secondary: true
                     leftPadding: 16

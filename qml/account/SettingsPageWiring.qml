@@ -12,10 +12,15 @@ SettingsPage {
     parentalPinSet: store ? store.parentalPinSet : false
     parentalUnlocked: store ? store.parentalUnlocked : false
     parentalBusy: store ? store.parentalBusy : false
+    parentalPinLost: store ? !!store.parentalPinLost : false
 
-    onPinSetRequested: function (newPin, currentPin) {
+    onPinSetRequested: function (newPin, repeatedPin, currentPin) {
         if (page.store)
-            page.store.setParentalPin(newPin, currentPin);
+            page.store.setParentalPin(newPin, repeatedPin, currentPin);
+    }
+    onPinRecoverRequested: function (accessCode, newPin, repeatedPin) {
+        if (page.store)
+            page.store.resetParentalPinWithCode(accessCode, newPin, repeatedPin);
     }
     onPinClearRequested: function (currentPin) {
         if (page.store)

@@ -1,6 +1,7 @@
 import QtQuick
 import qml
 import "../logic/Items.js" as Items
+import "../logic/Player.js" as Player
 
 // The live player's chrome: a pointer area over the whole video, the state
 // pill and message strip, the control bar (audio, mute, volume, percentage,
@@ -20,8 +21,11 @@ Item {
     readonly property alias controlBar: controlBar
     readonly property alias audioMenu: audioMenu
     readonly property alias status: status
+    readonly property alias pictureList: pictureList
+    readonly property alias pictureNotice: pictureNotice
     // The parts that are drawn; the overlay window is shaped to them.
-    readonly property var visibleParts: [controlBar, audioMenu, status.pill, status.strip]
+    readonly property var visibleParts: [controlBar, audioMenu, status.pill, status.strip, pictureList.panel,
+                                         pictureNotice]
 
     MouseArea {
         objectName: "chromePointerArea"
@@ -35,6 +39,7 @@ Item {
         onPressed: chrome.shell.showControls()
         onClicked: {
             chrome.shell.audioMenuOpen = false;
+            chrome.shell.pictureListOpen = false;
             chrome.shell.showControls();
         }
         onDoubleClicked: {
@@ -142,6 +147,32 @@ Item {
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
             spacing: 12
+
+            PlayerRoundButton {
+                id: pictureButton
+                objectName: "pictureButton"
+                iconName: "picture"
+                enabled: chrome.controlsEnabled
+                activeLook: chrome.shell !== null && chrome.shell.pictureListOpen
+                Accessible.name: "Görüntü: " + Player.pictureModeTitle(chrome.shell ? chrome.shell.pictureMode : "")
+                onClicked: {
+                    chrome.shell.pictureListOpen = !chrome.shell.pictureListOpen;
+                    chrome.shell.showControls();
+                }
+
+                TrackListPopup {
+                    id: pictureList
+                    objectName: "pictureList"
+                    entryPrefix: "pictureEntry_"
+                    entries: Player.pictureModeEntries()
+                    selectedId: chrome.shell ? chrome.shell.pictureMode : ""
+                    bottomY: -(controlBar.height - pictureButton.height) / 2 - 10
+                    minimumX: 14 - (controlBar.x + pictureButton.parent.x + pictureButton.x)
+                    visible: chrome.shell !== null && chrome.shell.pictureListOpen
+                    onClosed: chrome.shell.pictureListOpen = false
+                    onChosen: (trackId) => chrome.shell.choosePictureMode(trackId)
+                }
+            }
 
             PlayerRoundButton {
                 objectName: "favouriteButton"
@@ -256,6 +287,33 @@ Item {
                     }
                 }
             }
+        }
+    }
+
+    // The picture mode's name, briefly, when it changes.
+    Rectangle {
+        id: pictureNotice
+        objectName: "pictureNotice"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        anchors.topMargin: chrome.fullscreen ? 22 : 16
+        width: pictureNoticeText.implicitWidth + 36
+        height: 44
+        radius: 22
+        color: "#e0121720"
+        border.width: 1
+        border.color: Theme.chromeBorder
+        visible: chrome.shell !== null && chrome.shell.pictureNoticeShown
+
+        Text {
+            id: pictureNoticeText
+            objectName: "pictureNoticeText"
+            anchors.centerIn: parent
+            textFormat: Text.PlainText
+            text: Player.pictureModeNotice(chrome.shell ? chrome.shell.pictureMode : "")
+            color: Theme.textBright
+            font.pixelSize: 15
+            font.bold: true
         }
     }
 }

@@ -448,6 +448,11 @@ Item {
                         Component.onCompleted: maybeLoadMore()
 
                         Keys.onPressed: function (event) {
+                            if (event.key === Qt.Key_A && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))) {
+                                event.accepted = true;
+                                playerShell.cyclePictureMode();
+                                return;
+                            }
                             var step = 0;
                             if (event.key === Qt.Key_Up || event.key === Qt.Key_PageUp)
                                 step = -1;

@@ -30,19 +30,28 @@ function limitOf(limit) {
     return isFinite(n) && n > 0 ? n : previewLimit;
 }
 
+// Rows a preview visits at most, per card. A visit reads a record out of the
+// model (tens of microseconds): a catalogue with few playable or accepted
+// records (everything locked, no Turkish channel) must not be walked whole
+// each time home shows.
+var previewVisitsPerCard = 32;
+
 // Up to `limit` records of `list` (an array or a list model), chosen at
 // random among those `accept` keeps: the playable ones first, then the rest,
 // each part in random order. The list is visited in a random order and the
 // visit stops once `limit` playable records are found, so a preview of a huge
 // catalogue costs about `limit` visits, not one per record; the result is
-// the same as shuffling both parts whole and cutting.
+// the same as shuffling both parts whole and cutting. Where playable records
+// are scarce the visit ends after previewVisitsPerCard visits per card, with
+// what it found by then.
 function pickPreview(list, limit, random, accept, playable) {
     var n = limitOf(limit);
     var count = LiveFilters.listCount(list);
+    var visits = Math.min(count, n * previewVisitsPerCard);
     var order = [];
     var first = [];
     var rest = [];
-    for (var r = 0; r < count && first.length < n; ++r) {
+    for (var r = 0; r < visits && first.length < n; ++r) {
         // Lazily drawn random permutation of the rows.
         var j = r + Math.floor(random() * (count - r));
         var row = order[j] === undefined ? j : order[j];
@@ -52,7 +61,7 @@ function pickPreview(list, limit, random, accept, playable) {
             continue;
         if (playable(item))
             first.push(item);
-        else
+        else if (rest.length < n)
             rest.push(item);
     }
     return first.concat(rest).slice(0, n);

@@ -297,10 +297,77 @@ function paymentRequestArguments(pkg, method, asset) {
 
 // ---- payment list ---------------------------------------------------------------------
 
-// The texts of one payment report, as the service wrote them.
+// A payment report's state: "approved", "rejected", "expired" or "pending", from the service's
+// state code when it sends one, else from the words of its status text.
+var statusLabels = { approved: "Onaylandı", rejected: "Reddedildi", expired: "Süresi doldu", pending: "Onay bekliyor" };
+var statusNotes = {
+    approved: "Ödemeniz onaylandı, paketiniz aktif.",
+    rejected: "Ödemeniz onaylanmadı. Ayrıntılar için destek ekibiyle iletişime geçin.",
+    expired: "Bu bildirimin süresi doldu. Ödeme yaptıysanız destek ekibiyle iletişime geçin ya da yeni bir bildirim oluşturun.",
+    pending: "Ödemeniz destek ekibinin onayını bekliyor."
+};
+function paymentStatusKind(request) {
+    var code = Items.fieldText(request, "statusCode").toLowerCase();
+    if (Object.prototype.hasOwnProperty.call(statusLabels, code))
+        return code;
+    var text = Items.fieldText(request, "status").toLowerCase();
+    if (/onaylandı|onaylandi|approved|aktif edildi/.test(text))
+        return "approved";
+    if (/reddedildi|red edildi|rejected|declined|onaylanmadı/.test(text))
+        return "rejected";
+    if (/süresi doldu|suresi doldu|zaman aşımı|expired/.test(text))
+        return "expired";
+    return "pending";
+}
+
+// The texts of one payment report: package and date as the service wrote them, its status text
+// (ours only when it sent none), the state and a line saying what the state means.
 function paymentRequestTexts(request) {
-    return { title: Items.fieldText(request, "packageTitle"), status: Items.fieldText(request, "status"),
-             createdAt: Items.fieldText(request, "createdAt") };
+    var kind = paymentStatusKind(request);
+    var status = Items.fieldText(request, "status");
+    return { title: Items.fieldText(request, "packageTitle"), status: status.length > 0 ? status : statusLabels[kind],
+             createdAt: Items.fieldText(request, "createdAt"), kind: kind, note: statusNotes[kind] };
+}
+
+// ---- the account's subscription as it changes ------------------------------------------------
+
+// What of the account's subscription the window follows; `loaded` is false until an account
+// record has come.
+function subscriptionSnapshot(user) {
+    var pack = Items.fieldValue(user, "activePackage", null);
+    var endText = pack ? (Items.fieldText(pack, "expiresAt") || Items.fieldText(pack, "endsAt")
+                          || Items.fieldText(pack, "endDate")) : "";
+    var end = endText.length > 0 ? new Date(endText).getTime() : NaN;
+    var days = pack ? Number(Items.fieldValue(pack, "remainingDays", NaN)) : NaN;
+    return { loaded: accountLoaded(user), active: hasActiveSubscription(user),
+             title: pack ? (Items.fieldText(pack, "title") || Items.fieldText(pack, "slug")) : "",
+             end: isFinite(end) ? end : null, days: isFinite(days) ? days : null };
+}
+
+// What a new account record means against the one before: whether the subscription changed
+// (the payment list is then asked for again), and the toast to show with its kind
+// ("success" or "info"; no message for the first record after a sign-in, or for days that only
+// count down).
+function subscriptionNews(before, after) {
+    var none = { changed: false, message: "", kind: "" };
+    if (!after || !after.loaded || !before || !before.loaded)
+        return none;
+    var changed = before.active !== after.active || before.title !== after.title || before.end !== after.end
+                  || before.days !== after.days;
+    if (!changed)
+        return none;
+    var name = after.title.length > 0 ? after.title : "Premium Paket";
+    if (after.active && !before.active)
+        return { changed: true, message: "Paketiniz aktif: " + name + ". Tüm içerikler açıldı.", kind: "success" };
+    if (!after.active && before.active)
+        return { changed: true, message: "Paketinizin süresi doldu.", kind: "info" };
+    if (after.active && before.title !== after.title)
+        return { changed: true, message: "Paketiniz aktif: " + name + ".", kind: "success" };
+    var extended = (after.end !== null && before.end !== null && after.end > before.end)
+                   || (after.end === null && after.days !== null && before.days !== null && after.days > before.days);
+    if (after.active && extended)
+        return { changed: true, message: "Paketiniz uzatıldı: " + name + ".", kind: "success" };
+    return { changed: true, message: "", kind: "" };
 }
 
 // ---- premium popup -------------------------------------------------------------------

@@ -2,8 +2,10 @@
 .import "Items.js" as Items
 .import "LiveFilters.js" as LiveFilters
 
-// What the parental lock hides while it is active: channels, chips, cards and
-// stored favourites whose group the live filters read as adult. Every rule
+// What the parental lock hides while it is active: channels, movies, series,
+// episodes, chips, cards, remembered titles and stored favourites whose group
+// the live filters read as adult. `hides` is the one rule: every route that
+// shows or plays something asks it (or a list rule built on it). Every rule
 // takes `locked` (the store's parentalLockActive) so that an unlocked run, or
 // an account without a PIN, sees everything.
 
@@ -18,9 +20,59 @@ function hidesGroup(groupOrFilter, locked) {
     return !!locked && LiveFilters.isAdultLiveGroup(groupOrFilter);
 }
 
-function hidesRecord(record, locked) {
-    return !!locked && !!record && LiveFilters.isAdultLiveGroup(groupOf(record));
+// The catalogue record a remembered title stands for: the movie, or an
+// episode's series. `catalogue` answers movieById and seriesById (the client).
+function catalogueRecord(title, catalogue) {
+    if (!catalogue || !title)
+        return null;
+    var episode = Items.fieldText(title, "kind") === "episode";
+    var found = episode ? catalogue.seriesById(Items.fieldText(title, "seriesId"))
+                        : catalogue.movieById(Items.fieldText(title, "id"));
+    return found && Items.fieldText(found, "id").length > 0 ? found : null;
 }
+
+// The rule. A record's own group decides; a remembered title that carries no
+// group (kept before groups were) is judged by its catalogue record, and is
+// hidden while that cannot be found: the lock never guesses in favour of showing.
+function hides(record, locked, catalogue) {
+    if (!locked || !record)
+        return false;
+    if (record.groupKnown === false) {
+        var found = catalogueRecord(record, catalogue);
+        return !found || LiveFilters.isAdultLiveGroup(groupOf(found));
+    }
+    return LiveFilters.isAdultLiveGroup(groupOf(record));
+}
+
+function hidesRecord(record, locked) {
+    return hides(record, locked, null);
+}
+
+// An episode plays under its series' group (episodes carry none of their own);
+// without its series record it is judged by what it carries.
+function hidesEpisode(episode, series, locked) {
+    return hides(series, locked, null) || hides(episode, locked, null);
+}
+
+// The continue-watching cards the lock leaves.
+function shownTitles(cards, locked, catalogue) {
+    if (!locked)
+        return cards || [];
+    return (cards || []).filter(function (card) { return !hides(card, true, catalogue); });
+}
+
+// The series a page falls back to when none is chosen: the first the lock leaves.
+function firstShown(records, locked) {
+    var list = records || [];
+    for (var i = 0; i < list.length; ++i) {
+        if (!hides(list[i], locked, null))
+            return list[i];
+    }
+    return null;
+}
+
+// Said when a route is refused.
+var refusedText = "Bu içerik ebeveyn kilidiyle korunuyor. Açmak için PIN'i girin.";
 
 // Country chips are matched by their filter, group and sub-group chips by their title.
 function hidesChip(chip, locked) {

@@ -186,9 +186,11 @@ function pinValid(text) {
     return /^[0-9]{4}$/.test(textOf(text));
 }
 
-function parentalStatusText(pinSet, unlocked) {
+function parentalStatusText(pinSet, unlocked, lost) {
     if (!pinSet)
         return "Ebeveyn kilidi kapalı. Bir PIN belirlersen yetişkin içerikler gizlenir.";
+    if (lost)
+        return "PIN kaydı okunamadı; kilit açık kalmaz. Erişim kodunuzla yeni bir PIN belirleyin.";
     return unlocked ? "Yetişkin içerikler bu oturum için açık."
                     : "Ebeveyn kilidi açık: yetişkin içerikler PIN girilene kadar gizli.";
 }
@@ -197,7 +199,7 @@ function parentalStatusText(pinSet, unlocked) {
 function pinResultText(action, ok, message) {
     if (!ok)
         return textOf(message).length > 0 ? textOf(message) : "İşlem tamamlanamadı.";
-    if (action === "set")
+    if (action === "set" || action === "recover")
         return "PIN kaydedildi.";
     if (action === "clear")
         return "PIN kaldırıldı.";

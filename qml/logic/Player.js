@@ -136,3 +136,51 @@ function audioEntries(tracks) {
 function offersAudioChoice(tracks) {
     return listOf(tracks).length > 1;
 }
+
+// ---- picture modes -------------------------------------------------------------------------
+
+// The picture modes in the order the players offer them (the controllers' "videoFillMode" values).
+var pictureModes = [
+    { id: "auto", title: "Otomatik" },
+    { id: "fit", title: "Sığdır" },
+    { id: "fill", title: "Doldur" },
+    { id: "16:9", title: "16:9" },
+    { id: "4:3", title: "4:3" },
+    { id: "zoom-125", title: "Yakınlaştır %125" },
+    { id: "zoom-150", title: "Yakınlaştır %150" },
+    { id: "zoom-200", title: "Yakınlaştır %200" }
+];
+
+function pictureModeIndex(mode) {
+    var id = textOf(mode).trim().toLowerCase();
+    for (var i = 0; i < pictureModes.length; ++i) {
+        if (pictureModes[i].id === id)
+            return i;
+    }
+    return -1;
+}
+
+// The mode's name as the player shows it; an unknown one reads as the automatic mode.
+function pictureModeTitle(mode) {
+    var i = pictureModeIndex(mode);
+    return pictureModes[i < 0 ? 0 : i].title;
+}
+
+// The mode after this one (the picture key steps through them all and starts over).
+function nextPictureMode(mode) {
+    var i = pictureModeIndex(mode);
+    return pictureModes[(i + 1) % pictureModes.length].id;
+}
+
+// Rows for the player's picture list (TrackListPopup entries).
+function pictureModeEntries() {
+    var out = [];
+    for (var i = 0; i < pictureModes.length; ++i)
+        out.push({ id: pictureModes[i].id, title: pictureModes[i].title, boldWhenSelected: true });
+    return out;
+}
+
+// What the short notice says when the picture mode changes.
+function pictureModeNotice(mode) {
+    return "Görüntü: " + pictureModeTitle(mode);
+}

@@ -103,7 +103,17 @@ function isBlocked(authenticated, user) {
 }
 
 // The header's account pill: the account code, "Profil" until it is known.
-function accountCodeLabel(user) {
-    var code = Items.fieldText(user, "zizuzirizoCode");
-    return code.length > 0 ? code : "Profil";
+// The code is the account's only key: masked like the sign-in field unless
+// `shown`, and grouped by four when shown.
+function accountCodeLabel(user, shown) {
+    var code = Items.fieldText(user, "zizuzirizoCode").replace(/\s+/g, "");
+    if (code.length === 0)
+        return "Profil";
+    var groups = [];
+    for (var i = 0; i < code.length; i += 4)
+        groups.push(shown ? code.slice(i, i + 4) : "\u2022\u2022\u2022\u2022".slice(0, Math.min(4, code.length - i)));
+    return groups.join(" ");
+}
+function hasAccountCode(user) {
+    return Items.fieldText(user, "zizuzirizoCode").length > 0;
 }

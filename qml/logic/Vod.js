@@ -214,3 +214,89 @@ function gridStep(index, count, columns, key) {
         return -1;
     return next === index ? -1 : next;
 }
+
+// ---- what the series page remembers --------------------------------------------------------
+
+// The series' episodes in its own order (seasons, then episodes), each with its season's index.
+function orderedEpisodes(series) {
+    var out = [];
+    var seasons = Items.fieldList(series, "seasons");
+    for (var s = 0; s < seasons.length; ++s) {
+        var episodes = Items.fieldList(seasons[s], "episodes");
+        for (var e = 0; e < episodes.length; ++e) {
+            if (hasId(episodes[e]))
+                out.push({ episode: episodes[e], seasonIndex: s, episodeIndex: e });
+        }
+    }
+    return out;
+}
+
+// The episode before the one with this id in the series' order, or null.
+function previousEpisode(series, episodeId) {
+    var id = Items.safeText(episodeId);
+    if (!series || id.length === 0)
+        return null;
+    var list = orderedEpisodes(series);
+    for (var i = 0; i < list.length; ++i) {
+        if (Items.sameId(Items.fieldText(list[i].episode, "id"), id))
+            return i > 0 ? list[i - 1].episode : null;
+    }
+    return null;
+}
+
+// The episode of this series that is in progress: the most recent of the continue-watching
+// entries (most recent first) that is one of its episodes. { episode, seasonIndex,
+// episodeIndex, progress } or null.
+function continueEpisode(series, continueWatching) {
+    if (!series || !continueWatching || continueWatching.length === 0)
+        return null;
+    var list = orderedEpisodes(series);
+    for (var c = 0; c < continueWatching.length; ++c) {
+        var entry = continueWatching[c];
+        if (!entry || Items.fieldText(entry, "kind") !== "episode")
+            continue;
+        var id = Items.fieldText(entry, "id");
+        for (var i = 0; i < list.length; ++i) {
+            if (Items.sameId(Items.fieldText(list[i].episode, "id"), id))
+                return { episode: list[i].episode, seasonIndex: list[i].seasonIndex,
+                         seasonNumber: numberOr(Items.fieldList(series, "seasons")[list[i].seasonIndex],
+                                                "seasonNumber", list[i].seasonIndex),
+                         episodeIndex: list[i].episodeIndex,
+                         progress: Math.max(0, Math.min(1, Items.fieldNumber(entry, "progress", 0))) };
+        }
+    }
+    return null;
+}
+
+function continueLabel(found) {
+    if (!found)
+        return "";
+    // The season's number is the page's label of it; the season record is not needed here.
+    return "Devam et: " + (found.seasonNumber > 0 ? found.seasonNumber : found.seasonIndex + 1) + ". Sezon, "
+            + numberOr(found.episode, "episodeNumber", found.episodeIndex) + ". Bölüm";
+}
+
+// A store mark ({ watched, progress }) read tolerantly.
+function markOf(mark) {
+    var watched = !!mark && mark.watched === true;
+    var progress = mark ? Number(mark.progress) : 0;
+    if (!isFinite(progress) || progress < 0)
+        progress = 0;
+    return { watched: watched, progress: Math.min(1, progress) };
+}
+
+// What a screen reader says for an episode pill: its label, its title, its marks.
+function episodeAccessibleName(episode, index, mark) {
+    var name = episodeLabel(episode, index);
+    var title = Items.fieldText(episode, "title").trim();
+    if (title.length > 0)
+        name += ": " + title;
+    var m = markOf(mark);
+    if (m.progress > 0)
+        name += ", %" + Math.round(100 * m.progress) + " izlendi";
+    else if (m.watched)
+        name += ", izlendi";
+    if (!isEpisodePlayable(episode))
+        name += ", kilitli";
+    return name;
+}

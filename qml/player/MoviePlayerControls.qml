@@ -31,9 +31,11 @@ Item {
     readonly property alias audioList: audioList
     readonly property alias resumeNotice: resumeNotice
     readonly property alias upNextCard: upNextCard
+    readonly property alias pictureList: pictureList
+    readonly property alias pictureNotice: pictureNotice
     // The parts that are drawn; the overlay window is shaped to them.
     readonly property var visibleParts: [statusCard, closeFrame, controlBar, subtitleList.panel, audioList.panel,
-                                         resumeNotice, upNextCard]
+                                         pictureList.panel, resumeNotice, upNextCard, pictureNotice]
 
     // A drawn part appeared, moved, resized or faded.
     signal shapeChanged()
@@ -272,6 +274,32 @@ Item {
                 }
 
                 PlayerRoundButton {
+                    objectName: "previousEpisodeButton"
+                    scheme: "movie"
+                    iconName: "previous"
+                    visible: chrome.shell !== null && chrome.shell.isEpisode
+                    enabled: chrome.shell !== null && chrome.shell.hasPreviousEpisode
+                    Accessible.name: "Önceki bölüm"
+                    onClicked: {
+                        chrome.shell.playPreviousEpisode();
+                        chrome.shell.showControls();
+                    }
+                }
+
+                PlayerRoundButton {
+                    objectName: "nextEpisodeButton"
+                    scheme: "movie"
+                    iconName: "next"
+                    visible: chrome.shell !== null && chrome.shell.isEpisode
+                    enabled: chrome.shell !== null && chrome.shell.hasNextEpisode
+                    Accessible.name: "Sonraki bölüm"
+                    onClicked: {
+                        chrome.shell.playNextEpisode();
+                        chrome.shell.showControls();
+                    }
+                }
+
+                PlayerRoundButton {
                     objectName: "muteButton"
                     Accessible.name: chrome.controller && chrome.controller.muted ? "Sesi aç" : "Sesi kapat"
                     scheme: "movie"
@@ -366,6 +394,32 @@ Item {
                         visible: chrome.shell !== null && chrome.shell.audioListOpen && chrome.shell.offersAudioChoice
                         onClosed: chrome.shell.audioListOpen = false
                         onChosen: (trackId) => chrome.shell.chooseAudio(trackId)
+                    }
+                }
+
+                PlayerRoundButton {
+                    id: pictureButton
+                    objectName: "pictureButton"
+                    scheme: "movie"
+                    iconName: "picture"
+                    activeLook: chrome.shell !== null && chrome.shell.pictureListOpen
+                    Accessible.name: "Görüntü: " + Player.pictureModeTitle(chrome.shell ? chrome.shell.pictureMode : "")
+                    onClicked: {
+                        chrome.shell.pictureListOpen = !chrome.shell.pictureListOpen;
+                        chrome.shell.showControls();
+                    }
+
+                    TrackListPopup {
+                        id: pictureList
+                        objectName: "pictureList"
+                        entryPrefix: "pictureEntry_"
+                        entries: Player.pictureModeEntries()
+                        selectedId: chrome.shell ? chrome.shell.pictureMode : ""
+                        bottomY: -(buttonRow.y + leftButtons.y + pictureButton.y) - 10
+                        minimumX: 14 - (controlBar.x + buttonRow.x + leftButtons.x + pictureButton.x)
+                        visible: chrome.shell !== null && chrome.shell.pictureListOpen
+                        onClosed: chrome.shell.pictureListOpen = false
+                        onChosen: (trackId) => chrome.shell.choosePictureMode(trackId)
                     }
                 }
             }
@@ -500,6 +554,45 @@ Item {
                 }
             }
         }
+    }
+
+    // The picture mode's name, briefly, when it changes.
+    Rectangle {
+        id: pictureNotice
+        objectName: "pictureNotice"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        anchors.topMargin: chrome.fullscreen ? 18 : 14
+        width: pictureNoticeText.implicitWidth + 36
+        height: 44
+        radius: 22
+        color: "#e0121720"
+        border.width: 1
+        border.color: Theme.chromeBorder
+        visible: chrome.shell !== null && chrome.shell.pictureNoticeShown
+
+        Text {
+            id: pictureNoticeText
+            objectName: "pictureNoticeText"
+            anchors.centerIn: parent
+            textFormat: Text.PlainText
+            text: Player.pictureModeNotice(chrome.shell ? chrome.shell.pictureMode : "")
+            color: chrome.textPrimary
+            font.pixelSize: 15
+            font.bold: true
+        }
+    }
+    Connections {
+        target: pictureNotice
+        function onVisibleChanged() { chrome.shapeChanged(); }
+        function onWidthChanged() { chrome.shapeChanged(); }
+    }
+    Connections {
+        target: pictureList
+        function onVisibleChanged() { chrome.shapeChanged(); }
+        function onXChanged() { chrome.shapeChanged(); }
+        function onYChanged() { chrome.shapeChanged(); }
+        function onHeightChanged() { chrome.shapeChanged(); }
     }
 
     // Every change of a drawn part's place, size or visibility reshapes the overlay.

@@ -3,7 +3,8 @@ import qml
 
 // A player icon drawn by us, so the controls look the same wherever the fonts
 // lack the symbols: play, pause, volume, muted, fullscreen, fullscreen-exit,
-// close, subtitle and audio. Coordinates are fractions of the box; an unknown
+// close, subtitle, audio, picture (the picture mode), previous and next
+// (episodes). Coordinates are fractions of the box; an unknown
 // name draws nothing.
 Canvas {
     id: icon
@@ -116,6 +117,22 @@ Canvas {
             polyline([[0.4, 0.72], [0.4, 0.26]]);
             polyline([[0.78, 0.64], [0.78, 0.18]]);
             polygon([[0.4, 0.2], [0.78, 0.12], [0.78, 0.24], [0.4, 0.32]]);
+            break;
+        case "picture":
+            // A screen with the picture's corners marked inside it.
+            ctx.strokeRect(0.12 * w, 0.22 * h, 0.76 * w, 0.56 * h);
+            polyline([[0.26, 0.46], [0.26, 0.36], [0.36, 0.36]]);
+            polyline([[0.64, 0.36], [0.74, 0.36], [0.74, 0.46]]);
+            polyline([[0.74, 0.54], [0.74, 0.64], [0.64, 0.64]]);
+            polyline([[0.36, 0.64], [0.26, 0.64], [0.26, 0.54]]);
+            break;
+        case "previous":
+            ctx.fillRect(0.22 * w, 0.24 * h, 0.1 * w, 0.52 * h);
+            polygon([[0.78, 0.24], [0.36, 0.5], [0.78, 0.76]]);
+            break;
+        case "next":
+            polygon([[0.22, 0.24], [0.64, 0.5], [0.22, 0.76]]);
+            ctx.fillRect(0.68 * w, 0.24 * h, 0.1 * w, 0.52 * h);
             break;
         default:
             break;

@@ -9,11 +9,14 @@ Rectangle {
     property string currentScreen: "home"
     property bool compact: false
     property string accountLabel: "Profil"
+    property bool accountHasCode: false
+    property bool accountCodeShown: false
     property real fontScale: 1.0
 
     // Intents.
     signal navigationRequested(string screen)
     signal logoutRequested()
+    signal accountCodeRevealToggled()
 
     readonly property int sideMargin: compact ? 18 : 28
     readonly property int itemSpacing: compact ? 16 : 24
@@ -54,6 +57,8 @@ Rectangle {
         }
     }
 
+    // The navigation sits centred in the free space; in a compact window, or
+    // when it does not fit, it starts at the left and scrolls sideways.
     Flickable {
         id: navArea
         objectName: "headerNavigation"
@@ -112,7 +117,10 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             compact: root.compact
             label: root.accountLabel
+            hasCode: root.accountHasCode
+            codeShown: root.accountCodeShown
             onClicked: root.navigationRequested("profile")
+            onRevealToggled: root.accountCodeRevealToggled()
         }
         AppButton {
             objectName: "logoutButton"
@@ -123,7 +131,4 @@ Rectangle {
             onClicked: root.logoutRequested()
         }
     }
-
-    // The navigation sits centred in the free space; in a compact window, or
-    // when it does not fit, it starts at the left and scrolls sideways.
 }

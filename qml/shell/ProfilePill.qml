@@ -1,18 +1,23 @@
 import QtQuick
 import qml
 
-// Header account button: a drawn person tile and the account code.
+// Header account button: a drawn person tile and the account code, masked
+// until its reveal toggle (the same "Göster"/"Gizle" as the sign-in field).
 Rectangle {
     id: root
 
     property string label: "Profil"
     property bool compact: false
+    // The label is the account code: the toggle shows while there is one.
+    property bool hasCode: false
+    property bool codeShown: false
     property color textPrimary: Theme.textPrimary
     property color borderSoft: Theme.borderSoft
 
     signal clicked()
+    signal revealToggled()
 
-    width: compact ? 208 : 248
+    width: compact ? 256 : 300
     height: compact ? 56 : 62
     radius: 8
     color: "#0affffff"
@@ -53,8 +58,8 @@ Rectangle {
         objectName: "profilePillLabel"
         anchors.left: tile.right
         anchors.leftMargin: 12
-        anchors.right: parent.right
-        anchors.rightMargin: 12
+        anchors.right: reveal.visible ? reveal.left : parent.right
+        anchors.rightMargin: reveal.visible ? 8 : 12
         anchors.verticalCenter: parent.verticalCenter
         text: root.label
         elide: Text.ElideRight
@@ -77,5 +82,50 @@ Rectangle {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: root.clicked()
+    }
+
+    Rectangle {
+        id: reveal
+        objectName: "profilePillReveal"
+        visible: root.hasCode
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        width: 58
+        height: root.height - 20
+        radius: 8
+        border.width: 1
+        border.color: root.codeShown ? Theme.borderFocus : "#26ffffff"
+        color: root.codeShown ? "#272b35" : "#1a1d25"
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: root.codeShown ? "Kodu gizle" : "Kodu göster"
+        Accessible.onPressAction: root.revealToggled()
+        Keys.onReturnPressed: root.revealToggled()
+        Keys.onEnterPressed: root.revealToggled()
+        Keys.onSpacePressed: root.revealToggled()
+
+        Text {
+            textFormat: Text.PlainText
+            anchors.centerIn: parent
+            text: root.codeShown ? "Gizle" : "Göster"
+            color: "#eef3fb"
+            font.pixelSize: 12
+            font.bold: true
+        }
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: parent.radius + 3
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.borderFocus
+            visible: reveal.activeFocus
+        }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.revealToggled()
+        }
     }
 }

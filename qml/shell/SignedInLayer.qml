@@ -1,5 +1,6 @@
 import QtQuick
 import qml
+import "../logic/Account.js" as Account
 import "../logic/LiveFilters.js" as LiveFilters
 import "../logic/Packages.js" as Packages
 import "../logic/Parental.js" as Parental
@@ -14,6 +15,18 @@ Item {
     id: signedInLayer
 
     required property Main window
+
+    // The header's account code shown in clear (masked otherwise), and the sign-out question;
+    // both end with the session.
+    property bool accountCodeShown: false
+    property bool signOutAsked: false
+    Connections {
+        target: apiClient
+        function onAuthenticatedChanged() {
+            signedInLayer.accountCodeShown = false;
+            signedInLayer.signOutAsked = false;
+        }
+    }
 
     // Surface hosts of the player shells: the live one and the movie/episode one.
     property Component liveVideoSurfaceComponent: Component { LiveVideoSurfaceHost {} }
@@ -35,10 +48,13 @@ Item {
             visible: height > 0
             currentScreen: signedInLayer.window.currentScreen
             compact: signedInLayer.window.compactWindow
-            accountLabel: signedInLayer.window.accountCodeLabel
+            accountLabel: Shell.accountCodeLabel(signedInLayer.window.userData(), signedInLayer.accountCodeShown)
+            accountHasCode: Shell.hasAccountCode(signedInLayer.window.userData())
+            accountCodeShown: signedInLayer.accountCodeShown
             fontScale: signedInLayer.window.fontScale
             onNavigationRequested: function (screen) { signedInLayer.window.openScreen(screen); }
-            onLogoutRequested: apiClient.logout()
+            onAccountCodeRevealToggled: signedInLayer.accountCodeShown = !signedInLayer.accountCodeShown
+            onLogoutRequested: signedInLayer.signOutAsked = true
         }
 
         // Height 0 while there is nothing to announce.
@@ -213,6 +229,9 @@ Item {
                     windowFullscreen: signedInLayer.window.seriesFullscreen
                     resumeLookup: signedInLayer.window.resumePositionFor
                     trackMemory: signedInLayer.window.rememberTrackChoice
+                    titleMark: signedInLayer.window.titleMarkFor
+                    titleMarksRevision: signedInLayer.window.store ? signedInLayer.window.store.titleMarksRevision : 0
+                    continueWatching: signedInLayer.window.store ? signedInLayer.window.store.continueWatching : []
                     compact: signedInLayer.window.compactWindow
                     shellPadding: signedInLayer.window.shellPadding
                     sectionSpacing: signedInLayer.window.sectionSpacing
@@ -232,6 +251,8 @@ Item {
                 when: signedInLayer.window.currentScreen === "profile"
                 sourceComponent: ProfilePage {
                     objectName: "profilePage"
+                    user: signedInLayer.window.userData()
+                    onCopyCodeRequested: function (code) { signedInLayer.window.copyAccountCode(code); }
                     compact: signedInLayer.window.compactWindow
                     shellPadding: signedInLayer.window.shellPadding
                     sectionSpacing: signedInLayer.window.sectionSpacing
@@ -268,6 +289,7 @@ Item {
                 when: signedInLayer.window.currentScreen === "settings"
                 sourceComponent: SettingsPageWiring {
                     objectName: "settingsPage"
+                    onCopyCodeRequested: function (code) { signedInLayer.window.copyAccountCode(code); }
                     store: signedInLayer.window.store
                     user: signedInLayer.window.userData()
                     compact: signedInLayer.window.compactWindow
@@ -303,6 +325,8 @@ Item {
         visible: signedInLayer.window.shouldShowBlocked()
         sourceComponent: BlockedPanel {
             objectName: "blockedPanel"
+            code: Account.accountCode(signedInLayer.window.userData())
+            onCopyCodeRequested: function (code) { signedInLayer.window.copyAccountCode(code); }
             panelWidth: signedInLayer.window.blockedPanelWidth
             shortWindow: signedInLayer.window.shortWindow
             onSupportLinkRequested: function (service) { signedInLayer.window.openSupportLink(service); }
@@ -345,6 +369,23 @@ Item {
             onAssetChosen: function (assetId) { signedInLayer.window.selectCryptoAsset(assetId); }
             onCopyRequested: function (label, value) { signedInLayer.window.copyPaymentValue(label, value); }
             onReportRequested: signedInLayer.window.reportPayment()
+        }
+    }
+
+    // Asked once before the header signs out (level 50, over the pages and panels).
+    KeptLoader {
+        z: 50
+        anchors.fill: parent
+        when: signedInLayer.signOutAsked
+        sourceComponent: SignOutConfirmation {
+            objectName: "signOutConfirm"
+            open: signedInLayer.signOutAsked
+            fontScale: signedInLayer.window.fontScale
+            onCancelRequested: signedInLayer.signOutAsked = false
+            onSignOutRequested: {
+                signedInLayer.signOutAsked = false;
+                apiClient.logout();
+            }
         }
     }
 }

@@ -10,6 +10,8 @@ QtObject {
     property int updatePoll: 900000
     // A toast stays this long.
     property int toast: 3200
+    // A link no handler took stays on screen this long, with its copy button.
+    property int linkNotice: 12000
     // The staged reveal of a newly issued code runs at this pace: 1 is its own speed; a test's 0.05
     // runs the same steps twenty times faster.
     property real codeRevealPace: 1

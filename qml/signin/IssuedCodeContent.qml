@@ -18,6 +18,8 @@ Column {
     signal saveRequested()
     signal acknowledgeToggled()
     signal loginRequested()
+    // On to sign-in with the code just issued.
+    signal continueRequested()
 
     readonly property bool complete: AuthCode.registerRevealComplete(issuedCode, revealedCount)
     onCompleteChanged: {
@@ -312,7 +314,7 @@ Column {
         width: parent.width
         text: "Giriş Ekranına Geç"
         enabled: root.complete && root.acknowledged
-        onClicked: root.loginRequested()
+        onClicked: root.continueRequested()
     }
 
     AppButton {

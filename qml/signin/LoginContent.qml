@@ -22,6 +22,8 @@ Column {
 
     readonly property string sanitizedCode: AuthCode.sanitizeCode(code)
     readonly property alias field: codeField
+    // How much taller than one line the error message makes the content.
+    readonly property real errorGrowth: Math.max(0, errorLine.implicitHeight - errorMetrics.implicitHeight)
     readonly property real codeLetterSpacing: showCode ? 1.8 : 1.2
     property bool fieldSyncing: false
 
@@ -138,7 +140,8 @@ Column {
             }
         }
 
-        // The screen opens with the keys in the field: typing goes straight into the code.
+        // The screen opens with the keys in the field: typing goes straight into the code (and
+        // with the code just issued already in it, Enter signs in).
         Component.onCompleted: root.syncField(true)
         Timer {
             interval: 0
@@ -240,18 +243,34 @@ Column {
         font.bold: true
     }
 
-    Text {
-        textFormat: Text.PlainText
-        objectName: "authError"
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: text
-        onTextChanged: A11y.announce(this, text)
+    // The error line's room is kept while there is no error, so the card does not jump when one
+    // comes; a message longer than a line grows it (errorGrowth) below.
+    Item {
+        objectName: "authErrorSlot"
         width: parent.width
-        visible: text.length > 0
-        text: root.errorText
-        color: Theme.danger
-        font.pixelSize: 13
-        wrapMode: Text.Wrap
+        height: Math.max(errorLine.implicitHeight, errorMetrics.implicitHeight)
+
+        Text {
+            id: errorLine
+            textFormat: Text.PlainText
+            objectName: "authError"
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
+            onTextChanged: A11y.announce(this, text)
+            width: parent.width
+            visible: text.length > 0
+            text: root.errorText
+            color: Theme.danger
+            font.pixelSize: 13
+            wrapMode: Text.Wrap
+        }
+        Text {
+            id: errorMetrics
+            textFormat: Text.PlainText
+            visible: false
+            text: "Ğ"
+            font: errorLine.font
+        }
     }
 
     AppButton {

@@ -28,6 +28,7 @@ Flickable {
     signal registerRequested()       // "Hesap Oluştur": to the registration screen
     signal issueCodeRequested()      // a new anonymous code
     signal loginRequested()          // back to the sign-in screen
+    signal continueRequested()       // on to sign-in with the issued code
     signal supportLinkActivated(string service)
     signal copyCodeRequested()
     signal saveCodeRequested()
@@ -36,6 +37,8 @@ Flickable {
     readonly property bool hasIssuedCode: issuedCode.length > 0
     // No screen yet (the window has not chosen its first one): nothing is built.
     readonly property string contentKind: screen === "" ? "" : screen === "register" ? (hasIssuedCode ? "issued" : "intro") : "login"
+
+    readonly property real errorGrowth: loginLoader.item ? (loginLoader.item as LoginContent).errorGrowth : 0
 
     contentWidth: width
     contentHeight: Math.max(height, card.height + 32)
@@ -48,7 +51,9 @@ Flickable {
         width: root.panelWidth
         height: column.implicitHeight + 44
         x: Math.round((root.width - width) / 2)
-        y: Math.round(Math.max(16, (root.contentHeight - height) / 2))
+        // Placed by its height without an error message beyond the line kept for one, so that a
+        // message appearing (or a long one wrapping) never moves the card.
+        y: Math.round(Math.max(16, (root.contentHeight - (height - root.errorGrowth)) / 2))
 
         Column {
             id: column
@@ -113,6 +118,7 @@ Flickable {
             }
 
             Loader {
+                id: loginLoader
                 objectName: "loginContentLoader"
                 width: parent.width
                 active: root.contentKind === "login"
@@ -154,6 +160,7 @@ Flickable {
                     onSaveRequested: root.saveCodeRequested()
                     onAcknowledgeToggled: root.acknowledgeToggled()
                     onLoginRequested: root.loginRequested()
+                    onContinueRequested: root.continueRequested()
                 }
             }
         }

@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import qml
 
 // The series detail page's pill: compact (seasons, "Tekrar Dene") or regular
-// (episodes); lit in the page accent while selected.
+// (episodes); lit in the page accent while selected. An episode's pill also
+// carries its watched mark and how far it was watched.
 Button {
     id: control
 
@@ -13,6 +14,10 @@ Button {
     property bool keyboardFocus: false
     property color accent: Theme.accentStrong
     property color surface: Theme.panelSoft
+    // The episode was watched to its end (a check at the corner).
+    property bool watched: false
+    // How far it was watched, 0..1 (a bar along the bottom; none at 0).
+    property real progress: 0
 
     implicitHeight: compact ? 40 : 46
     leftPadding: compact ? 16 : 18
@@ -50,6 +55,37 @@ Button {
         }
     }
 
+    Rectangle {
+        objectName: "resumeBar"
+        visible: control.progress > 0
+        x: 10
+        y: control.height - 8
+        width: Math.max(4, (control.width - 20) * Math.min(1, control.progress))
+        height: 3
+        radius: 1.5
+        color: control.selected ? Theme.textBright : Theme.accentStrong
+    }
+    Rectangle {
+        objectName: "watchedMark"
+        visible: control.watched
+        x: control.width - width / 2 - 6
+        y: -height / 2 + 6
+        width: 18
+        height: 18
+        radius: 9
+        color: "#2ea043"
+        border.width: 1
+        border.color: "#52ffffff"
+
+        Text {
+            textFormat: Text.PlainText
+            anchors.centerIn: parent
+            text: "\u2713"
+            color: Theme.textBright
+            font.pixelSize: 12
+            font.bold: true
+        }
+    }
     FocusRing {
         shown: control.activeFocus || control.keyboardFocus
     }

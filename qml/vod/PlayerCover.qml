@@ -20,9 +20,12 @@ Rectangle {
     property var resumeLookup: null
     // function(kind, track): the user's own audio ("audio") or subtitle ("subtitle") choice, to remember.
     property var trackMemory: null
+    // Episodes: the one before the playing episode (see MoviePlayerShell).
+    property var previousEpisode: null
 
     signal closeRequested()
     signal toggleWindowFullscreenRequested()
+    signal episodeRequested(var episode)
 
     readonly property var shell: shellLoader.item
 
@@ -60,6 +63,8 @@ Rectangle {
             windowIsFullscreen: cover.windowIsFullscreen
             resumeLookup: cover.resumeLookup
             trackMemory: cover.trackMemory
+            previousEpisode: cover.previousEpisode
+            onEpisodeRequested: (episode) => cover.episodeRequested(episode)
             onCloseRequested: cover.closeRequested()
             onToggleWindowFullscreenRequested: cover.toggleWindowFullscreenRequested()
         }

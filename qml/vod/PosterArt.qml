@@ -63,6 +63,8 @@ Rectangle {
         asynchronous: true
         cache: true
         fillMode: Image.PreserveAspectCrop
+        // A poster's marks (a series badge, a logo) sit along its top: the crop takes the bottom.
+        verticalAlignment: Image.AlignTop
         visible: art.imageShown
         smooth: true
         sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)

@@ -31,3 +31,8 @@ set_tests_properties(desktop_instance_test PROPERTIES RESOURCE_LOCK corvale-star
 corvale_add_test(desktop_package_test
   COMMAND bash ${_desktop}/package_test.sh ${CMAKE_BINARY_DIR} $<TARGET_FILE:corvale-devserver>
   LABELS desktop e2e TIMEOUT 300 GUI)
+
+# The channel's server end alone: answers, idle connections closed, open ones capped.
+corvale_test(desktop_instance_server_test
+  SOURCES ${_desktop}/desktop_instance_server_test.cpp
+  LABELS desktop LIBS corvale_app)

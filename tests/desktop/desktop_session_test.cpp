@@ -13,6 +13,8 @@
 #include <QDBusConnection>
 #include <QDBusObjectPath>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -78,6 +80,34 @@ public slots:
     }
 };
 
+// playerctl, Debian's MPRIS client, run against our service; the event loop keeps turning meanwhile
+// (the service answering it lives in this process).
+struct Playerctl
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Playerctl playerctl(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("playerctl"), QStringList{QStringLiteral("--player=corvale")} + arguments);
+    Playerctl result;
+    if (!process.waitForStarted(5000))
+        return result;
+    QElapsedTimer waited;
+    waited.start();
+    while (process.state() != QProcess::NotRunning && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        process.waitForFinished(5);
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    result.err = QString::fromUtf8(process.readAllStandardError()).trimmed();
+    return result;
+}
+
 QJsonObject channelWithLogo(const QString &id, const QString &logo)
 {
     QJsonObject c = channel(id, QStringLiteral("http://media.invalid/%1.ts").arg(id));
@@ -98,6 +128,7 @@ private slots:
     void quittingWhileTheHoldIsAskedForReleasesIt();
     void portalHoldsWhereNoScreenSaverAnswers();
     void mprisShowsAndDrivesWhatPlays();
+    void playerctlDrivesLiveAndEpisodes();
     void withoutABusNothingIsOfferedAndNothingComplains();
 };
 
@@ -280,6 +311,85 @@ void DesktopSessionTest::mprisShowsAndDrivesWhatPlays()
     QTRY_COMPARE(movie.state(), QStringLiteral("idle"));
     QTRY_COMPARE(playerProperty("PlaybackStatus").toString(), QStringLiteral("Stopped"));
     QCOMPARE(live.state(), QStringLiteral("idle"));
+}
+
+void DesktopSessionTest::playerctlDrivesLiveAndEpisodes()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("playerctl")).isEmpty())
+        QSKIP("playerctl is not installed (scripts/install-deps.sh installs it)");
+    Env env;
+    QVERIFY(env.start());
+    QVERIFY(env.loadChannels({channel("c1", "http://media.invalid/c1.ts", "Haber Kanalı")}));
+    QJsonArray episodes;
+    for (int n = 1; n <= 3; ++n)
+        episodes.append(QJsonObject{{"id", QStringLiteral("e%1").arg(n)},
+                                    {"title", QStringList{"Bedel", "Sır", "Son"}.at(n - 1)},
+                                    {"seasonNumber", 1},
+                                    {"episodeNumber", n}});
+    const QJsonObject series{{"id", "s1"}, {"title", "Uzak Şehir"},
+                             {"seasons", QJsonArray{QJsonObject{{"seasonNumber", 1}, {"episodes", episodes}}}}};
+    env.stub.on("GET", QStringLiteral("/me/catalog/series"), StubBackend::json(QJsonObject{{"items", QJsonArray{series}}}));
+    QSignalSpy loaded(env.api.get(), &ApiClient::seriesChanged);
+    env.api->fetchSeriesCatalog();
+    QVERIFY(loaded.wait());
+    for (const char *id : {"e1", "e2", "e3"})
+        env.onVod("episode", id, vodSource(QStringLiteral("http://media.invalid/%1.mp4").arg(id)));
+
+    LivePlaybackController live(env.api.get());
+    VodPlaybackController episodesPlayer(env.api.get());
+    MediaSession session(env.api.get(), {&live, &episodesPlayer});
+    DesktopIntegration desktop(session);
+    QVERIFY(desktop.mediaControls());
+
+    // A channel playing: play-pause both ways, whatever the moment (CanPlay and CanPause hold).
+    live.setVideoSurfaceHandle(0, kHandle);
+    live.playChannel(QStringLiteral("c1"));
+    env.raise(0, kPlaying);
+    QTRY_COMPARE(playerProperty("PlaybackStatus").toString(), QStringLiteral("Playing"));
+    QCOMPARE(playerProperty("CanPlay").toBool(), true);
+    QCOMPARE(playerProperty("CanPause").toBool(), true);
+    Playerctl run = playerctl({"play-pause"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QTRY_VERIFY(live.paused());
+    QTRY_COMPARE(playerProperty("PlaybackStatus").toString(), QStringLiteral("Paused"));
+    QCOMPARE(playerProperty("CanPlay").toBool(), true);
+    QCOMPARE(playerProperty("CanPause").toBool(), true);
+    run = playerctl({"play-pause"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QTRY_VERIFY(!live.paused());
+    run = playerctl({"metadata", "--format", "{{title}}|{{artist}}"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(run.out, QStringLiteral("Haber Kanalı|Haber Kanalı"));
+    QSignalSpy steps(&session, &MediaSession::channelStepRequested);
+    QVERIFY(playerctl({"next"}).exitCode == 0);
+    QTRY_COMPARE(steps.size(), 1);
+    QCOMPARE(steps.at(0).at(0).toInt(), 1);
+
+    // The second episode: the series and its number, and both neighbours.
+    live.stop();
+    QVERIFY(startVod(env, episodesPlayer, QStringLiteral("episode"), QStringLiteral("e2")));
+    env.raise(env.fake.playerCount() - 1, kPlaying);
+    QTRY_COMPARE(metadata().value("xesam:album").toString(), QStringLiteral("Uzak Şehir"));
+    run = playerctl({"metadata", "--format", "{{title}}|{{album}}|{{xesam:trackNumber}}"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(run.out, QStringLiteral("Film|Uzak Şehir|2"));
+    QCOMPARE(playerProperty("CanGoPrevious").toBool(), true);
+    QCOMPARE(playerProperty("CanGoNext").toBool(), true);
+    QSignalSpy previous(&session, &MediaSession::previousEpisodeRequested);
+    QSignalSpy next(&session, &MediaSession::nextEpisodeRequested);
+    QVERIFY(playerctl({"previous"}).exitCode == 0);
+    QTRY_COMPARE(previous.size(), 1);
+    QCOMPARE(previous.at(0).at(0).toMap().value("id").toString(), QStringLiteral("e1"));
+    QCOMPARE(previous.at(0).at(0).toMap().value("seriesId").toString(), QStringLiteral("s1"));
+    QVERIFY(playerctl({"next"}).exitCode == 0);
+    QTRY_COMPARE(next.size(), 1);
+    QCOMPARE(next.at(0).at(0).toMap().value("id").toString(), QStringLiteral("e3"));
+
+    // The first episode has nothing before it.
+    QVERIFY(startVod(env, episodesPlayer, QStringLiteral("episode"), QStringLiteral("e1")));
+    env.raise(env.fake.playerCount() - 1, kPlaying);
+    QTRY_COMPARE(metadata().value("xesam:trackNumber").toInt(), 1);
+    QCOMPARE(playerProperty("CanGoPrevious").toBool(), false);
 }
 
 void DesktopSessionTest::withoutABusNothingIsOfferedAndNothingComplains()

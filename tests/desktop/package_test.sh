@@ -58,6 +58,9 @@ mkdir -p "$home" "$work/run"
 chmod 700 "$work/run"
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$home/.asoundrc"
 
+# Made before the server starts: it opens the file itself a moment later, and a loop reading a file that
+# is not there yet would end the script (set -e with pipefail).
+: >"$work/server.log"
 "$devserver" --port 0 --no-media --quiet --channels 40 --movies 12 --series 3 \
   --state "$work/state.json" --health-log "$work/health.jsonl" >"$work/server.log" 2>&1 &
 server_pid=$!

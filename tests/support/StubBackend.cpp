@@ -255,6 +255,7 @@ void StubBackend::onNewConnection()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         m_buffers.insert(socket, QByteArray());
+        connect(socket, &QTcpSocket::bytesWritten, this, [this](qint64 bytes) { m_bytesSent += bytes; });
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_buffers.remove(socket);
@@ -433,6 +434,53 @@ void StubBackend::writeEndless(QTcpSocket *socket, const Reply &reply)
     };
     connect(socket, &QTcpSocket::bytesWritten, this, refill);
     refill();
+}
+
+ThreadedStubBackend::ThreadedStubBackend()
+    : m_thread(std::make_unique<QThread>())
+    , m_context(std::make_unique<QObject>())
+{
+    m_thread->start();
+    m_context->moveToThread(m_thread.get());
+    QMetaObject::invokeMethod(m_context.get(), [this] { m_stub = new StubBackend; }, Qt::BlockingQueuedConnection);
+}
+
+ThreadedStubBackend::~ThreadedStubBackend()
+{
+    QMetaObject::invokeMethod(m_context.get(), [this] {
+        delete m_stub;
+        m_stub = nullptr;
+    }, Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+}
+
+bool ThreadedStubBackend::start()
+{
+    bool started = false;
+    run([&](StubBackend &stub) {
+        started = stub.start();
+        m_base = stub.baseUrl();
+    });
+    return started;
+}
+
+void ThreadedStubBackend::run(const std::function<void(StubBackend &stub)> &call)
+{
+    if (!m_stub)
+        return;
+    StubBackend *stub = m_stub;
+    QMetaObject::invokeMethod(m_context.get(), [stub, &call] { call(*stub); }, Qt::BlockingQueuedConnection);
+}
+
+QString ThreadedStubBackend::baseUrl(const QString &path) const
+{
+    return m_base + path;
+}
+
+qint64 ThreadedStubBackend::bytesSent() const
+{
+    return m_stub ? m_stub->bytesSent() : 0;
 }
 
 } // namespace corvale::test

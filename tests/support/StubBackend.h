@@ -31,8 +31,11 @@
 #include <QString>
 #include <QUrlQuery>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+
+class QThread;
 
 class QTcpServer;
 class QTcpSocket;
@@ -136,6 +139,10 @@ public:
     // Spin the event loop for a while (lets replies arrive and be handled).
     static void settle(int milliseconds = 100);
 
+    // Bytes of replies the system has taken from the stub so far; readable from any thread. What
+    // a client let through before it closed a reply that never ends.
+    qint64 bytesSent() const { return m_bytesSent.load(); }
+
 signals:
     void requestReceived(const corvale::test::StubBackend::Request &request);
 
@@ -158,6 +165,34 @@ private:
     Reply m_fallback;
     QList<Request> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
+    std::atomic<qint64> m_bytesSent{0};
+};
+
+// A stub backend on a thread of its own: it writes as fast as loopback carries, however long the
+// test's own thread is busy. Script and read it through run(), which runs on the stub's thread
+// and waits.
+//
+//     ThreadedStubBackend backend;
+//     QVERIFY(backend.start());
+//     backend.run([](StubBackend &stub) { stub.on("GET", "/me", StubBackend::json("{}")); });
+class ThreadedStubBackend
+{
+public:
+    ThreadedStubBackend();
+    ~ThreadedStubBackend();
+    ThreadedStubBackend(const ThreadedStubBackend &) = delete;
+    ThreadedStubBackend &operator=(const ThreadedStubBackend &) = delete;
+
+    bool start();
+    void run(const std::function<void(StubBackend &stub)> &call);
+    QString baseUrl(const QString &path = QString()) const;
+    qint64 bytesSent() const;
+
+private:
+    std::unique_ptr<QThread> m_thread;
+    std::unique_ptr<QObject> m_context; // lives on m_thread; calls run there
+    StubBackend *m_stub = nullptr;      // lives on m_thread
+    QString m_base;
 };
 
 } // namespace corvale::test

@@ -26,6 +26,7 @@ Q_DECLARE_METATYPE(corvale::test::StubBackend::Reply)
 namespace apitest {
 
 using corvale::test::StubBackend;
+using corvale::test::ThreadedStubBackend;
 
 inline const QString kExpired = QStringLiteral("Oturum süresi doldu. Lütfen tekrar giriş yapın.");
 inline const QString kKept = QStringLiteral("Bağlantı sorunu nedeniyle oturum korunuyor. Tekrar denenecek.");

@@ -56,6 +56,15 @@ inline QJsonObject channel(const QString &id, const QString &streamUrl, const QS
     };
 }
 
+// The volume, mute and picture mode every controller shares and keeps across runs: each test
+// starts from none kept.
+inline void forgetPlayerSettings()
+{
+    QSettings settings;
+    settings.remove(QStringLiteral("player"));
+    settings.sync();
+}
+
 // The stub, a client on it and the fake; one per test function.
 struct Env
 {
@@ -69,6 +78,7 @@ struct Env
         if (!fake.isValid() || !stub.start())
             return false;
         fake.reset();
+        forgetPlayerSettings();
         QSettings settings;
         settings.remove(QStringLiteral("session/refreshToken"));
         if (!refreshToken.isEmpty()) {
@@ -135,6 +145,7 @@ inline void verifyLibVlcReleased()
 template <typename F>
 void withController(bool vodClass, ApiClient *api, F &&f)
 {
+    forgetPlayerSettings();
     if (vodClass) {
         VodPlaybackController controller(api);
         f(controller);

@@ -73,6 +73,8 @@ QString paymentStatusText(const QString &status)
         return QStringLiteral("Onaylandı");
     if (status == QLatin1String("rejected"))
         return QStringLiteral("Reddedildi");
+    if (status == QLatin1String("expired"))
+        return QStringLiteral("Süresi doldu");
     return QStringLiteral("Onay bekliyor");
 }
 
@@ -1058,7 +1060,7 @@ HttpResponse Backend::control(const HttpRequest &r)
         QStringLiteral("removeFault"), QStringLiteral("liveEnds"), QStringLiteral("liveEndsChannels"),
         QStringLiteral("expireRefreshTokens"), QStringLiteral("revokeRefreshTokens"),
         QStringLiteral("expireAccessTokens"), QStringLiteral("offerUpdate"), QStringLiteral("account"),
-        QStringLiteral("approvePayment"), QStringLiteral("rejectPayment")};
+        QStringLiteral("approvePayment"), QStringLiteral("rejectPayment"), QStringLiteral("expirePayment")};
     for (auto it = body->begin(); it != body->end(); ++it) {
         if (!known.contains(it.key()))
             return badRequest(QStringLiteral("Unknown control key \"%1\". Known: %2").arg(it.key(), known.join(QStringLiteral(", "))));
@@ -1114,7 +1116,8 @@ HttpResponse Backend::control(const HttpRequest &r)
     }
     const QString approveId = body->value(QStringLiteral("approvePayment")).toString();
     const QString rejectId = body->value(QStringLiteral("rejectPayment")).toString();
-    for (const QString &pid : {approveId, rejectId}) {
+    const QString expireId = body->value(QStringLiteral("expirePayment")).toString();
+    for (const QString &pid : {approveId, rejectId, expireId}) {
         if (!pid.isEmpty() && !m_store.paymentRequest(pid))
             return HttpResponse::error(404, QStringLiteral("Payment request not found"));
     }
@@ -1162,6 +1165,8 @@ HttpResponse Backend::control(const HttpRequest &r)
     }
     if (AccountStore::PaymentRequest *p = rejectId.isEmpty() ? nullptr : m_store.paymentRequest(rejectId))
         p->status = QStringLiteral("rejected");
+    if (AccountStore::PaymentRequest *p = expireId.isEmpty() ? nullptr : m_store.paymentRequest(expireId))
+        p->status = QStringLiteral("expired");
     persist();
     return HttpResponse::json(200, controlState());
 }

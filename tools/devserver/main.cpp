@@ -97,7 +97,7 @@ int main(int argc, char **argv)
         "{\"fault\":\"/me=500,times:2\"}, {\"clearFaults\":true}, {\"liveEnds\":true}, "
         "{\"expireRefreshTokens\":true}, {\"expireAccessTokens\":true}, {\"revokeRefreshTokens\":true}, "
         "{\"offerUpdate\":\"2.4.0\"}, {\"account\":{\"code\":\"...\",\"status\":\"blocked\",\"subscription\":\"inactive\"}}, "
-        "{\"approvePayment\":\"pay-...\"}."));
+        "{\"approvePayment\":\"pay-...\"} (also rejectPayment, expirePayment)."));
     p.addHelpOption();
     const QList<QCommandLineOption> options = {
         {QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1, 0 picks a free one (default 8787)."), QStringLiteral("N"), QStringLiteral("8787")},

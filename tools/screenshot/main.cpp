@@ -223,9 +223,10 @@ QSize parseSize(const QString &text)
     return size;
 }
 
-// The account without a package for a while: the premium popup over home, the packages, and
-// the payment modal with the bank details and with the crypto tiles. The account gets its
-// package back afterwards, so the pictures after these are unchanged.
+// The account without a package for a while: the premium popup over home, the packages, the
+// payment modal with the bank details and with the crypto tiles, and a report the service
+// approves. The account gets its package back afterwards, so the pictures after these are
+// unchanged.
 void shootPackages(WindowRun &run, const QString &baseUrl, const QString &code, const QString &outDir,
                    const QString &suffix)
 {
@@ -280,6 +281,25 @@ void shootPackages(WindowRun &run, const QString &baseUrl, const QString &code, 
     run.save(QDir(outDir).filePath("payment-crypto" + suffix));
 
     run.click("paymentModalClose");
+
+    // A report filed and approved by the service: at the next account refresh the toast says the
+    // package is active and the report reads approved.
+    run.client()->requestPayment(QStringLiteral("paket-12-ay"), QStringLiteral("bank-transfer-eft"), QString());
+    if (!waitFor([&] { return !run.client()->paymentRequests().isEmpty(); }, 10000))
+        fail("the payment report was not filed");
+    const QString paymentId = run.client()->paymentRequests().first().toMap().value("id").toString();
+    if (!postControl(baseUrl, QStringLiteral("{\"approvePayment\":\"%1\"}").arg(paymentId).toUtf8()))
+        fail("the demo backend did not approve the payment");
+    QMetaObject::invokeMethod(run.window(), "openScreen", Q_ARG(QVariant, QStringLiteral("payments")));
+    run.client()->fetchMe();
+    if (!waitFor([&] {
+            return find("paymentRequestRow", "kind", "approved")
+                   && run.window()->property("toastMessage").toString().startsWith(QLatin1String("Paketiniz aktif"));
+        }, 10000))
+        fail("the approved payment did not show");
+    QTest::qWait(300);
+    run.save(QDir(outDir).filePath("payment-approved" + suffix));
+
     setSubscription("active");
     QMetaObject::invokeMethod(run.window(), "openScreen", Q_ARG(QVariant, QStringLiteral("home")));
     if (!waitFor([&] { return !shown(run.item("premiumPopup")) && !run.client()->busy(); }, 10000))
@@ -287,7 +307,7 @@ void shootPackages(WindowRun &run, const QString &baseUrl, const QString &code, 
 }
 
 // register, register-code, login, home, live, movies, series, series-detail, titlebar, exit-confirm,
-// premium, packages, payment-bank, payment-crypto and restore at one window size.
+// premium, packages, payment-bank, payment-crypto, payment-approved and restore at one window size.
 void shootSizes(const QString &baseUrl, const QString &outDir, const QSize &size)
 {
     {
@@ -312,10 +332,11 @@ void shootSizes(const QString &baseUrl, const QString &outDir, const QSize &size
         run.save(QDir(outDir).filePath("register-code" + suffix));
         code = run.issuedCode();
 
+        // The issued code is handed to sign-in; shown here so the picture has it in its groups.
         run.click("goToLoginButton");
+        if (run.window()->property("authCode").toString() != code)
+            fail("the issued code was not handed to sign-in");
         run.click("authCodeToggle");
-        run.click("authCodeField");
-        run.type(code);
         run.settle();
         run.save(QDir(outDir).filePath("login" + suffix));
 
@@ -461,7 +482,7 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription("Writes PNG pictures of the window's screens (register, register-code, login, home, live, "
                                      "movies, series, series-detail, profile, settings, contact, update-banner, blocked, "
-                                     "titlebar, exit-confirm, premium, packages, payment-bank, payment-crypto, restore).");
+                                     "titlebar, exit-confirm, premium, packages, payment-bank, payment-crypto, payment-approved, restore).");
     parser.addHelpOption();
     parser.addOption({"out", "Folder for the PNG files.", "DIR", "docs/screenshots"});
     parser.addOption({"size", "Window size WIDTHxHEIGHT (repeatable; default 1600x900 and 1100x700).", "SIZE"});

@@ -70,7 +70,11 @@ private slots:
         const QString path = client.saveTextFile(hint, content);
         QVERIFY(!path.isEmpty());
         const QFileInfo info(path);
-        QCOMPARE(info.absolutePath(), QDir(documents).absolutePath());
+        // A folder of the client's own in the documents folder, and the file, for the user alone.
+        QCOMPARE(info.absolutePath(), QDir(documents).absoluteFilePath(QStringLiteral("Corvale")));
+        QCOMPARE(QFileInfo(info.absolutePath()).permissions() & 0x0077, QFile::Permissions());
+        QCOMPARE(info.permissions() & 0x0077, QFile::Permissions());
+        QVERIFY(info.permissions() & QFile::ReadOwner);
         QVERIFY2(QRegularExpression(QStringLiteral("^%1-\\d{8}-\\d{6}\\.txt$").arg(QRegularExpression::escape(prefix)))
                      .match(info.fileName())
                      .hasMatch(),
@@ -84,7 +88,7 @@ private slots:
     void saveTextFileWithBlankContentWritesNothing()
     {
         ApiClient client;
-        const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Corvale");
         const QStringList before = documents.entryList(QDir::Files);
         QCOMPARE(client.saveTextFile(QStringLiteral("kod"), QStringLiteral(" \n \r\n\t")), QString());
         QCOMPARE(documents.entryList(QDir::Files), before);

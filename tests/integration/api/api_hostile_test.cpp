@@ -6,6 +6,7 @@
 #include "tests/support/catalog_fixture.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QProcess>
 #include <QScopeGuard>
 
@@ -18,6 +19,8 @@ using namespace catalogtest;
 namespace {
 
 enum class Target { PublicSettings, Me, Live, Login };
+// Reads whose bodies are bounded as they arrive.
+enum class FastRead { Catalogue, Settings, UpdateCheck, Resolution, Health, Installer };
 
 const QString kCode = QStringLiteral("KOD-7731-GIZLI");
 const QString kAccess = QStringLiteral("acc-token-1");
@@ -121,6 +124,7 @@ void makeWritable(const QString &path)
 } // namespace
 
 Q_DECLARE_METATYPE(Target)
+Q_DECLARE_METATYPE(FastRead)
 
 class ApiHostileTest : public QObject
 {
@@ -391,6 +395,162 @@ private slots:
         }
     }
 
+    // A body without end from a backend on its own thread, as fast as loopback carries it, while
+    // the GUI thread is busy for most of a second (a page being applied, a window being drawn): the
+    // network thread must not read ahead meanwhile, so what reached the client before the reply
+    // was closed stays near the limit, whatever the speed. Every kind of bounded read.
+    void fullSpeedBodiesStopAtTheirLimit_data()
+    {
+        QTest::addColumn<FastRead>("read");
+        QTest::newRow("catalogue page") << FastRead::Catalogue;
+        QTest::newRow("public settings") << FastRead::Settings;
+        QTest::newRow("update check") << FastRead::UpdateCheck;
+        QTest::newRow("playback resolution") << FastRead::Resolution;
+        QTest::newRow("health report") << FastRead::Health;
+        QTest::newRow("installer download") << FastRead::Installer;
+    }
+    void fullSpeedBodiesStopAtTheirLimit()
+    {
+        QFETCH(FastRead, read);
+        const QString resolution = QStringLiteral("/me/native/vod/movie/m1/playback");
+        const QString health = QStringLiteral("/me/vod/movie/m1/health");
+        const QString installer = QStringLiteral("/dl/setup.run");
+        ThreadedStubBackend backend;
+        QVERIFY(backend.start());
+        backend.run([&](StubBackend &stub) {
+            StubBackend::Reply endless = StubBackend::endlessBody(R"({"id":"x","title":"y"},)");
+            endless.body.prepend(R"({"items":[)");
+            stub.setFallback(endless);
+            stub.on("GET", QStringLiteral("/me/app-update/check"),
+                    read == FastRead::Installer
+                        ? StubBackend::json(QJsonObject{{"latestVersion", "9.0.0"},
+                                                        {"updateAvailable", true},
+                                                        {"downloadUrl", stub.baseUrl(installer)}})
+                        : endless);
+        });
+        storeTokens(kAccess, kRefresh);
+        ApiClient client;
+        client.setApiBaseUrl(backend.baseUrl());
+        client.setReplyLimits(ApiClient::ReplyKind::Catalogue, {kCatalogueLimit, 0});
+        client.setReplyLimits(ApiClient::ReplyKind::Installer, {2 * kCatalogueLimit, 0});
+        const qint64 limit = read == FastRead::Catalogue   ? kCatalogueLimit
+                             : read == FastRead::Installer ? 2 * kCatalogueLimit
+                                                           : client.replyLimits(ApiClient::ReplyKind::Small).maxBytes;
+        if (read == FastRead::Installer) {
+            client.checkAppUpdate();
+            QTRY_VERIFY(!client.appUpdate().isEmpty());
+        }
+
+        QSignalSpy failed(&client, &ApiClient::requestFailed);
+        QObject receiver;
+        bool answered = false;
+        const auto own = [&](QNetworkReply *reply) {
+            client.watchBoundedReply(reply, &receiver, [&answered](const ApiClient::ApiReply &r) {
+                QVERIFY(r.failed && r.transportFailure && r.body.isEmpty());
+                answered = true;
+            });
+        };
+        std::function<bool()> ended = [&] { return failed.count() == 1 && !client.busy(); };
+        switch (read) {
+        case FastRead::Catalogue: client.fetchLiveCatalog(); break;
+        case FastRead::Settings: client.fetchPublicSettings(); break;
+        case FastRead::UpdateCheck:
+            // Any other error clears the offer without a word.
+            client.checkAppUpdate();
+            ended = [&] { return !client.busy(); };
+            break;
+        case FastRead::Resolution:
+            own(client.networkManager()->get(client.authorizedRequest(resolution)));
+            ended = [&] { return answered; };
+            break;
+        case FastRead::Health:
+            own(client.networkManager()->post(client.authorizedRequest(health), QByteArray("{}")));
+            ended = [&] { return answered; };
+            break;
+        case FastRead::Installer:
+            client.installAppUpdate();
+            ended = [&] { return failed.count() == 1 && !client.updateInProgress(); };
+            break;
+        }
+        QTRY_VERIFY(backend.bytesSent() > 0);
+        QThread::msleep(800);
+        QTRY_VERIFY_WITH_TIMEOUT(ended(), 10000);
+        StubBackend::settle(100);
+        const qint64 sent = backend.bytesSent();
+        qInfo("%.1f MB taken for a limit of %.1f MB", double(sent) / 1e6, double(limit) / 1e6);
+        // The limit, the read-ahead and what the system's socket buffers hold on both ends.
+        constexpr qint64 kSlack = 16 * 1024 * 1024;
+        QVERIFY2(sent < limit + kSlack, qPrintable(QStringLiteral("%1 MB taken for a limit of %2 MB")
+                                                      .arg(double(sent) / 1e6, 0, 'f', 1)
+                                                      .arg(double(limit) / 1e6, 0, 'f', 1)));
+        QVERIFY(client.liveChannels().isEmpty());
+        QVERIFY(client.publicSettings().isEmpty());
+        if (read == FastRead::Installer)
+            QVERIFY(!QFile::exists(client.downloadPath()));
+        if (read == FastRead::UpdateCheck)
+            QVERIFY(client.appUpdate().isEmpty());
+    }
+
+    // A backend that ignores the page size: a reply of more records than the client can use is
+    // cut (items and groups), in order, with a notice; the listing pages no further, whatever
+    // total it claims. Both the small and the large (over a megabyte) parse.
+    void aPageOfMoreThanTheClientUsesIsCutWithANotice_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("delivered");
+        QTest::newRow("live, small reply") << kLive << 1500;
+        QTest::newRow("live, large reply") << kLive << 20000;
+        QTest::newRow("movies") << kMovies << 1500;
+        QTest::newRow("series") << kSeries << 1500;
+    }
+    void aPageOfMoreThanTheClientUsesIsCutWithANotice()
+    {
+        QFETCH(QString, route);
+        QFETCH(int, delivered);
+        constexpr int kCap = 1000;
+        QStringList all;
+        QJsonArray groups;
+        for (int i = 0; i < delivered; ++i) {
+            all << QStringLiteral("r%1").arg(i);
+            groups.append(QJsonObject{{"title", QStringLiteral("G%1").arg(i)}, {"count", 1}});
+        }
+        // Padded, so that the large row goes through the item-by-item parse.
+        QByteArray body = page(all, 50 * delivered, QStringLiteral("x").repeated(delivered > 10000 ? 40 : 1), groups);
+        StubBackend stub;
+        QVERIFY(stub.start());
+        stub.on("GET", route, StubBackend::json(body));
+        auto client = signedInClient(stub);
+        client->setMaxPageRecords(kCap);
+        QSignalSpy failed(client.get(), &ApiClient::requestFailed);
+        if (route == kLive)
+            client->fetchLiveCatalog();
+        else if (route == kMovies)
+            client->fetchMovieCatalog();
+        else
+            client->fetchSeriesCatalog();
+        QVERIFY(drained(*client));
+        QVERIFY(failed.isEmpty());
+        const QVariantList list = route == kLive ? client->liveChannels()
+                                  : route == kMovies ? client->movies()
+                                                     : client->series();
+        QCOMPARE(ids(list), all.mid(0, kCap));
+        QCOMPARE(client->notice(),
+                 QStringLiteral("Sunucudan gelen katalog sayfası çok büyük; yalnızca ilk 1000 kayıt gösteriliyor."));
+        if (route == kLive) {
+            QCOMPARE(client->liveGroups().size(), kCap);
+            QVERIFY(!client->liveHasMore());
+            client->loadMoreLive();
+        } else if (route == kMovies) {
+            QCOMPARE(client->movieGroups().size(), kCap);
+            QVERIFY(!client->movieHasMore());
+            QCOMPARE(client->movieTotal(), kCap);
+            client->loadMoreMovies();
+        }
+        StubBackend::settle(100);
+        QCOMPARE(stub.requestCount("GET", route), 1);
+
+    }
+
     // Pages are parsed away from the GUI thread; a page of an older listing
     // that finishes parsing after a newer one must still be dropped.
     void aPageParsedLateNeverOverwritesANewerListing()
@@ -431,6 +591,8 @@ private slots:
                                                                                     : StubBackend::json(big);
         });
         auto client = signedInClient(stub);
+        // Built whole, so that it takes its time on the worker.
+        client->setMaxPageRecords(second.size());
         client->fetchLiveCatalog(1, 300);
         QVERIFY(drained(*client));
         client->loadMoreLive();

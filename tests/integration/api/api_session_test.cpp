@@ -105,6 +105,15 @@ private slots:
         QSettings settings;
         QVERIFY(!settings.contains("session/accessToken"));
         QVERIFY(!settings.contains("session/refreshToken"));
+        // Every waiting request signs out, but the public data is read once, not once each.
+        QTRY_VERIFY(!client->busy());
+        StubBackend::settle(100);
+        for (const char *path : {"/settings/public", "/admin/packages/public", "/payment-methods/public"})
+            QCOMPARE(stub.requestCount("GET", QString::fromLatin1(path)), 1);
+        QCOMPARE(client->publicSettings().value("brand").toString(), QStringLiteral("Corvale"));
+        // Once that read is in, the next sign-out reads afresh.
+        client->logout();
+        QTRY_COMPARE(stub.requestCount("GET", QStringLiteral("/settings/public")), 2);
     }
 
     // Anything but a definite "this session is over" keeps the tokens and

@@ -224,6 +224,15 @@ void DevServerApiTest::accountPackagesAndPayments()
     for (const QJsonValue &v : mine)
         verifyTypes(v.toObject(), {{"packageTitle", QJsonValue::String}, {"status", QJsonValue::String}, {"createdAt", QJsonValue::String}}, "request");
     QCOMPARE(mine.first().toObject().value(QStringLiteral("packageTitle")).toString(), QStringLiteral("12 Aylık Paket")); // newest first
+    // The control endpoint decides on reports: rejected and expired ones say so, code and text.
+    QCOMPARE(m_server.control({{QStringLiteral("rejectPayment"), mine.at(0).toObject().value(QStringLiteral("id"))},
+                               {QStringLiteral("expirePayment"), mine.at(1).toObject().value(QStringLiteral("id"))}}).status, 200);
+    const QJsonArray decided = m_server.get(QStringLiteral("/me/payment-requests"), token()).json().value(QStringLiteral("items")).toArray();
+    QCOMPARE(decided.at(0).toObject().value(QStringLiteral("statusCode")).toString(), QStringLiteral("rejected"));
+    QCOMPARE(decided.at(0).toObject().value(QStringLiteral("status")).toString(), QStringLiteral("Reddedildi"));
+    QCOMPARE(decided.at(1).toObject().value(QStringLiteral("statusCode")).toString(), QStringLiteral("expired"));
+    QCOMPARE(decided.at(1).toObject().value(QStringLiteral("status")).toString(), QStringLiteral("Süresi doldu"));
+    QCOMPARE(m_server.control({{QStringLiteral("expirePayment"), QStringLiteral("pay-none")}}).status, 404);
     // Another account sees none of them.
     QVERIFY(m_server.get(QStringLiteral("/me/payment-requests"), m_server.signUp().value(QStringLiteral("accessToken")).toString())
                 .json().value(QStringLiteral("items")).toArray().isEmpty());

@@ -23,6 +23,7 @@ private slots:
     void cleanupTestCase() { m_server.stop(); }
     void movieWithTurkishAudioAndSubtitle();
     void endingLiveStreamWalksTheLadder();
+    void theEndOfAFilm();
 
 private:
     QVariantMap firstPlayable(const QVariantList &items) const;
@@ -53,6 +54,59 @@ void PlaybackDevserverTest::initTestCase()
     m_api->fetchMovieCatalog(1, 18);
     QVERIFY(live.count() || live.wait(10000));
     QVERIFY(movies.count() || movies.wait(10000));
+}
+
+// Real libVLC at the end of the demo film: Space plays it again from the start, and a track
+// switched in its last second, or after it ended, does not start it from 00:00.
+void PlaybackDevserverTest::theEndOfAFilm()
+{
+    const QVariantMap movie = firstPlayable(m_api->movies());
+    QVERIFY(!movie.isEmpty());
+    VideoWindow video;
+    QVERIFY(video.create(QSize(480, 270)));
+    VodPlaybackController controller(m_api.get());
+    video.bind(controller);
+    QStringList states;
+    double lowestAfterSwitch = 1e9;
+    bool switched = false;
+    connect(&controller, &VodPlaybackController::stateChanged, this, [&] { states << controller.state(); });
+    connect(&controller, &VodPlaybackController::positionSecondsChanged, this, [&] {
+        if (switched && controller.positionSeconds() > 0)
+            lowestAfterSwitch = std::min(lowestAfterSwitch, controller.positionSeconds());
+    });
+    controller.playVod(QStringLiteral("movie"), movie.value("id").toString());
+    QTRY_VERIFY_WITH_TIMEOUT(controller.state() == QLatin1String("playing") && controller.durationSeconds() > 10,
+                             30000);
+    const double duration = controller.durationSeconds();
+
+    controller.seekTo(duration - 3);
+    QTRY_VERIFY2_WITH_TIMEOUT(controller.state() == QLatin1String("ended"), qPrintable(states.join(',')), 15000);
+    QCOMPARE(controller.positionSeconds(), duration);
+    controller.togglePause();
+    QTRY_VERIFY2_WITH_TIMEOUT(controller.state() == QLatin1String("playing"), qPrintable(states.join(',')), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(controller.positionSeconds() > 0.2, 10000);
+    QVERIFY2(controller.positionSeconds() < 5, qPrintable(QString::number(controller.positionSeconds())));
+
+    // The other track in the last second.
+    controller.seekTo(duration - 2.5);
+    QTRY_VERIFY_WITH_TIMEOUT(controller.positionSeconds() >= duration - 1.2, 10000);
+    const QString other = controller.selectedAudioTrackId() == QLatin1String("tur") ? QStringLiteral("eng")
+                                                                                     : QStringLiteral("tur");
+    switched = true;
+    states.clear();
+    controller.selectAudioTrack(other);
+    QTRY_VERIFY2_WITH_TIMEOUT(controller.state() == QLatin1String("ended"), qPrintable(states.join(',')), 15000);
+    QCOMPARE(controller.selectedAudioTrackId(), other);
+    QVERIFY2(lowestAfterSwitch >= duration - 5, qPrintable(QString::number(lowestAfterSwitch)));
+
+    // And once it has ended: it stays at its end with the new track.
+    states.clear();
+    controller.selectAudioTrack(other == QLatin1String("tur") ? QStringLiteral("eng") : QStringLiteral("tur"));
+    QTRY_VERIFY_WITH_TIMEOUT(controller.selectedAudioTrackId() != other, 10000);
+    QTest::qWait(500);
+    QCOMPARE(controller.state(), QStringLiteral("ended"));
+    QVERIFY2(lowestAfterSwitch >= duration - 5, qPrintable(QString::number(lowestAfterSwitch)));
+    controller.stop();
 }
 
 QVariantMap PlaybackDevserverTest::firstPlayable(const QVariantList &items) const

@@ -1,15 +1,19 @@
 // An account's database file on real SQLite files in a temporary folder: the resume rule, the
-// continue-watching row, migrations, unreadable files, unwritable folders and a full disk, and
-// hostile text.
+// continue-watching row, migrations, unreadable files, unwritable folders and a full disk, the
+// files' modes, and hostile text.
 
 #include "store/StoreDatabase.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace corvale::store;
 
@@ -68,6 +72,9 @@ private slots:
     void clearHistoryKeepsPreferences();
 
     void migratesFromEmptyAndFromTheFirstSchema();
+    void schemaThreeDataReadsOnWithGroupsUnknown();
+    void titleGroupIsKeptAcrossSavesWithoutOne();
+    void filesAreTheUsersAloneAlsoOverAnOldInstall();
     void newerSchemaIsLeftAlone();
     void unreadableFileIsMovedAsideAndRecreated_data();
     void unreadableFileIsMovedAsideAndRecreated();
@@ -274,6 +281,95 @@ void StoreDatabaseTest::migratesFromEmptyAndFromTheFirstSchema()
     QCOMPARE(q.value(0).toInt(), 0);
     QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
+}
+
+// The file as the client before title groups left it: everything in it reads as before, and its
+// titles' groups are unknown (the parental lock treats them as locked until seen again).
+void StoreDatabaseTest::schemaThreeDataReadsOnWithGroupsUnknown()
+{
+    writeWithSql(path(), {
+        QStringLiteral("CREATE TABLE preferences (key TEXT PRIMARY KEY, value TEXT NOT NULL)"),
+        QStringLiteral("CREATE TABLE titles (kind TEXT NOT NULL, id TEXT NOT NULL, title TEXT NOT NULL DEFAULT '', "
+                       "artwork TEXT NOT NULL DEFAULT '', series_id TEXT NOT NULL DEFAULT '', "
+                       "series_title TEXT NOT NULL DEFAULT '', position REAL NOT NULL DEFAULT 0, "
+                       "duration REAL NOT NULL DEFAULT 0, progress INTEGER NOT NULL DEFAULT 0, "
+                       "watched INTEGER NOT NULL DEFAULT 0, updated_at INTEGER NOT NULL, PRIMARY KEY (kind, id))"),
+        QStringLiteral("CREATE INDEX titles_by_progress ON titles (progress, updated_at DESC)"),
+        QStringLiteral("CREATE TABLE favourites (channel_id TEXT PRIMARY KEY, title TEXT NOT NULL, "
+                       "group_title TEXT NOT NULL, logo_url TEXT NOT NULL, added_at INTEGER NOT NULL)"),
+        QStringLiteral("INSERT INTO titles (kind, id, title, series_id, position, duration, progress, updated_at) "
+                       "VALUES ('movie', 'adult', 'Gece', '', 900, 5400, 1, 20), "
+                       "('episode', 'e1', 'Bölüm 1', 's1', 700, 2400, 1, 10)"),
+        QStringLiteral("INSERT INTO favourites VALUES ('c1', 'Kanal 1', 'TR: Ulusal', 'http://l/1.png', 5)"),
+        QStringLiteral("INSERT INTO preferences VALUES ('audioLanguage', 'tr'), ('subtitleLanguage', 'en'), "
+                       "('parentalPinHash', '$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA')"),
+        QStringLiteral("PRAGMA user_version = 3")});
+    StoreDatabase db(QStringLiteral("three"));
+    QCOMPARE(db.open(path()), StoreDatabase::OpenResult::Opened);
+    QCOMPARE(db.schemaVersion(), StoreDatabase::kSchemaVersion);
+    const QList<TitleRecord> row = db.continueWatching();
+    QCOMPARE(ids(row), (QStringList{"adult", "e1"}));
+    QCOMPARE(row.at(0).positionSeconds, 900.0);
+    QCOMPARE(row.at(1).seriesId, QStringLiteral("s1"));
+    for (const TitleRecord &r : row) {
+        QVERIFY(!r.groupTitle.has_value());
+        QCOMPARE(r.toVariantMap().value(QStringLiteral("groupKnown")).toBool(), false);
+    }
+    QCOMPARE(db.favourites().size(), 1);
+    QCOMPARE(db.favourites().first().groupTitle, QStringLiteral("TR: Ulusal"));
+    QCOMPARE(db.preference(QStringLiteral("audioLanguage")), std::optional<QString>(QStringLiteral("tr")));
+    QCOMPARE(db.preference(QStringLiteral("subtitleLanguage")), std::optional<QString>(QStringLiteral("en")));
+    QVERIFY(db.preference(QStringLiteral("parentalPinHash"))->startsWith(QStringLiteral("$argon2id$")));
+}
+
+void StoreDatabaseTest::titleGroupIsKeptAcrossSavesWithoutOne()
+{
+    StoreDatabase db(QStringLiteral("groups"));
+    QCOMPARE(db.open(path()), StoreDatabase::OpenResult::Opened);
+    TitleRecord r = movie(QStringLiteral("m1"), 600.0, 7200.0);
+    QVERIFY(db.saveProgress(r, 1));
+    QVERIFY(!db.title(r.kind, r.id)->groupTitle.has_value());
+    r.groupTitle = QStringLiteral("Adults +18");
+    QVERIFY(db.saveProgress(r, 2));
+    // A later save that does not know the record (the catalogue not loaded) keeps the group.
+    r.groupTitle.reset();
+    r.positionSeconds = 700.0;
+    QVERIFY(db.saveProgress(r, 3));
+    QCOMPARE(db.title(r.kind, r.id)->groupTitle, std::optional<QString>(QStringLiteral("Adults +18")));
+    // An empty group is a known one: the record has none.
+    r.groupTitle = QString();
+    QVERIFY(db.saveProgress(r, 4));
+    QCOMPARE(db.title(r.kind, r.id)->groupTitle, std::optional<QString>(QString()));
+    QCOMPARE(db.continueWatching().first().toVariantMap().value(QStringLiteral("groupKnown")).toBool(), true);
+}
+
+void StoreDatabaseTest::filesAreTheUsersAloneAlsoOverAnOldInstall()
+{
+    const auto modeOf = [](const QString &file) {
+        struct stat st{};
+        return ::lstat(QFile::encodeName(file).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    const QString folder = m_dir->filePath(QStringLiteral("personal"));
+    const QString file = QDir(folder).filePath(QStringLiteral("account.sqlite"));
+    // A fresh folder, and the same after an older client left everything readable to all.
+    for (const bool oldInstall : {false, true}) {
+        if (oldInstall) {
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+            for (const char *suffix : {"", "-wal", "-shm"})
+                ::chmod(QFile::encodeName(file + QLatin1String(suffix)).constData(), 0644);
+            QCOMPARE(modeOf(file), 0644);
+        }
+        StoreDatabase db(QStringLiteral("modes"));
+        QCOMPARE(db.open(file), StoreDatabase::OpenResult::Opened);
+        QVERIFY(db.saveProgress(movie(QStringLiteral("m1"), 600.0, 7200.0), 1));
+        QCOMPARE(modeOf(folder), 0700);
+        for (const char *suffix : {"", "-wal", "-shm"}) {
+            const QString f = file + QLatin1String(suffix);
+            if (QFileInfo::exists(f))
+                QVERIFY2(modeOf(f) == 0600, qPrintable(QStringLiteral("%1: %2").arg(f).arg(modeOf(f), 0, 8)));
+        }
+        QVERIFY(QFileInfo::exists(file + QStringLiteral("-wal")));
+    }
 }
 
 void StoreDatabaseTest::newerSchemaIsLeftAlone()

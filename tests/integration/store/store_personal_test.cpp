@@ -1,6 +1,7 @@
 // PersonalStore as QML uses it, over real files in a temporary folder: accounts kept apart and
 // followed from the client's profile, a broken file's one reset signal, an unwritable folder,
-// remembered languages, the parental PIN and clearing the history.
+// remembered languages, the parental PIN (tries that outlive a restart, a lock that outlives a
+// lost file) and clearing the history.
 
 #include "api/ApiClient.h"
 #include "store/PersonalStore.h"
@@ -18,6 +19,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sodium.h>
 
 using corvale::store::PersonalStore;
 using corvale::test::StubBackend;
@@ -55,7 +58,13 @@ private slots:
     void languageKeys();
     void rememberedLanguagesPickTracks();
     void parentalPin();
+    void pinTriesOutliveRestartsAndLockOutsGrow();
+    void damagedOrLostFileKeepsTheLockOn_data();
+    void damagedOrLostFileKeepsTheLockOn();
+    void accessCodeSetsANewPin();
+    void pinOfAnOlderClientStillUnlocksAndIsStrengthened();
     void clearHistoryEmptiesRowAndFavourites();
+    void episodeMarksFromTheStore();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -78,6 +87,8 @@ void StorePersonalTest::init()
 std::unique_ptr<PersonalStore> StorePersonalTest::open(const QString &account)
 {
     auto store = std::make_unique<PersonalStore>();
+    // The real cost makes each try take most of a second; the rules are the same at the least.
+    store->setPinCost(crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN);
     store->setDataFolder(m_dir->path());
     store->setAccountId(account);
     store->waitForIdle();
@@ -135,6 +146,48 @@ void StorePersonalTest::accountsAreKeptApart()
         QVERIFY(!name.contains("acc-"));
 }
 
+// What an episode pill shows: watched (ended, or saved at its end), or how far it got; kept in
+// the file for a later run, and the marks signal each change.
+void StorePersonalTest::episodeMarksFromTheStore()
+{
+    const auto mark = [](const PersonalStore &store, const char *id) {
+        const QVariantMap m = store.titleMark(QStringLiteral("episode"), QLatin1String(id));
+        return QStringLiteral("%1 %2").arg(m.value("watched").toBool() ? "watched" : "-")
+            .arg(m.value("progress").toDouble(), 0, 'f', 2);
+    };
+    {
+        auto store = open(QStringLiteral("acc-1"));
+        QSignalSpy marks(store.get(), &PersonalStore::titleMarksChanged);
+        const int before = store->titleMarksRevision();
+        store->markWatched("episode", "e1");                 // ended
+        store->savePosition("episode", "e2", 1750, 1800);    // saved at its very end
+        store->savePosition("episode", "e3", 900, 1800);     // half way
+        store->savePosition("episode", "e4", 10, 1800);      // too early to offer resuming
+        QCOMPARE(marks.count(), 4);
+        QVERIFY(store->titleMarksRevision() > before);
+        QCOMPARE(mark(*store, "e1"), QStringLiteral("watched 0.00"));
+        QCOMPARE(mark(*store, "e2"), QStringLiteral("watched 0.00"));
+        QCOMPARE(mark(*store, "e3"), QStringLiteral("- 0.50"));
+        QCOMPARE(mark(*store, "e4"), QStringLiteral("- 0.00"));
+        QCOMPARE(mark(*store, "e9"), QStringLiteral("- 0.00"));
+        // Watched once and started again: both show.
+        store->savePosition("episode", "e1", 600, 1800);
+        QCOMPARE(mark(*store, "e1"), QStringLiteral("watched 0.33"));
+        // A movie with the same id is another title.
+        QCOMPARE(store->titleMark("movie", "e1").value("watched").toBool(), false);
+        store->waitForIdle();
+    }
+    auto store = open(QStringLiteral("acc-1"));
+    QCOMPARE(mark(*store, "e1"), QStringLiteral("watched 0.33"));
+    QCOMPARE(mark(*store, "e2"), QStringLiteral("watched 0.00"));
+    QCOMPARE(mark(*store, "e3"), QStringLiteral("- 0.50"));
+    QSignalSpy marks(store.get(), &PersonalStore::titleMarksChanged);
+    store->clearHistory();
+    QCOMPARE(marks.count(), 1);
+    QCOMPARE(mark(*store, "e1"), QStringLiteral("- 0.00"));
+    QCOMPARE(mark(*store, "e3"), QStringLiteral("- 0.00"));
+}
+
 void StorePersonalTest::followsTheSignedInProfile()
 {
     QSettings().clear();
@@ -177,7 +230,12 @@ void StorePersonalTest::unreadableFileGivesOneReset()
     store.setAccountId("acc-1");
     store.waitForIdle();
     QCOMPARE(reset.size(), 1);
-    QCOMPARE(reset.first().first().toString(), QStringLiteral("Kayıtlı izleme bilgileri okunamadı; yeni bir kayıt başlatıldı."));
+    const QStringList aside = QDir(m_dir->path()).entryList({"*.corrupt-*"}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    // The toast names the copy, so nothing is lost without a word.
+    QCOMPARE(reset.first().first().toString(),
+             QStringLiteral("Kişisel verileriniz okunamadı; yedeği %1 olarak saklandı.")
+                 .arg(QDir::toNativeSeparators(QDir(m_dir->path()).filePath(aside.first()))));
     QVERIFY(store.available());
     QCOMPARE(QDir(m_dir->path()).entryList({"*.corrupt-*"}, QDir::Files).size(), 1);
 
@@ -275,18 +333,22 @@ void StorePersonalTest::parentalPin()
     };
 
     for (const QString &bad : {QStringLiteral("123"), QStringLiteral("12a4"), QStringLiteral("12345")}) {
-        store->setParentalPin(bad);
+        store->setParentalPin(bad, bad);
         QCOMPARE(last(), std::make_pair(false, PersonalStore::pinFormatMessage()));
     }
+    // Typed twice: a slip in one of them sets nothing.
+    store->setParentalPin("2580", "2850");
+    QCOMPARE(last(), std::make_pair(false, PersonalStore::pinMismatchMessage()));
+    QVERIFY(!store->parentalPinSet());
     QVERIFY(!store->parentalLockActive());
-    store->setParentalPin("2580");
+    store->setParentalPin("2580", "2580");
     QVERIFY(store->parentalBusy());
     QCOMPARE(last(), std::make_pair(true, QString()));
     QVERIFY(store->parentalPinSet());
     QVERIFY(store->parentalLockActive());
 
     // Changing it needs the current one.
-    store->setParentalPin("1111", "0000");
+    store->setParentalPin("1111", "1111", "0000");
     QCOMPARE(last(), std::make_pair(false, PersonalStore::wrongPinMessage()));
     store->unlockParental("2580");
     QCOMPARE(last(), std::make_pair(true, QString()));
@@ -294,36 +356,33 @@ void StorePersonalTest::parentalPin()
     store->relockParental();
     QVERIFY(store->parentalLockActive());
 
-    // Five wrong in a row close entry for a minute, right PIN or not.
+    // Five wrong in a row close entry for 30 seconds, right PIN or not.
     for (int i = 0; i < 4; ++i) {
         store->unlockParental("9999");
         QCOMPARE(last(), std::make_pair(false, PersonalStore::wrongPinMessage()));
     }
     store->unlockParental("9999");
-    QCOMPARE(last(), std::make_pair(false, PersonalStore::pinLockedMessage()));
+    QCOMPARE(last(), std::make_pair(false, PersonalStore::pinLockedMessage(30'000)));
+    QCOMPARE(PersonalStore::pinLockedMessage(30'000),
+             QStringLiteral("Çok fazla yanlış deneme. 30 saniye sonra tekrar deneyin."));
+    now += 1'000;
     store->unlockParental("2580");
-    QCOMPARE(last(), std::make_pair(false, PersonalStore::pinLockedMessage()));
+    QCOMPARE(last(), std::make_pair(false, PersonalStore::pinLockedMessage(29'000)));
     QVERIFY(store->parentalLockActive());
-    // Restarting the app does not end it early.
-    store.reset();
-    store = open("acc-1");
-    store->setClock([&now] { return now; });
-    results = std::make_unique<QSignalSpy>(store.get(), &PersonalStore::parentalPinResult);
-    store->unlockParental("2580");
-    QCOMPARE(last(), std::make_pair(false, PersonalStore::pinLockedMessage()));
-    now += PersonalStore::kPinLockoutMs;
+    now += 29'000;
     store->unlockParental("2580");
     QCOMPARE(last(), std::make_pair(true, QString()));
 
-    // Only a hash is kept, and a new run starts locked.
+    // Only a sealed verifier is kept, and a new run starts locked.
     store.reset();
     {
         corvale::store::StoreDatabase db("peek");
         QCOMPARE(db.open(QDir(m_dir->path()).filePath(PersonalStore::fileNameFor("acc-1"))),
                  corvale::store::StoreDatabase::OpenResult::Opened);
         const QString stored = db.preference("parentalPinHash").value_or(QString());
-        QVERIFY(stored.startsWith("$argon2id$"));
+        QVERIFY(stored.startsWith("sbx1:"));
         QVERIFY(!stored.contains("2580"));
+        QVERIFY(!stored.contains("argon2"));
     }
     store = open("acc-1");
     QSignalSpy again(store.get(), &PersonalStore::parentalPinResult);
@@ -334,6 +393,221 @@ void StorePersonalTest::parentalPin()
     QVERIFY(again.first().at(1).toBool());
     QVERIFY(!store->parentalPinSet());
     QVERIFY(!store->parentalLockActive());
+}
+
+// Wrong tries are kept in the file: a restart between them does not start the count again, and
+// each lock-out after the fifth is longer than the one before.
+void StorePersonalTest::pinTriesOutliveRestartsAndLockOutsGrow()
+{
+    qint64 now = 5'000'000;
+    std::unique_ptr<PersonalStore> store;
+    std::unique_ptr<QSignalSpy> results;
+    const auto restart = [&] {
+        store.reset();
+        store = open("acc-1");
+        store->setClock([&now] { return now; });
+        results = std::make_unique<QSignalSpy>(store.get(), &PersonalStore::parentalPinResult);
+    };
+    const auto tryPin = [&](const QString &pin) {
+        store->unlockParental(pin);
+        store->waitForIdle();
+        const QList<QVariant> r = results->takeLast();
+        return std::make_pair(r.at(1).toBool(), r.at(2).toString());
+    };
+    restart();
+    store->setParentalPin("2580", "2580");
+    store->waitForIdle();
+    QVERIFY(store->parentalLockActive());
+
+    // One wrong try per run: the fifth still locks.
+    for (int i = 0; i < 4; ++i) {
+        restart();
+        QCOMPARE(tryPin("0000"), std::make_pair(false, PersonalStore::wrongPinMessage()));
+    }
+    restart();
+    QCOMPARE(tryPin("0000"), std::make_pair(false, PersonalStore::pinLockedMessage(30'000)));
+
+    for (const qint64 lockout : {60'000, 300'000, 900'000, 900'000}) {
+        restart();
+        now += 10'000;
+        QVERIFY(!tryPin("2580").first); // still locked after the restart, right PIN or not
+        now += 900'000;
+        restart();
+        QCOMPARE(tryPin("0000"), std::make_pair(false, PersonalStore::pinLockedMessage(lockout)));
+    }
+    QCOMPARE(PersonalStore::pinLockedMessage(300'000),
+             QStringLiteral("Çok fazla yanlış deneme. 5 dakika sonra tekrar deneyin."));
+
+    // The right PIN once the wait is over ends the count: the next wrong try is only the first.
+    now += 900'000;
+    restart();
+    QCOMPARE(tryPin("2580"), std::make_pair(true, QString()));
+    store->relockParental();
+    QCOMPARE(tryPin("0000"), std::make_pair(false, PersonalStore::wrongPinMessage()));
+}
+
+void StorePersonalTest::damagedOrLostFileKeepsTheLockOn_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("truncated") << "truncated";
+    QTest::newRow("garbled") << "garbled";
+    QTest::newRow("deleted") << "deleted";
+    QTest::newRow("swapped for one with another PIN") << "swapped";
+}
+
+// A file lost or replaced while a PIN was set never opens the adult groups: the lock stays on, no
+// PIN opens it, and a moved-aside file is named.
+void StorePersonalTest::damagedOrLostFileKeepsTheLockOn()
+{
+    QFETCH(QString, damage);
+    const QString file = QDir(m_dir->path()).filePath(PersonalStore::fileNameFor("acc-1"));
+    {
+        auto store = open("acc-1");
+        store->setParentalPin("2580", "2580");
+        store->savePosition("movie", "m1", 600, 7200, {{"groupTitle", "Sinema"}});
+        store->waitForIdle();
+        QVERIFY(store->parentalLockActive());
+    }
+    {
+        // SQLite folds its journal into the file when the last connection closes.
+        QVERIFY(!QFileInfo::exists(file + "-wal"));
+        QFile f(file);
+        if (damage == "truncated") {
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.resize(f.size() / 3));
+        } else if (damage == "garbled") {
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.write(QByteArray(100, '\x42'));
+        } else if (damage == "deleted") {
+            QVERIFY(f.remove());
+        } else {
+            // Another folder's file with a PIN someone else knows, copied over this one.
+            QTemporaryDir other;
+            PersonalStore elsewhere;
+            elsewhere.setPinCost(crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN);
+            elsewhere.setDataFolder(other.path());
+            elsewhere.setAccountId("acc-1");
+            elsewhere.setParentalPin("1111", "1111");
+            elsewhere.waitForIdle();
+            elsewhere.setAccountId(QString());
+            elsewhere.waitForIdle();
+            QVERIFY(f.remove());
+            QVERIFY(QFile::copy(QDir(other.path()).filePath(PersonalStore::fileNameFor("acc-1")), file));
+        }
+    }
+    PersonalStore store;
+    store.setPinCost(crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN);
+    QSignalSpy reset(&store, &PersonalStore::storeReset);
+    QSignalSpy results(&store, &PersonalStore::parentalPinResult);
+    store.setDataFolder(m_dir->path());
+    if (damage == "truncated" || damage == "garbled")
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("moved aside"));
+    store.setAccountId("acc-1");
+    // Locked from the first moment, before the file has been read.
+    QVERIFY(store.parentalLockActive());
+    store.waitForIdle();
+    QVERIFY(store.available());
+    QVERIFY(store.parentalLockActive());
+    QVERIFY(store.parentalPinLost());
+    if (damage == "truncated" || damage == "garbled") {
+        QCOMPARE(reset.size(), 1);
+        const QString message = reset.first().first().toString();
+        QVERIFY2(message.startsWith("Kişisel verileriniz okunamadı; yedeği " + QDir::toNativeSeparators(file) + ".corrupt-"),
+                 qPrintable(message));
+        QVERIFY(message.contains("Ebeveyn kilidi açık kalmaz"));
+    } else {
+        QCOMPARE(reset.size(), 0);
+    }
+    for (const QString &pin : {QStringLiteral("2580"), QStringLiteral("1111")}) {
+        store.unlockParental(pin);
+        store.waitForIdle();
+        QCOMPARE(results.takeLast().at(2).toString(), PersonalStore::pinLostMessage());
+        QVERIFY(store.parentalLockActive());
+    }
+    store.clearParentalPin("1111");
+    store.waitForIdle();
+    QVERIFY(store.parentalPinSet());
+    // And the next run is just as locked.
+    store.setAccountId(QString());
+    store.setAccountId("acc-1");
+    store.waitForIdle();
+    QVERIFY(store.parentalLockActive());
+}
+
+// Whoever holds the account's access code sets a new PIN, for a forgotten or a lost one; a wrong
+// code counts as a wrong try.
+void StorePersonalTest::accessCodeSetsANewPin()
+{
+    StubBackend stub;
+    QVERIFY(stub.start());
+    stub.on("GET", "/me", StubBackend::json(QByteArray(R"({"user":{"id":"acc-9","zizuzirizoCode":"ABCD2345EFGH6789"}})")));
+    ApiClient api;
+    api.setApiBaseUrl(stub.baseUrl());
+    PersonalStore store;
+    store.setPinCost(crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN);
+    store.setDataFolder(m_dir->path());
+    store.attach(&api);
+    api.setAccessToken(QStringLiteral("tok"));
+    api.fetchMe();
+    QTRY_COMPARE(store.accountId(), QStringLiteral("acc-9"));
+    store.waitForIdle();
+    QSignalSpy results(&store, &PersonalStore::parentalPinResult);
+    const auto outcome = [&] {
+        store.waitForIdle();
+        const QList<QVariant> r = results.takeLast();
+        return std::make_pair(r.at(1).toBool(), r.at(2).toString());
+    };
+    store.setParentalPin("2580", "2580");
+    QVERIFY(outcome().first);
+
+    store.resetParentalPinWithCode("ABCD2345EFGH6780", "4321", "4321");
+    QCOMPARE(outcome(), std::make_pair(false, PersonalStore::wrongCodeMessage()));
+    store.resetParentalPinWithCode("abcd 2345 efgh 6789", "4321", "4312");
+    QCOMPARE(outcome(), std::make_pair(false, PersonalStore::pinMismatchMessage()));
+    // Typed as the sign-in field groups it.
+    store.resetParentalPinWithCode("abcd 2345 efgh 6789", "4321", "4321");
+    QCOMPARE(outcome(), std::make_pair(true, QString()));
+    QVERIFY(store.parentalLockActive());
+    store.unlockParental("2580");
+    QCOMPARE(outcome(), std::make_pair(false, PersonalStore::wrongPinMessage()));
+    store.unlockParental("4321");
+    QCOMPARE(outcome(), std::make_pair(true, QString()));
+    api.logout();
+}
+
+// A PIN set by the client before verifiers were sealed still opens the lock, and is then stored
+// at today's strength.
+void StorePersonalTest::pinOfAnOlderClientStillUnlocksAndIsStrengthened()
+{
+    const QString file = QDir(m_dir->path()).filePath(PersonalStore::fileNameFor("acc-1"));
+    {
+        char hash[crypto_pwhash_STRBYTES];
+        QVERIFY(crypto_pwhash_str(hash, "2580", 4, crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                  crypto_pwhash_MEMLIMIT_INTERACTIVE) == 0);
+        corvale::store::StoreDatabase db("older");
+        QCOMPARE(db.open(file), corvale::store::StoreDatabase::OpenResult::Opened);
+        QVERIFY(db.setPreference("parentalPinHash", QString::fromLatin1(hash)));
+    }
+    auto store = open("acc-1");
+    QVERIFY(store->parentalLockActive());
+    QVERIFY(!store->parentalPinLost());
+    QSignalSpy results(store.get(), &PersonalStore::parentalPinResult);
+    store->unlockParental("2580");
+    store->waitForIdle();
+    QVERIFY(results.takeLast().at(1).toBool());
+    store.reset();
+    {
+        corvale::store::StoreDatabase db("peek");
+        QCOMPARE(db.open(file), corvale::store::StoreDatabase::OpenResult::Opened);
+        QVERIFY(db.preference("parentalPinHash").value_or(QString()).startsWith("sbx1:"));
+    }
+    store = open("acc-1");
+    QVERIFY(store->parentalLockActive());
+    QVERIFY(!store->parentalPinLost());
+    QSignalSpy again(store.get(), &PersonalStore::parentalPinResult);
+    store->unlockParental("2580");
+    store->waitForIdle();
+    QVERIFY(again.takeLast().at(1).toBool());
 }
 
 void StorePersonalTest::clearHistoryEmptiesRowAndFavourites()

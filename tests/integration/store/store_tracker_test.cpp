@@ -81,6 +81,7 @@ void StoreTrackerTest::savesWhilePlayingOnPauseAndOnStop()
     env.onVod(kMovie, "m1", vodSource("http://media.invalid/m1.mp4"));
     env.stub.on("GET", "/me/catalog/movies",
                 StubBackend::json(QJsonObject{{"items", QJsonArray{QJsonObject{{"id", "m1"}, {"title", "Film"},
+                                                                               {"groupTitle", "Adults +18"},
                                                                                {"posterUrl", "http://p/m1.jpg"}}}},
                                               {"total", 1}}));
     QSignalSpy movies(env.api.get(), &ApiClient::moviesChanged);
@@ -114,6 +115,9 @@ void StoreTrackerTest::savesWhilePlayingOnPauseAndOnStop()
     QCOMPARE(card.value("kind").toString(), kMovie);
     QCOMPARE(card.value("title").toString(), QStringLiteral("Film"));
     QCOMPARE(card.value("artwork").toString(), QStringLiteral("http://p/m1.jpg"));
+    // The group goes with it, for the parental lock to read.
+    QCOMPARE(card.value("groupTitle").toString(), QStringLiteral("Adults +18"));
+    QVERIFY(card.value("groupKnown").toBool());
     QCOMPARE(card.value("positionSeconds").toDouble(), 4204.0);
     QCOMPARE(card.value("durationSeconds").toDouble(), 7200.0);
     QVERIFY(env.fake.errors().isEmpty());

@@ -25,7 +25,7 @@
 //   "value" (ints: pause, time, volume, mute, spu), "geometry" (crop text or null), "name" (audio output),
 //   "window" (set_xwindow / set_hwnd handle), "type" (event attach), and "result" where the call returns one.
 // - state() is a snapshot: per player its media "location" and "options", "volume", "mute", "output",
-//   "crop" (null when cleared), "spu", "xwindow", "hwnd", "playing", "state", "time", "length", the attached
+//   "crop" (null when cleared), "aspect" (as get_aspect_ratio reports it; set_aspect_ratio sets it), "spu", "xwindow", "hwnd", "playing", "state", "time", "length", the attached
 //   event "listeners"; instance "args"; and "outstanding" counts of media not yet released, subtitle lists
 //   not released with libvlc_track_description_list_release and aspect strings not given to libvlc_free.
 // - errors() lists misuse it noticed: calls on released or unknown objects, double releases, libVLC calls

@@ -505,6 +505,7 @@ std::string playerJson(const Player *p)
     s << ",\"volume\":" << p->volume << ",\"mute\":" << p->mute << ",\"output\":" << quote(p->output)
       << ",\"crop\":" << (p->cropNull ? std::string("null") : quote(p->crop))
       << ",\"cropSet\":" << (p->cropSet ? "true" : "false") << ",\"spu\":" << p->spu
+      << ",\"aspect\":" << (p->aspectNull ? std::string("null") : quote(p->aspect))
       << ",\"xwindow\":" << p->xwindow << ",\"hwnd\":" << p->hwnd << ",\"playing\":" << p->playing
       << ",\"state\":" << quote(p->state == 1 ? "playing" : p->state == 2 ? "paused" : "stopped")
       << ",\"time\":" << p->time << ",\"length\":" << p->length << ",\"listeners\":[";
@@ -988,6 +989,17 @@ FAKEVLC_API void libvlc_track_description_list_release(TrackDescription *list)
 }
 
 #ifndef FAKEVLC_OMIT_OPTIONAL
+// libVLC reports back the aspect it was told to force.
+FAKEVLC_API void libvlc_video_set_aspect_ratio(Player *p, const char *aspect)
+{
+    std::lock_guard<std::recursive_mutex> lock(fake().mutex);
+    if (!checkPlayer("libvlc_video_set_aspect_ratio", p))
+        return;
+    p->aspectNull = aspect == nullptr;
+    p->aspect = aspect ? aspect : "";
+    Record("libvlc_video_set_aspect_ratio").num("player", indexOf(p)).text("aspect", aspect).commit();
+}
+
 FAKEVLC_API char *libvlc_video_get_aspect_ratio(Player *p)
 {
     Fake &f = fake();

@@ -225,9 +225,11 @@ def walk_screens(app, args):
 
     # Sign-in: the field has the keys when the screen opens.
     check_screen(app, "sign-in", ["Erişim Kodu", "Göster", "OTURUM AÇ", "Hesap Oluştur", "Güvenli Erişim"])
-    expect_state(app, "OTURUM AÇ", "enabled", False)
     expect_state(app, "Erişim Kodu", "focused", True, roles=TEXT_ROLES)
-    type_keys(args.pid, code)
+    # The code just issued may already be in the field; otherwise it is typed.
+    button = named(tree(app), "OTURUM AÇ")
+    if button is not None and "enabled" not in button.states:
+        type_keys(args.pid, code)
     expect_state(app, "OTURUM AÇ", "enabled", True)
     if failures:
         raise Stop()

@@ -9,7 +9,9 @@
 #include "tests/support/installer_fixture.h"
 #include "tests/support/WindowFixture.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopeGuard>
@@ -20,6 +22,7 @@ using corvale::test::LinkRecorder;
 using corvale::test::StubBackend;
 using corvale::test::WindowFixture;
 using corvale::test::findItem;
+using corvale::test::shown;
 
 namespace {
 
@@ -82,9 +85,106 @@ private slots:
                 self(child, self);
         };
         collect(page, collect);
-        QCOMPARE(values, (QStringList{"K7Q2M9XA4TPR8VNC", "12 Ay", "Bagli", "12 Ay - 200 gün"}));
+        // The code is a fact of its own, masked (below).
+        QCOMPARE(values, (QStringList{"", "12 Ay", "Bagli", "12 Ay - 200 gün"}));
         click(findItem(page, QStringLiteral("accountBackButton")));
         QCOMPARE(screen(), QStringLiteral("profile"));
+    }
+
+    // Profile and settings tell the package, its state and end, and the code masked until revealed;
+    // copying puts the whole code on the clipboard.
+    void profileAndSettingsSayWhereTheAccountStands()
+    {
+        m_stub->on("GET", "/me",
+                   StubBackend::json(QByteArray(
+                       "{\"user\":{\"id\":\"u-1\",\"status\":\"active\",\"zizuzirizoCode\":\"K7Q2M9XA4TPR8VNC\","
+                       "\"hasActiveSubscription\":true,\"activePackage\":{\"title\":\"1 Aylık Paket\","
+                       "\"remainingDays\":30,\"expiresAt\":\"2027-02-03T12:00:00Z\"}}}")));
+        markRegisterPromptUsed();
+        signIn();
+        invoke("openScreen", QStringLiteral("profile"));
+        QTRY_VERIFY(item("accountFactsCard"));
+        QTRY_COMPARE(textIn("accountFactsCard", "accountPackageTitle"), QStringLiteral("1 Aylık Paket"));
+        QCOMPARE(textIn("accountFactsCard", "accountStatus"), QStringLiteral("Aktif"));
+        QCOMPARE(textIn("accountFactsCard", "accountPackageEnd"), QStringLiteral("Bitiş: 03.02.2027 (30 gün kaldı)"));
+        QVERIFY(!findItem(item("accountFactsCard"), QStringLiteral("accountPackagesButton"))->isVisible());
+        QQuickItem *code = findItem(item("accountFactsCard"), QStringLiteral("accountCode"));
+        QCOMPARE(textIn("accountFactsCard", "maskedCodeText"), QStringLiteral("•••• •••• •••• ••••"));
+        click(findItem(code, QStringLiteral("maskedCodeRevealButton")));
+        QCOMPARE(textIn("accountFactsCard", "maskedCodeText"), QStringLiteral("K7Q2 M9XA 4TPR 8VNC"));
+        click(findItem(code, QStringLiteral("maskedCodeRevealButton")));
+        QCOMPARE(textIn("accountFactsCard", "maskedCodeText"), QStringLiteral("•••• •••• •••• ••••"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("önceki"));
+        click(findItem(code, QStringLiteral("maskedCodeCopyButton")));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("K7Q2M9XA4TPR8VNC"));
+        QCOMPARE(prop("toastMessage").toString(), QStringLiteral("Kod kopyalandı."));
+
+        click("profileButton_settings");
+        QQuickItem *page = item("settingsPage");
+        QTRY_VERIFY(findItem(page, QStringLiteral("settingsCode")));
+        QCOMPARE(textIn("settingsPage", "maskedCodeText"), QStringLiteral("•••• •••• •••• ••••"));
+        QStringList facts;
+        for (QQuickItem *fact : corvale::test::findItems(page, QStringLiteral("settingsFact"))) {
+            QQuickItem *value = findItem(fact, QStringLiteral("settingsFactValue"));
+            if (value->isVisible())
+                facts << value->property("text").toString();
+        }
+        QCOMPARE(facts, (QStringList{"1 Aylık Paket", "Admin atamasi bekleniyor", "1 Aylık Paket - 30 gün", "03.02.2027"}));
+
+        // In the smallest window the page scrolls, and shows that it does.
+        m_window->resize(1100, 700);
+        QTRY_COMPARE(m_window->size(), QSize(1100, 700));
+        QTRY_VERIFY(page->property("contentHeight").toReal() > page->height());
+        QVERIFY(shown(findItem(page, QStringLiteral("accountScrollBar"))));
+    }
+
+    // No handler takes the link (no browser, none registered): it is shown with a copy button;
+    // a link that is no web address is neither opened, shown nor copied.
+    void aLinkNoHandlerOpensIsShownToCopy()
+    {
+        QTemporaryDir emptyPath;
+        QVERIFY(emptyPath.isValid());
+        const QByteArray path = qgetenv("PATH"), browser = qgetenv("BROWSER"), defaultBrowser = qgetenv("DEFAULT_BROWSER");
+        qputenv("PATH", emptyPath.path().toUtf8());
+        qunsetenv("BROWSER");
+        qunsetenv("DEFAULT_BROWSER");
+        const auto restore = qScopeGuard([&] {
+            qputenv("PATH", path);
+            if (!browser.isEmpty())
+                qputenv("BROWSER", browser);
+            if (!defaultBrowser.isEmpty())
+                qputenv("DEFAULT_BROWSER", defaultBrowser);
+        });
+        m_stub->on("GET", "/me", StubBackend::json(me("active", true)));
+        markRegisterPromptUsed();
+        signIn();
+        invoke("openScreen", QStringLiteral("contact"));
+        QTRY_COMPARE(client()->me().value("contact").toMap().value("whatsapp").toString(),
+                     QStringLiteral("https://wa.me/900000000002"));
+        QVERIFY(!item("linkNotice") || !item("linkNotice")->isVisible());
+        click("contactWhatsappButton");
+        QTRY_VERIFY(item("linkNotice") && shown(item("linkNotice")));
+        QCOMPARE(text("linkNoticeLink"), QStringLiteral("https://wa.me/900000000002"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("önceki"));
+        click("linkNoticeCopyButton");
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("https://wa.me/900000000002"));
+        QCOMPARE(prop("toastMessage").toString(), QStringLiteral("Bağlantı kopyalandı."));
+        // The toast stands above the notice, not over it.
+        QVERIFY(item("toast")->mapToScene(QPointF(0, item("toast")->height())).y()
+                <= item("linkNotice")->mapToScene(QPointF(0, 0)).y());
+
+        click("contactTelegramButton");
+        QTRY_COMPARE(text("linkNoticeText"), QStringLiteral("Bu bağlantı bir web adresi olmadığı için açılmadı."));
+        QVERIFY(!shown(item("linkNoticeLink")));
+        QVERIFY(!shown(item("linkNoticeCopyButton")));
+        click("linkNoticeClose");
+        QVERIFY(!shown(item("linkNotice")));
+
+        // The notice goes by itself too.
+        QVERIFY(corvale::test::setTiming(m_window, "linkNotice", 300));
+        click("contactWhatsappButton");
+        QTRY_VERIFY(shown(item("linkNotice")));
+        QTRY_VERIFY(!shown(item("linkNotice")));
     }
 
     void contactOpensOnlyWebLinks()
@@ -124,6 +224,18 @@ private slots:
         QTRY_VERIFY(item("blockedPanel") && item("blockedPanel")->isVisible());
         QVERIFY(!item("signedInShell")->isVisible());
         QCOMPARE(textIn("blockedPanel", "blockedTitle"), QStringLiteral("Erişim Durdu"));
+        // The code support will ask for: masked, revealed on demand, copied whole.
+        QCOMPARE(textIn("blockedPanel", "maskedCodeText"), QStringLiteral("•••• •••• •••• ••••"));
+        click(findItem(item("blockedPanel"), QStringLiteral("maskedCodeCopyButton")));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("K7Q2M9XA4TPR8VNC"));
+        // At the smallest supported size the card fits and every action is in it.
+        m_window->resize(1100, 700);
+        QTRY_COMPARE(m_window->size(), QSize(1100, 700));
+        QQuickItem *card = item("blockedCard");
+        const auto rectOf = [](QQuickItem *it) { return it->mapRectToScene(QRectF(0, 0, it->width(), it->height())); };
+        QTRY_VERIFY(QRectF(0, 0, 1100, 700).contains(rectOf(card)));
+        for (const char *name : {"blockedWhatsappButton", "blockedTelegramButton", "blockedLogoutButton"})
+            QVERIFY2(rectOf(card).contains(rectOf(item(name))), name);
 
         m_stub->on("GET", "/me", StubBackend::json(me("active", true)));
         client()->fetchMe();

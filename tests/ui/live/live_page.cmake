@@ -20,3 +20,4 @@ corvale_test(live_page_e2e_test
   ENV "CORVALE_DEVSERVER=$<TARGET_FILE:corvale-devserver>" "QSG_RENDER_LOOP=basic"
   LIBS corvale_app corvale_ui corvale_uiplugin corvale_quickdriver Qt6::Quick Qt6::Qml)
 add_dependencies(live_page_e2e_test corvale-devserver)
+set_tests_properties(live_page_e2e_test PROPERTIES RESOURCE_LOCK moving-picture) # see tests/ui/vod/vod.cmake

@@ -22,6 +22,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickItem>
@@ -133,6 +134,33 @@ private slots:
         saveScreenshot(QStringLiteral("live-playing-1600x900.png"));
     }
 
+    // The windowed live player, its controls gone by themselves: the pointer comes back to the
+    // volume slider and the X server's first click there sets the volume.
+    void firstClickOnTheVolumeSliderSetsTheVolume()
+    {
+        const QVariant productDelay = timing("controlsHide");
+        corvale::test::setTiming(m_window, "controlsHide", 800);
+        const auto restore = qScopeGuard([&] { corvale::test::setTiming(m_window, "controlsHide", productDelay); });
+        QTRY_VERIFY_WITH_TIMEOUT(overlay() && overlay()->isVisible(), 5000);
+        QQuickItem *slider = nullptr;
+        QQuickWindow *overlayWindow = qobject_cast<QQuickWindow *>(overlay());
+        QTRY_VERIFY((slider = findItem(overlayWindow->contentItem(), QStringLiteral("volumeSlider"))) != nullptr);
+        const QPoint global = overlayWindow->mapToGlobal(
+            slider->mapToScene(QPointF(slider->width() * 0.3, slider->height() / 2)).toPoint());
+        const auto xdotool = [](const QStringList &args) { return QProcess::execute("xdotool", args) == 0; };
+        QVERIFY(xdotool({"mousemove", QString::number(global.x() + 200), QString::number(global.y() - 300)}));
+        QTRY_VERIFY_WITH_TIMEOUT(!shell()->property("controlsVisible").toBool(), 6000);
+        QTest::qWait(300);
+        const double before = livePlayback()->volume();
+        QVERIFY(xdotool({"mousemove", QString::number(global.x()), QString::number(global.y())}));
+        QTRY_VERIFY(shell()->property("controlsVisible").toBool());
+        QTest::qWait(250);
+        QVERIFY(xdotool({"click", "1"}));
+        QTRY_VERIFY2(std::abs(livePlayback()->volume() - 0.3) < 0.08,
+                     qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(livePlayback()->volume())));
+        livePlayback()->setVolume(before);
+    }
+
     void clickingAnotherChannelSwitches()
     {
         int row = -1;
@@ -182,7 +210,9 @@ private slots:
     {
         QMetaObject::invokeMethod(m_window, "toggleVideoFullscreen");
         QTRY_VERIFY_WITH_TIMEOUT(m_window->visibility() == QWindow::FullScreen, 5000);
-        QCOMPARE(livePlayback()->videoFillMode(), QStringLiteral("fill"));
+        // The automatic picture mode fills in full screen.
+        QCOMPARE(livePlayback()->videoFillMode(), QStringLiteral("auto"));
+        QVERIFY(livePlayback()->liveFullscreenActive());
         QQuickItem *area = findItem(shell(), QStringLiteral("videoArea"));
         QTRY_COMPARE_WITH_TIMEOUT(area->width(), qreal(m_window->width()), 3000);
         QTest::mouseMove(m_window, QPoint(m_window->width() / 2, m_window->height() / 3));
@@ -193,7 +223,7 @@ private slots:
         saveScreenshot(QStringLiteral("live-fullscreen-1600x900.png"));
         QMetaObject::invokeMethod(m_window, "exitVideoFullscreen");
         QTRY_VERIFY_WITH_TIMEOUT(m_window->visibility() != QWindow::FullScreen, 5000);
-        QCOMPARE(livePlayback()->videoFillMode(), QStringLiteral("fit"));
+        QVERIFY(!livePlayback()->liveFullscreenActive());
         m_window->requestActivate();
         QTRY_VERIFY(m_window->isActive());
     }

@@ -16,6 +16,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QProcess>
 #include <QRegion>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -274,6 +275,35 @@ private slots:
         window->setProperty("channel", QVariantMap{{"id", "ch2"}, {"playbackAllowed", false}});
         QVERIFY(!chrome("retryButton")->isEnabled());
         QVERIFY(!chrome("muteButton")->isEnabled());
+    }
+
+    // A real pointer (the X server's, through xdotool) on the volume slider in the overlay
+    // window: the very first click sets the volume where it lands.
+    void firstClickOnTheVolumeSliderSetsTheVolume()
+    {
+        controller->set("state", "playing");
+        QTRY_VERIFY(overlay() && overlay()->isVisible());
+        QQuickItem *slider = chrome("volumeSlider");
+        QVERIFY(slider);
+        QTRY_VERIFY(slider->isVisible() && slider->opacity() > 0);
+        QQuickWindow *overlayWindow = qobject_cast<QQuickWindow *>(overlay());
+        const QPointF local = slider->mapToScene(QPointF(slider->width() * 0.25, slider->height() / 2));
+        const QPoint global = overlayWindow->mapToGlobal(local.toPoint());
+        // The controls gone by themselves first; the pointer comes back to where the slider shows
+        // and clicks there once the bar is back, as a user does.
+        const auto xdotool = [](const QStringList &args) { return QProcess::execute("xdotool", args) == 0; };
+        QVERIFY(xdotool({"mousemove", QString::number(global.x() + 300), QString::number(global.y() - 200)}));
+        QVERIFY(corvale::test::setTiming(window, "controlsHide", 600));
+        QMetaObject::invokeMethod(shell, "showControls");
+        QTRY_VERIFY_WITH_TIMEOUT(!shell->property("controlsVisible").toBool(), 3000);
+        QTest::qWait(300);
+        controller->calls.clear();
+        QVERIFY(xdotool({"mousemove", QString::number(global.x()), QString::number(global.y())}));
+        QTRY_VERIFY(shell->property("controlsVisible").toBool());
+        QTest::qWait(250); // the bar faded in
+        QVERIFY(xdotool({"click", "1"}));
+        QTRY_VERIFY2(controller->calls.filter(QStringLiteral("setVolume")).size() == 1, qPrintable(controller->calls.join(',')));
+        QVERIFY2(std::abs(controller->m_volume - 0.25) < 0.08, qPrintable(QString::number(controller->m_volume)));
     }
 
     void statePillAndMessage_data()

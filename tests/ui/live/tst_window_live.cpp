@@ -22,19 +22,23 @@ private slots:
         QVERIFY(!livePlayback()->liveFullscreenActive());
         const QString fillBefore = livePlayback()->videoFillMode();
 
-        // No live playback: the flag follows, the fill mode is left alone.
+        // The flag follows full screen; the picture mode is the user's and stays (the automatic one
+        // fills in full screen by itself).
         invoke("toggleVideoFullscreen");
         QVERIFY(livePlayback()->liveFullscreenActive());
         QCOMPARE(livePlayback()->videoFillMode(), fillBefore);
         invoke("exitVideoFullscreen");
         QVERIFY(!livePlayback()->liveFullscreenActive());
 
-        // The inline live player open: full screen fills, leaving it fits again.
+        // A mode the user chose is kept through full screen and back.
         m_window->setProperty("inlinePlaybackMode", "live");
+        livePlayback()->setVideoFillMode(QStringLiteral("16:9"));
         invoke("toggleVideoFullscreen");
-        QCOMPARE(livePlayback()->videoFillMode(), QStringLiteral("fill"));
+        QVERIFY(livePlayback()->liveFullscreenActive());
+        QCOMPARE(livePlayback()->videoFillMode(), QStringLiteral("16:9"));
         invoke("toggleVideoFullscreen");
-        QCOMPARE(livePlayback()->videoFillMode(), QStringLiteral("fit"));
+        QCOMPARE(livePlayback()->videoFillMode(), QStringLiteral("16:9"));
+        livePlayback()->setVideoFillMode(QStringLiteral("auto"));
         QTRY_VERIFY(!prop("windowIsFullscreen").toBool());
 
         // Opening another screen leaves the live full-screen mode and closes the live player.

@@ -3,7 +3,9 @@
 // favourite the service stopped listing shows as unavailable; favourites and the last channel
 // survive a restart, which starts on that channel; with a parental PIN the adult chips, rows,
 // home card, movies and series stay hidden until the right PIN (a wrong one is said once, in the
-// panel), and five wrong PINs lock the entry.
+// panel), and five wrong PINs lock the entry; no route plays or opens what the lock hides (the
+// continue-watching row, cards and links from home, episodes, channels), and the lock coming
+// back stops it.
 
 #include "playback/LivePlaybackController.h"
 #include "store/PersonalStore.h"
@@ -107,6 +109,8 @@ class LivePersonalWindowTest : public corvale::test::WindowFixture
         markRegisterPromptUsed();
         signIn();
         QVERIFY(store());
+        // Each PIN try costs most of a second at the real cost; the rules are the same at the least.
+        store()->setPinCost(1, 8192);
         QTRY_VERIFY(store()->available());
     }
 
@@ -172,6 +176,36 @@ class LivePersonalWindowTest : public corvale::test::WindowFixture
         QCOMPARE(chips->property("options").toStringList().contains(QStringLiteral("Adults +18")), ids.size() == 2);
     }
     QString playing() const { return livePlayback()->property("activeChannelId").toString(); }
+
+    // Titles remembered before the PIN was set: an adult movie, one from before groups were kept
+    // (the catalogue says what it is) and one the catalogue no longer lists.
+    void rememberTitlesThenLock()
+    {
+        store()->savePosition("movie", "m2", 900, 5400, {{"title", "Gece Yarısı"}, {"groupTitle", "Adults +18"}});
+        store()->savePosition("movie", "m1", 800, 5400, {{"title", "Uzun Yol"}});
+        store()->savePosition("movie", "m9", 700, 5400, {{"title", "Kayıp"}});
+        QSignalSpy results(store(), &PersonalStore::parentalPinResult);
+        store()->setParentalPin("1234", "1234");
+        QTRY_COMPARE(results.size(), 1);
+        QVERIFY(store()->parentalLockActive());
+    }
+    QStringList continueIds() const
+    {
+        QStringList ids;
+        if (QQuickItem *home = item("homePage"))
+            for (const QVariant &v : home->property("continueItems").toList())
+                ids << v.toMap().value("id").toString();
+        return ids;
+    }
+    // Refused: nothing opens or plays, and the user is told why.
+    void expectRefused()
+    {
+        QCOMPARE(screen(), QStringLiteral("home"));
+        QCOMPARE(prop("inlinePlaybackMode").toString(), QStringLiteral("none"));
+        QVERIFY(prop("selectedMovieId").toString().isEmpty());
+        QCOMPARE(prop("toastMessage").toString(),
+                 QStringLiteral("Bu içerik ebeveyn kilidiyle korunuyor. Açmak için PIN'i girin."));
+    }
 
 private slots:
     void starredChannelIsListedUnderFavouritesAndPlays()
@@ -324,7 +358,7 @@ private slots:
 
         bool done = false;
         connect(store(), &PersonalStore::parentalPinResult, this, [&done] { done = true; });
-        store()->setParentalPin("1234");
+        store()->setParentalPin("1234", "1234");
         QTRY_VERIFY(done);
         QVERIFY(store()->parentalLockActive());
         QTRY_VERIFY(!homeLiveIds().contains("x1"));
@@ -366,11 +400,91 @@ private slots:
         expectVodShown(QStringLiteral("navSeries"), QStringLiteral("seriesPage"), {"s1", "s2"});
     }
 
+    void continueWatchingKeepsWhatTheLockHides()
+    {
+        signInWithStore("continue-account");
+        QTRY_VERIFY(prop("movieFilterModel").value<QObject *>()->property("count").toInt() > 0);
+        rememberTitlesThenLock();
+        QTRY_COMPARE(continueIds(), QStringList{"m1"});
+        // Opened again, the row shows them all.
+        store()->unlockParental("1234");
+        QTRY_COMPARE(continueIds(), (QStringList{"m9", "m1", "m2"}));
+    }
+
+    void lockedTitlesAreRefusedOnEveryRoute_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QVariant>("first");
+        QTest::addColumn<QVariant>("second");
+        const QVariantMap adultEntry{{"kind", "movie"}, {"id", "m2"}, {"groupTitle", "Adults +18"}, {"groupKnown", true}};
+        QTest::newRow("continue-watching card") << "playContinueCard"
+            << QVariant(QVariantMap{{"kind", "movie"}, {"id", "m2"}, {"title", "Gece Yarısı"}, {"entry", adultEntry}})
+            << QVariant();
+        QTest::newRow("continue-watching card from before groups") << "playContinueCard"
+            << QVariant(QVariantMap{{"kind", "movie"}, {"id", "m9"},
+                                    {"entry", QVariantMap{{"kind", "movie"}, {"id", "m9"}, {"groupKnown", false}}}})
+            << QVariant();
+        QTest::newRow("home movie card") << "playMovie"
+            << QVariant(QVariantMap{{"id", "m2"}, {"title", "Gece Yarısı"}, {"groupTitle", "Adults +18"}}) << QVariant();
+        QTest::newRow("link to a movie by its id") << "playMovie" << QVariant(QVariantMap{{"id", "m2"}}) << QVariant();
+        QTest::newRow("home series card") << "openSeriesCard" << QVariant(QVariantMap{{"id", "s2"}}) << QVariant();
+        QTest::newRow("episode of a locked series") << "playEpisode"
+            << QVariant(QVariantMap{{"id", "e7"}, {"seriesId", "s2"}}) << QVariant(QVariantMap{{"id", "s2"}});
+        QTest::newRow("next episode without its series") << "playEpisode"
+            << QVariant(QVariantMap{{"id", "e8"}, {"seriesId", "s2"}}) << QVariant(QVariantMap{});
+        QTest::newRow("home channel card") << "playLive"
+            << QVariant(QVariantMap{{"id", "x1"}, {"title", "Turkiye Gece"}, {"groupTitle", "Adults +18"}})
+            << QVariant(false);
+    }
+    void lockedTitlesAreRefusedOnEveryRoute()
+    {
+        QFETCH(QString, method);
+        QFETCH(QVariant, first);
+        QFETCH(QVariant, second);
+        signInWithStore(QStringLiteral("routes-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+        QTRY_VERIFY(prop("movieFilterModel").value<QObject *>()->property("count").toInt() > 0);
+        QTRY_VERIFY(prop("seriesModel").value<QObject *>()->property("count").toInt() > 0);
+        rememberTitlesThenLock();
+        QCOMPARE(screen(), QStringLiteral("home"));
+        invoke(method.toLatin1().constData(), first, second);
+        expectRefused();
+    }
+
+    // A title open when the lock comes back stops, and the series page falls back to one it shows.
+    void lockComingBackStopsWhatItHides()
+    {
+        signInWithStore("relock-account");
+        QTRY_VERIFY(prop("movieFilterModel").value<QObject *>()->property("count").toInt() > 0);
+        QTRY_VERIFY(prop("seriesModel").value<QObject *>()->property("count").toInt() > 0);
+        rememberTitlesThenLock();
+        QSignalSpy results(store(), &PersonalStore::parentalPinResult);
+        store()->unlockParental("1234");
+        QTRY_VERIFY(!store()->parentalLockActive());
+        invoke("playMovie", QVariantMap{{"id", "m2"}, {"title", "Gece Yarısı"}});
+        QTRY_COMPARE(prop("selectedMovieId").toString(), QStringLiteral("m2"));
+        QCOMPARE(prop("inlinePlaybackMode").toString(), QStringLiteral("movie"));
+        store()->relockParental();
+        QTRY_VERIFY(prop("selectedMovieId").toString().isEmpty());
+        QCOMPARE(prop("inlinePlaybackMode").toString(), QStringLiteral("none"));
+
+        store()->unlockParental("1234");
+        QTRY_VERIFY(!store()->parentalLockActive());
+        invoke("openSeriesCard", QVariantMap{{"id", "s2"}});
+        QTRY_COMPARE(screen(), QStringLiteral("series-detail"));
+        store()->relockParental();
+        QTRY_COMPARE(screen(), QStringLiteral("series"));
+        // The adult series stays chosen, but what the page shows is one the lock leaves.
+        m_window->setProperty("selectedSeriesId", QStringLiteral("s2"));
+        QVariant shownSeries;
+        QVERIFY(QMetaObject::invokeMethod(m_window, "selectedSeries", Q_RETURN_ARG(QVariant, shownSeries)));
+        QCOMPARE(shownSeries.toMap().value("id").toString(), QStringLiteral("s1"));
+    }
+
     void fiveWrongPinsLockTheEntry()
     {
         signInWithStore("lockout-account");
         QSignalSpy results(store(), &PersonalStore::parentalPinResult);
-        store()->setParentalPin("1234");
+        store()->setParentalPin("1234", "1234");
         QTRY_COMPARE(results.size(), 1);
         openLive();
         click("liveChip_parental");
@@ -382,13 +496,13 @@ private slots:
             click("livePinSubmit");
             QTRY_COMPARE(results.size(), 1 + attempt);
         }
-        QTRY_COMPARE(text("livePinMessage"), PersonalStore::pinLockedMessage());
+        QTRY_COMPARE(text("livePinMessage"), PersonalStore::pinLockedMessage(30'000));
         // Even the right PIN waits out the lockout.
         click("livePinField");
         typeText("1234");
         click("livePinSubmit");
         QTRY_COMPARE(results.size(), 2 + PersonalStore::kMaxPinAttempts);
-        QCOMPARE(text("livePinMessage"), PersonalStore::pinLockedMessage());
+        QVERIFY(text("livePinMessage").startsWith(QStringLiteral("Çok fazla yanlış deneme.")));
         QVERIFY(store()->parentalLockActive());
         QVERIFY(!item("liveCountryChip_ADULTS"));
     }

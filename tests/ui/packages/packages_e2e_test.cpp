@@ -5,7 +5,8 @@
 // First run: sign up in the window; the premium popup covers home; "Paket Satın Al" leads to the
 // packages; the 12-month package, the bank transfer, the IBAN copied to the clipboard; "Ödeme
 // Bildir" files the report (the backend logs it) and "payments" shows it; the backend approves
-// it through its control endpoint, the account refresh lifts the popup and a live channel plays.
+// it through its control endpoint; the account refresh says the package is active, the report reads
+// approved, the popup is gone and a live channel plays.
 // Second run: a new account asks for a trial; the request carries the desktop note and the
 // trial the backend grants lifts the popup.
 
@@ -97,7 +98,7 @@ class PackagesE2ETest : public corvale::test::DemoAppFixture
             shortenTiming("codeRevealPace", 0.1); // the reveal's steps at ten times its pace
     }
 
-    // Registers in the window, then signs in with the code it issued.
+    // Registers in the window, then signs in with the code it issued and handed to sign-in.
     void signUp()
     {
         QTRY_COMPARE_WITH_TIMEOUT(screen(), QStringLiteral("register"), 10000);
@@ -110,9 +111,9 @@ class PackagesE2ETest : public corvale::test::DemoAppFixture
         click(QStringLiteral("acknowledgeBox"));
         click(QStringLiteral("goToLoginButton"));
         QTRY_COMPARE(screen(), QStringLiteral("login"));
-        click(QStringLiteral("authCodeField"));
-        m_driver.typeText(code);
-        click(QStringLiteral("loginButton"));
+        // The code is handed over: Enter signs in.
+        QCOMPARE(m_window->property("authCode").toString(), code);
+        QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(m_ui->client().authenticated(), 10000);
         QTRY_COMPARE(screen(), QStringLiteral("home"));
     }
@@ -175,12 +176,19 @@ private slots:
         QVERIFY(paymentId.startsWith(QLatin1String("pay-")));
         QCOMPARE(m_server.control({{"approvePayment", paymentId}}).status, 200);
 
-        // The popup is still there on home until the account refresh brings the package.
+        // The popup is still there on home until the account refresh brings the package; the
+        // refresh also says so and brings the report again, approved.
         QMetaObject::invokeMethod(m_window, "openScreen", Q_ARG(QVariant, QStringLiteral("home")));
         QVERIFY(popupShown());
+        QMetaObject::invokeMethod(m_window, "openScreen", Q_ARG(QVariant, QStringLiteral("payments")));
         shortenTiming("accountRefresh", kShortAccountRefreshMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!popupShown(), kAccountRefreshMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->property("toastMessage").toString(),
+                                  QStringLiteral("Paketiniz aktif: 12 Aylık Paket. Tüm içerikler açıldı."), kAccountRefreshMs);
+        QTRY_VERIFY_WITH_TIMEOUT((row = named("paymentsPage", "paymentRequestRow", "status", "Onaylandı")), kAccountRefreshMs);
+        QCOMPARE(row->property("kind").toString(), QStringLiteral("approved"));
         QVERIFY(m_window->property("lastKnownHasActiveSubscription").toBool());
+        QMetaObject::invokeMethod(m_window, "openScreen", Q_ARG(QVariant, QStringLiteral("home")));
+        QVERIFY(!popupShown());
 
         click(QStringLiteral("navLive"));
         QCOMPARE(screen(), QStringLiteral("live"));

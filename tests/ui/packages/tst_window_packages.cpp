@@ -9,6 +9,7 @@
 #include "api/ApiClient.h"
 
 #include <QClipboard>
+#include <QColor>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QJSValue>
@@ -69,6 +70,18 @@ QByteArray methodsReply()
                                                            {"bankName", "Örnek Bankası"}}}},
                   QJsonObject{{"id", "crypto"}, {"enabled", true}, {"label", "Kripto Para"}, {"cryptoAssets", assets}},
                   QJsonObject{{"id", "card"}, {"enabled", false}, {"label", "Kredi Kartı"}}});
+}
+
+// Where an item is drawn in the window.
+QRectF sceneRect(QQuickItem *it)
+{
+    return it->mapRectToScene(QRectF(0, 0, it->width(), it->height()));
+}
+
+// Whether a text item shows all of its text: nothing elided or cut, nothing beyond its box.
+bool textWhole(QQuickItem *text)
+{
+    return !text->property("truncated").toBool() && text->property("contentWidth").toReal() <= text->width() + 0.5;
 }
 
 QStringList texts(QQuickItem *root, const QString &name)
@@ -354,6 +367,133 @@ private slots:
         QVERIFY(prop("toastColor").value<QColor>() == prop("danger").value<QColor>());
         QCOMPARE(screen(), QStringLiteral("payments"));
         QVERIFY(shown(item("paymentsEmptyText")));
+    }
+
+    // A payment approved: the account refresh brings the package, a toast says it is active, and the
+    // reports are asked for again and read approved; the payments screen asks for them on opening.
+    void anApprovalShowsThePackageActiveAndTheReportApproved()
+    {
+        signInWithoutPackage();
+        m_filed.append(QJsonObject{{"id", "pay-1"}, {"packageTitle", "12 Aylık Paket"}, {"status", "Onay bekliyor"},
+                                   {"statusCode", "pending"}, {"createdAt", "04.01.2027 12:00"}});
+        m_stub->clearRequests();
+        invoke("openScreen", QStringLiteral("payments"));
+        QVERIFY(m_stub->waitForRequests("GET", "/me/payment-requests", 1));
+        QTRY_COMPARE(texts(item("paymentsPage"), "paymentStatus"), QStringList{"Onay bekliyor"});
+
+        m_filed[0] = QJsonObject{{"id", "pay-1"}, {"packageTitle", "12 Aylık Paket"}, {"status", "Onaylandı"},
+                                 {"statusCode", "approved"}, {"createdAt", "04.01.2027 12:00"}};
+        QJsonObject user{{"id", "u-1"}, {"status", "active"}, {"hasActiveSubscription", true},
+                         {"zizuzirizoCode", "K7Q2M9XA4TPR8VNC"},
+                         {"activePackage", QJsonObject{{"title", "12 Aylık Paket"}, {"remainingDays", 360},
+                                                       {"expiresAt", "2027-12-30T12:00:00Z"}}}};
+        m_stub->on("GET", "/me", StubBackend::json(QJsonDocument(QJsonObject{{"user", user}}).toJson()));
+        m_stub->clearRequests();
+        QVERIFY(corvale::test::setTiming(m_window, "accountRefresh", 300));
+        QTRY_COMPARE(prop("toastMessage").toString(),
+                     QStringLiteral("Paketiniz aktif: 12 Aylık Paket. Tüm içerikler açıldı."));
+        QVERIFY(prop("toastColor").value<QColor>() == prop("success").value<QColor>());
+        QVERIFY(m_stub->waitForRequests("GET", "/me/payment-requests", 1));
+        QTRY_COMPARE(texts(item("paymentsPage"), "paymentStatus"), QStringList{"Onaylandı"});
+        QCOMPARE(findItem(item("paymentsPage"), "paymentRequestRow")->property("kind").toString(),
+                 QStringLiteral("approved"));
+        QCOMPARE(texts(item("paymentsPage"), "paymentStatusNote"), QStringList{"Ödemeniz onaylandı, paketiniz aktif."});
+
+        // Refreshes that change nothing ask for nothing more.
+        const int asked = m_stub->requests("GET", "/me/payment-requests").size();
+        const int refreshes = m_stub->requests("GET", "/me").size();
+        QTRY_VERIFY(m_stub->requests("GET", "/me").size() >= refreshes + 2);
+        QCOMPARE(m_stub->requests("GET", "/me/payment-requests").size(), asked);
+    }
+
+    // The modal at the sizes users have, crypto chosen (its longest content) and asset names
+    // longer than a tile's old label: the card fits, its middle scrolls with a bar, the names are
+    // whole, and "Ödeme Bildir" is in view and works.
+    void theModalFitsTheWindowWithItsActionInView_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1100x700") << QSize(1100, 700);
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void theModalFitsTheWindowWithItsActionInView()
+    {
+        QFETCH(QSize, size);
+        LinkRecorder links;
+        QDesktopServices::setUrlHandler("https", &links, "open");
+        const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler("https"); });
+        signInWithoutPackage();
+        m_window->resize(size);
+        QTRY_COMPARE(m_window->size(), size);
+        const QJsonArray assets{QJsonObject{{"id", "usdt-trc20"}, {"label", "Tether (TRC20)"}, {"symbol", "USDT"},
+                                            {"walletAddress", "TQ1wYv9PqjXkD4mN"}},
+                                QJsonObject{{"id", "usdc"}, {"label", "USD Coin (Ethereum ERC-20)"}, {"symbol", "USDC"},
+                                            {"walletAddress", "0xUSDC"}}};
+        m_stub->on("GET", "/payment-methods/public",
+                   StubBackend::json(items({QJsonObject{{"id", "bank-transfer-eft"}, {"enabled", true},
+                                                        {"label", "Banka Havalesi / EFT"},
+                                                        {"details", "Açıklamaya kullanıcı hesap numaranızı yazın; ödeme "
+                                                                    "mesai saatleri içinde birkaç saat içinde kontrol "
+                                                                    "edilir, hafta sonu ise ertesi iş günü onaylanır."}},
+                                            QJsonObject{{"id", "crypto"}, {"enabled", true}, {"label", "Kripto Para"},
+                                                        {"cryptoAssets", assets}}})));
+        choosePackage(12);
+        for (QQuickItem *card : findItems(item("packagesPage"), "packageCard")) {
+            QVERIFY(textWhole(findItem(card, "packageTitle")));
+            QVERIFY(textWhole(findItem(card, "packagePrice")));
+        }
+        click(methodTile("Kripto Para"));
+        QTRY_COMPARE(findItems(modal(), "cryptoAssetTile").size(), 2);
+        QTRY_COMPARE(findItems(modal(), "instructionRow").size(), 3);
+
+        const QRectF window(0, 0, size.width(), size.height());
+        QQuickItem *card = item("paymentModalCard");
+        QTRY_VERIFY(window.contains(sceneRect(card)));
+        QQuickItem *report = item("reportPaymentButton");
+        QVERIFY(shown(report) && report->isEnabled());
+        QVERIFY(sceneRect(card).contains(sceneRect(report)));
+        QQuickItem *scroller = item("paymentModalScroller");
+        const bool scrolls = scroller->property("contentHeight").toReal() > scroller->height() + 1;
+        QCOMPARE(shown(item("paymentModalScrollBar")), scrolls);
+        if (size.height() <= 768)
+            QVERIFY(scrolls);
+        for (QQuickItem *tile : findItems(modal(), "paymentMethodTile")) {
+            for (const char *name : {"methodTitle", "methodDetails"}) {
+                QQuickItem *label = findItem(tile, name);
+                QVERIFY2(textWhole(label), qPrintable(label->property("text").toString()));
+                QVERIFY(sceneRect(tile).contains(sceneRect(label)));
+            }
+        }
+        for (QQuickItem *tile : findItems(modal(), "cryptoAssetTile")) {
+            QQuickItem *title = findItem(tile, "assetTitle");
+            QVERIFY2(textWhole(title), qPrintable(title->property("text").toString()));
+            QVERIFY(sceneRect(tile).contains(sceneRect(title)));
+        }
+
+        // Clicked where it stands, without scrolling anything first.
+        m_stub->clearRequests();
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, sceneRect(report).center().toPoint());
+        QVERIFY(m_stub->waitForRequests("POST", "/me/payment-requests", 1));
+        QCOMPARE(screen(), QStringLiteral("payments"));
+    }
+
+    // The premium popup and the packages at the smallest supported size: everything in view.
+    void thePopupAndThePackagesFitTheSmallestWindow()
+    {
+        signInWithoutPackage();
+        m_window->resize(1100, 700);
+        QTRY_COMPARE(m_window->size(), QSize(1100, 700));
+        const QRectF window(0, 0, 1100, 700);
+        QTRY_VERIFY(window.contains(sceneRect(item("premiumCard"))));
+        for (const char *name : {"premiumTrialButton", "premiumContactButton", "premiumPackagesButton"})
+            QVERIFY2(sceneRect(item("premiumCard")).contains(sceneRect(item(name))), name);
+        click("premiumPackagesButton");
+        QTRY_COMPARE(findItems(item("packagesPage"), "packageCard").size(), 4);
+        for (QQuickItem *card : findItems(item("packagesPage"), "packageCard")) {
+            QVERIFY(textWhole(findItem(card, "packageTitle")));
+            QVERIFY(textWhole(findItem(card, "packagePrice")));
+            QVERIFY(sceneRect(card).contains(sceneRect(findItem(card, "choosePackageButton"))));
+        }
     }
 
     void theTrialRequestCarriesTheDesktopNote()

@@ -184,6 +184,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!chrome(shell, QStringLiteral("resumeNotice"))->isVisible(), 10000);
         shortenTiming("resumeNotice", noticeTime);
         closePlayer(shell, movies());
+        QTRY_VERIFY(store()->resumePositionFor(QStringLiteral("movie"), m_leftMovie) > 0.0);
         m_leftAt = store()->resumePositionFor(QStringLiteral("movie"), m_leftMovie);
         QVERIFY2(m_leftAt >= 32.0 && m_leftAt < 45.6, qPrintable(QString::number(m_leftAt)));
     }
@@ -249,10 +250,11 @@ private slots:
             // The service's default comes first; the remembered language follows at once.
             QTRY_COMPARE_WITH_TIMEOUT(movies()->selectedAudioTrackId(), chosen, 10000);
             QTRY_COMPARE_WITH_TIMEOUT(movies()->state(), QStringLiteral("playing"), 20000);
-            // What plays is the stream in that language, not only the label.
-            const QString log = QString::fromUtf8(m_server.output().mid(mark));
-            QVERIFY2(log.contains(QStringLiteral("/media/vod/movie/%1.mkv?audio=%2").arg(m_playableMovies.at(round.nextMovie), chosen)),
-                     qPrintable(log));
+            // What plays is the stream in that language, not only the label. The backend's log comes
+            // through a pipe, a moment after the request.
+            const QString stream = QStringLiteral("/media/vod/movie/%1.mkv?audio=%2").arg(m_playableMovies.at(round.nextMovie), chosen);
+            const auto log = [&] { return QString::fromUtf8(m_server.output().mid(mark)); };
+            QTRY_VERIFY2_WITH_TIMEOUT(log().contains(stream), qPrintable(log()), 5000);
             closePlayer(shellIn(QStringLiteral("moviesPage")), movies());
         }
     }

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QColor>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -87,12 +88,16 @@ private slots:
         QTRY_COMPARE(prop("toastMessage").toString(), QStringLiteral("Kod kopyalandı."));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ABCDEFGHJKMNPQ23"));
 
-        const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        // Into a folder of the client's own that only the user opens; the toast says where.
+        const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Corvale");
         const QStringList before = documents.entryList({"corvale-kod-*.txt"});
         click("saveCodeButton");
-        QTRY_COMPARE(prop("toastMessage").toString(), QStringLiteral("Kod dosyası kaydedildi."));
+        QTRY_VERIFY(prop("toastMessage").toString().startsWith(QStringLiteral("Kod dosyası kaydedildi: ")));
         QStringList after = documents.entryList({"corvale-kod-*.txt"}, QDir::Files, QDir::Time);
         QVERIFY(after.size() >= 1);
+        QCOMPARE(prop("toastMessage").toString(), "Kod dosyası kaydedildi: " + documents.filePath(after.first()));
+        QCOMPARE(QFileInfo(documents.filePath(after.first())).permissions() & 0x0077, QFile::Permissions());
+        QCOMPARE(QFileInfo(documents.absolutePath()).permissions() & 0x0077, QFile::Permissions());
         QFile saved(documents.filePath(after.first()));
         QVERIFY(saved.open(QIODevice::ReadOnly | QIODevice::Text));
         QCOMPARE(QString::fromUtf8(saved.readAll()),
@@ -105,7 +110,34 @@ private slots:
         QVERIFY(item("goToLoginButton")->isEnabled());
         click("goToLoginButton");
         QCOMPARE(screen(), QStringLiteral("login"));
-        // The user types the code; it is not carried over.
+        // The code just issued is in the field, masked, and the field has the keys: Enter signs in.
+        QCOMPARE(prop("authCode").toString(), QStringLiteral("ABCDEFGHJKMNPQ23"));
+        QTRY_VERIFY(codeField() && codeField()->hasActiveFocus());
+        QCOMPARE(codeField()->property("text").toString(), QStringLiteral("ABCDEFGHJKMNPQ23"));
+        QCOMPARE(codeField()->property("displayText").toString(), QString(16, QChar(0x2022)));
+        QCOMPARE(text("authCodeCounter"), QStringLiteral("16/16"));
+        m_stub->clearRequests();
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY(client()->authenticated());
+        QTRY_COMPARE(screen(), QStringLiteral("home"));
+        bool sent = false;
+        for (const auto &request : m_stub->requests()) {
+            if (request.path == QLatin1String("/auth/login-by-code"))
+                sent = request.body.contains("\"ABCDEFGHJKMNPQ23\"");
+        }
+        QVERIFY(sent);
+    }
+
+    // "Zaten Hesabım Var" is for another account: the field stays empty.
+    void anotherAccountStartsWithAnEmptyField()
+    {
+        m_stub->on("POST", "/auth/register-anon", StubBackend::json(QByteArray("{\"zizuzirizoCode\":\"ab12cd\"}")));
+        QVERIFY(startWindow());
+        QTRY_VERIFY(item("registerButton")->isEnabled());
+        click("registerButton");
+        QTRY_COMPARE(prop("issuedCode").toString(), QStringLiteral("AB12CD"));
+        click("haveAccountButton");
+        QCOMPARE(screen(), QStringLiteral("login"));
         QCOMPARE(prop("authCode").toString(), QString());
         QCOMPARE(codeField()->property("text").toString(), QString());
     }
@@ -252,7 +284,14 @@ private slots:
         QTRY_VERIFY(shown(item("signedInShell")));
         QVERIFY(!shown(item("signedOutPanel")));
         QCOMPARE(prop("authCode").toString(), QString());
-        QTRY_COMPARE(item("profilePillLabel")->property("text").toString(), QStringLiteral("K7Q2M9XA4TPR8VNC"));
+        // The code is the account's only key: masked in the header until asked for.
+        const QString masked = QStringLiteral("•••• •••• •••• ••••");
+        QTRY_COMPARE(item("profilePillLabel")->property("text").toString(), masked);
+        click("profilePillReveal");
+        QTRY_COMPARE(item("profilePillLabel")->property("text").toString(), QStringLiteral("K7Q2 M9XA 4TPR 8VNC"));
+        QCOMPARE(screen(), QStringLiteral("home")); // the toggle is not the way to the profile
+        click("profilePillReveal");
+        QTRY_COMPARE(item("profilePillLabel")->property("text").toString(), masked);
     }
 
     void failedSignInShowsTheMessageUnderTheFieldAndAsRedToast()
@@ -263,13 +302,29 @@ private slots:
         QVERIFY(startWindow());
         focusCodeField();
         typeText("K7Q2M9XA4TPR8VNC");
+        QQuickItem *card = item("signInCard");
+        QVERIFY(card);
+        const QPointF cardAt = card->mapToScene(QPointF(0, 0));
+        const qreal cardHeight = card->height();
         click("loginButton");
         QTRY_COMPARE(text("authError"), QStringLiteral("Kod geçersiz."));
         QVERIFY(shown(item("authError")));
+        // The line was kept for the message: the card neither moves nor grows.
+        QCOMPARE(card->mapToScene(QPointF(0, 0)), cardAt);
+        QCOMPARE(card->height(), cardHeight);
         QCOMPARE(prop("toastMessage").toString(), QStringLiteral("Kod geçersiz."));
         QCOMPARE(prop("toastColor").value<QColor>(), QColor("#ff7d86"));
         QCOMPARE(screen(), QStringLiteral("login"));
         QCOMPARE(prop("authCode").toString(), QStringLiteral("K7Q2M9XA4TPR8VNC"));
+
+        // A message of several lines grows the card downwards only.
+        m_stub->on("POST", "/auth/login-by-code",
+                   StubBackend::json(QByteArray("{\"message\":\"") + QByteArray("Kod geçersiz. ").repeated(12) + "\"}", 401));
+        QTRY_VERIFY(item("loginButton")->isEnabled());
+        click("loginButton");
+        QTRY_VERIFY(text("authError").size() > 100);
+        QTRY_VERIFY(card->height() > cardHeight);
+        QCOMPARE(card->mapToScene(QPointF(0, 0)), cardAt);
     }
 
     void savedRefreshTokenShowsTheRestorePanelUntilTheRefreshEnds_data()
@@ -315,14 +370,26 @@ private slots:
         QCOMPARE(screen(), QStringLiteral("home"));
         QVERIFY(shown(item("signedInShell")));
         QVERIFY(!QSettings().contains("startup/initialRegisterShown"));
-        QTRY_COMPARE(item("profilePillLabel")->property("text").toString(), QStringLiteral("K7Q2M9XA4TPR8VNC"));
+        QTRY_COMPARE(item("profilePillLabel")->property("text").toString(), QStringLiteral("•••• •••• •••• ••••"));
     }
 
-    void logoutReturnsToLogin()
+    // The header asks once, reminding that the code is needed to come back; "Vazgeç" stays.
+    void logoutAsksOnceThenReturnsToLogin()
     {
         markRegisterPromptUsed();
         signIn();
         click("logoutButton");
+        QTRY_VERIFY(shown(item("signOutConfirm")));
+        QVERIFY(text("signOutConfirmText").contains(QStringLiteral("erişim kodunuz gerekir")));
+        QVERIFY(client()->authenticated());
+        click("signOutConfirmCancel");
+        QTRY_VERIFY(!shown(item("signOutConfirm")));
+        QVERIFY(client()->authenticated());
+        QCOMPARE(screen(), QStringLiteral("home"));
+
+        click("logoutButton");
+        QTRY_VERIFY(shown(item("signOutConfirm")));
+        click("signOutConfirmAccept");
         QTRY_COMPARE(screen(), QStringLiteral("login"));
         QTRY_VERIFY(shown(item("authCodeField")));
         QVERIFY(!shown(item("signedInShell")));

@@ -9,3 +9,6 @@ corvale_test(vod_e2e_test
   ENV "CORVALE_DEVSERVER=$<TARGET_FILE:corvale-devserver>" "QSG_RENDER_LOOP=basic"
   LIBS corvale_app corvale_ui corvale_uiplugin corvale_quickdriver Qt6::Quick Qt6::Qml)
 add_dependencies(vod_e2e_test corvale-devserver)
+# The tests that compare the screen a moment apart to see the picture move need libVLC to decode in
+# real time: they take turns, so two of them never decode video on a loaded machine at once.
+set_tests_properties(vod_e2e_test PROPERTIES RESOURCE_LOCK moving-picture)

@@ -4,6 +4,12 @@ corvale_test(playback_controller_test
   LABELS playback)
 corvale_use_fakevlc(playback_controller_test)
 
+# Picture modes, the shared volume and the end of a film.
+corvale_test(playback_player_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/playback_player_test.cpp ${CMAKE_SOURCE_DIR}/tests/support/playback_fixture.h
+  LABELS playback)
+corvale_use_fakevlc(playback_player_test)
+
 # The fallback ladders, source resolution and tracks, and the health reports.
 foreach(_t playback_recovery_test playback_resolution_test playback_health_test)
   corvale_test(${_t} SOURCES ${CMAKE_CURRENT_LIST_DIR}/${_t}.cpp ${CMAKE_SOURCE_DIR}/tests/support/playback_fixture.h

@@ -135,7 +135,7 @@ void PlaybackControllerTest::freshControllerValues()
         QCOMPARE(c.muted(), false);
         QCOMPARE(c.decoderMode(), QStringLiteral("hardware"));
         QCOMPARE(c.activeVideoSlot(), 0);
-        QCOMPARE(c.videoFillMode(), QStringLiteral("fit"));
+        QCOMPARE(c.videoFillMode(), QStringLiteral("auto"));
         QCOMPARE(c.liveFullscreenActive(), false);
         QVERIFY(c.lastError().isEmpty());
         QVERIFY(c.audioTracks().isEmpty());
@@ -152,8 +152,10 @@ void PlaybackControllerTest::storedFillModeIsNormalised_data()
     QTest::newRow("upper case with blank") << "FILL " << "fill";
     QTest::newRow("fill") << "fill" << "fill";
     QTest::newRow("fit") << "fit" << "fit";
-    QTest::newRow("other word") << "stretch" << "fit";
-    QTest::newRow("empty") << "" << "fit";
+    QTest::newRow("a later mode") << " Zoom-150" << "zoom-150";
+    QTest::newRow("aspect") << "16:9" << "16:9";
+    QTest::newRow("other word") << "stretch" << "auto";
+    QTest::newRow("empty") << "" << "auto";
 }
 
 void PlaybackControllerTest::storedFillModeIsNormalised()
@@ -179,9 +181,9 @@ void PlaybackControllerTest::fillModeWriteStoresAndSignalsOnce()
     QCOMPARE(spy.count(), 1);
     QCOMPARE(QSettings().value(QStringLiteral("player/videoFillMode")).toString(), QStringLiteral("marker"));
     c.setVideoFillMode(QStringLiteral("anything"));
-    QCOMPARE(c.videoFillMode(), QStringLiteral("fit"));
+    QCOMPARE(c.videoFillMode(), QStringLiteral("auto"));
     QCOMPARE(spy.count(), 2);
-    QCOMPARE(QSettings().value(QStringLiteral("player/videoFillMode")).toString(), QStringLiteral("fit"));
+    QCOMPARE(QSettings().value(QStringLiteral("player/videoFillMode")).toString(), QStringLiteral("auto"));
 
     QSignalSpy full(&c, &LivePlaybackController::liveFullscreenActiveChanged);
     QVERIFY(c.setProperty("liveFullscreenActive", true));
@@ -568,6 +570,16 @@ void PlaybackControllerTest::quickSeeksAddUp()
     QCOMPARE(c.positionSeconds(), 40.25);
     nowMs += PlaybackCore::kSeekSettleMs;
     QTRY_COMPARE_WITH_TIMEOUT(c.positionSeconds(), 31.0, 2000);
+
+    // While the player fills its buffer at the new place it reports no time at all (a slow source):
+    // the target stays past the settle time, so the position never reads 0 (nor is saved as 0).
+    c.seekBy(10);
+    env.fake.setTime(0, 0);
+    nowMs += PlaybackCore::kSeekSettleMs;
+    QTest::qWait(650); // the follow-up poll and a regular one
+    QCOMPARE(c.positionSeconds(), 41.0);
+    env.fake.setTime(0, 41200);
+    QTRY_COMPARE_WITH_TIMEOUT(c.positionSeconds(), 41.2, 2000);
 }
 
 void PlaybackControllerTest::pauseOnEachClass_data()

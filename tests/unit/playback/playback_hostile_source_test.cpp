@@ -196,6 +196,9 @@ void PlaybackHostileSourceTest::onlyNetworkAddressesReachLibVlc()
             continue;
         }
         QVERIFY(openedLocations(env.fake).isEmpty());
+        // Nothing of libVLC is started for an address it will not get: its first instance costs
+        // the window most of a second.
+        QVERIFY(env.fake.calls("libvlc_new").isEmpty());
         QCOMPARE(c.lastError(), kNoUrl);
         const QString health = live ? QStringLiteral("/me/live/c1/health") : QStringLiteral("/me/vod/movie/m1/health");
         // A resolved movie reports its session first; the failure comes last.

@@ -102,6 +102,34 @@ Item {
             compare(root.namedItems(list[3], "featureText")[2].text, "En avantajlı uzun dönem paket");
         }
 
+        // A package without a duration and with a long name and price: nothing is cut, the price's
+        // "tek ödeme" goes under it, and every card of the row takes the tallest one's height.
+        function test_longTitlesAndPricesWrapWhole() {
+            root.width = 1100;
+            page.compact = true;
+            page.packages = [
+                { slug: "a", durationMonths: 1, priceLabel: "149" },
+                { slug: "b", title: "Aile Paketi Ekstra Spor ve Sinema Eklentili Uzun Adlı Paket", priceLabel: "2.399 TL / 12 ay, KDV dahil" }
+            ];
+            waitForRendering(page);
+            var list = cards();
+            compare(list.length, 2);
+            var title = root.namedItems(list[1], "packageTitle")[0];
+            var price = root.namedItems(list[1], "packagePrice")[0];
+            var once = root.namedItems(list[1], "packageOnce")[0];
+            verify(title.lineCount > 1 && !title.truncated);
+            verify(!price.truncated);
+            verify(price.contentWidth <= price.width + 0.5);
+            verify(once.y >= price.height, "tek ödeme under the price");
+            verify(list[1].height > 392);
+            compare(list[0].height, list[1].height);
+            var button = root.namedItems(list[1], "choosePackageButton")[0];
+            verify(button.mapToItem(list[1], 0, button.height).y <= list[1].height);
+            var lastFeature = root.namedItems(list[1], "featureText")[2];
+            verify(lastFeature.mapToItem(list[1], 0, lastFeature.height).y < button.mapToItem(list[1], 0, 0).y);
+            root.width = 1600;
+        }
+
         function test_choosingAPackageAndGoingBack() {
             mouseClick(root.namedItems(cards()[3], "choosePackageButton")[0]);
             compare(chosenSpy.count, 1);
@@ -136,6 +164,30 @@ Item {
             backSpy.target = page;
             mouseClick(findChild(page, "accountBackButton"));
             compare(backSpy.count, 1);
+        }
+
+        // Each state in its colour with a line saying what it means; a long title wraps, whole.
+        function test_statesSaySo() {
+            var page = createTemporaryObject(paymentsComponent, root);
+            page.requests = [
+                { packageTitle: "1 Aylık", status: "Onaylandı", statusCode: "approved" },
+                { packageTitle: "3 Aylık", status: "Reddedildi", statusCode: "rejected" },
+                { packageTitle: "6 Aylık", status: "Süresi doldu", statusCode: "expired" },
+                { packageTitle: "Çok uzun bir paket adı ".repeat(8), status: "Onay bekliyor" }
+            ];
+            waitForRendering(page);
+            var rows = root.namedItems(page, "paymentRequestRow");
+            compare(rows.map(function (r) { return r.kind; }), ["approved", "rejected", "expired", "pending"]);
+            verify(Qt.colorEqual(root.namedItems(rows[0], "paymentStatus")[0].color, Theme.success));
+            verify(Qt.colorEqual(root.namedItems(rows[1], "paymentStatus")[0].color, Theme.danger));
+            verify(Qt.colorEqual(root.namedItems(rows[2], "paymentStatus")[0].color, Theme.danger));
+            compare(root.namedItems(rows[1], "paymentStatusNote")[0].text,
+                    "Ödemeniz onaylanmadı. Ayrıntılar için destek ekibiyle iletişime geçin.");
+            verify(root.namedItems(rows[2], "paymentStatusNote")[0].text.indexOf("süresi doldu") >= 0);
+            var longTitle = root.namedItems(rows[3], "paymentPackageTitle")[0];
+            verify(longTitle.lineCount > 1);
+            verify(!longTitle.truncated);
+            verify(rows[3].height > 104);
         }
     }
 }

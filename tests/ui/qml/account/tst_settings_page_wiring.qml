@@ -14,9 +14,15 @@ Item {
         property bool parentalPinSet: false
         property bool parentalUnlocked: false
         property bool parentalBusy: false
+        property bool parentalPinLost: false
         property var calls: []
         function record(call) { calls = calls.concat([call]); }
-        function setParentalPin(newPin, currentPin) { record("set " + newPin + " " + currentPin); }
+        function setParentalPin(newPin, repeatedPin, currentPin) {
+            record("set " + newPin + " " + repeatedPin + " " + currentPin);
+        }
+        function resetParentalPinWithCode(code, newPin, repeatedPin) {
+            record("recover " + code + " " + newPin + " " + repeatedPin);
+        }
         function clearParentalPin(currentPin) { record("clear " + currentPin); }
         function unlockParental(pin) { record("unlock " + pin); }
         function relockParental() { record("relock"); }
@@ -42,8 +48,10 @@ Item {
 
         function test_pinIntentsReachTheStore_data() {
             return [
-                { tag: "set", signal: "pinSetRequested", args: ["2222", "1111"], call: "set 2222 1111" },
-                { tag: "first PIN", signal: "pinSetRequested", args: ["0420", ""], call: "set 0420 " },
+                { tag: "set", signal: "pinSetRequested", args: ["2222", "2222", "1111"], call: "set 2222 2222 1111" },
+                { tag: "first PIN", signal: "pinSetRequested", args: ["0420", "0420", ""], call: "set 0420 0420 " },
+                { tag: "by code", signal: "pinRecoverRequested", args: ["ABCD", "0420", "0420"],
+                  call: "recover ABCD 0420 0420" },
                 { tag: "clear", signal: "pinClearRequested", args: ["1111"], call: "clear 1111" },
                 { tag: "unlock", signal: "pinUnlockRequested", args: ["1111"], call: "unlock 1111" },
                 { tag: "relock", signal: "relockRequested", args: [], call: "relock" }

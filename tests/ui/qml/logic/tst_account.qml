@@ -92,4 +92,70 @@ TestCase {
         compare(Account.settingsFacts({}).map(function (f) { return f.value; }),
                 ["-", "Yok", "Admin atamasi bekleniyor", "Paket aktif değil"]);
     }
+
+    function test_endDateFactOnlyWithADate() {
+        var dated = { hasActiveSubscription: true, zizuzirizoCode: "K7Q2M9XA4TPR8VNC",
+                      activePackage: { title: "1 Aylık Paket", remainingDays: 30, expiresAt: "2027-02-03T12:00:00Z" } };
+        var facts = Account.settingsFacts(dated);
+        compare(facts.map(function (f) { return f.label; }),
+                ["Kullanıcı Kodu", "Aktif Paket", "Link Durumu", "Abonelik", "Bitiş Tarihi"]);
+        compare(facts[4].value, "03.02.2027");
+        compare(facts.map(function (f) { return f.code; }), [true, false, false, false, false]);
+        dated.hasActiveSubscription = false;
+        compare(Account.settingsFacts(dated).length, 4);
+    }
+
+    function test_codeShownMaskedOrGrouped_data() {
+        return [
+            { tag: "masked", code: "K7Q2M9XA4TPR8VNC", revealed: false, shown: "•••• •••• •••• ••••" },
+            { tag: "revealed", code: "K7Q2M9XA4TPR8VNC", revealed: true, shown: "K7Q2 M9XA 4TPR 8VNC" },
+            { tag: "short code masked to its length", code: "AB12CD", revealed: false, shown: "•••• ••" },
+            { tag: "no code", code: "", revealed: true, shown: "-" },
+            { tag: "only the dash", code: "-", revealed: false, shown: "-" }
+        ];
+    }
+    function test_codeShownMaskedOrGrouped(data) {
+        compare(Account.codeDisplay(data.code, data.revealed), data.shown);
+    }
+
+    // The clock: 4 January 2027, noon UTC.
+    readonly property real now: Date.UTC(2027, 0, 4, 12, 0, 0)
+
+    function test_standing_data() {
+        var pack = function (fields) {
+            var p = { title: "1 Aylık Paket" };
+            for (var k in fields)
+                p[k] = fields[k];
+            return p;
+        };
+        return [
+            { tag: "date and days", user: { hasActiveSubscription: true, zizuzirizoCode: "K7Q2M9XA4TPR8VNC",
+                                             activePackage: pack({ remainingDays: 30, expiresAt: "2027-02-03T12:00:00Z" }) },
+              title: "1 Aylık Paket", status: "Aktif", active: true, end: "03.02.2027 (30 gün kaldı)", code: "K7Q2M9XA4TPR8VNC" },
+            { tag: "days only", user: { hasActiveSubscription: true, activePackage: pack({ remainingDays: 12 }) },
+              title: "1 Aylık Paket", status: "Aktif", active: true, end: "12 gün kaldı", code: "" },
+            { tag: "date only: days counted from it", user: { hasActiveSubscription: true, code: "AAAABBBBCCCCDDDD",
+                                                             activePackage: pack({ endsAt: "2027-01-14T12:00:00Z" }) },
+              title: "1 Aylık Paket", status: "Aktif", active: true, end: "14.01.2027 (10 gün kaldı)", code: "AAAABBBBCCCCDDDD" },
+            { tag: "last day", user: { hasActiveSubscription: true, activePackage: pack({ remainingDays: 0 }) },
+              title: "1 Aylık Paket", status: "Aktif", active: true, end: "Bugün sona eriyor", code: "" },
+            { tag: "an unreadable date and days", user: { hasActiveSubscription: true,
+                                                         activePackage: pack({ remainingDays: "x", expiresAt: "yarın" }) },
+              title: "1 Aylık Paket", status: "Aktif", active: true, end: "", code: "" },
+            { tag: "no package", user: { hasActiveSubscription: false, activePackage: null },
+              title: "Paket aktif değil", status: "Aktif paket yok", active: false, end: "", code: "" },
+            { tag: "blocked", user: { status: "blocked", hasActiveSubscription: true, activePackage: pack({ remainingDays: 3 }) },
+              title: "1 Aylık Paket", status: "Hesap engelli", active: false, end: "3 gün kaldı", code: "" },
+            { tag: "nothing at all", user: undefined,
+              title: "Paket aktif değil", status: "Aktif paket yok", active: false, end: "", code: "" }
+        ];
+    }
+    function test_standing(data) {
+        var standing = Account.accountStanding(data.user, now);
+        compare(standing.packageTitle, data.title);
+        compare(standing.status, data.status);
+        compare(standing.active, data.active);
+        compare(standing.end, data.end);
+        compare(standing.code, data.code);
+    }
 }

@@ -62,6 +62,24 @@ TestCase {
         }
     }
 
+    function test_previewOfAHugeLockedListVisitsFewRows() {
+        // A model of 50,000 locked movies that counts the rows read: the preview still has its
+        // cards, from a bounded visit, not from a walk over every row.
+        var reads = 0;
+        var model = { count: 50000, revision: 0, indexOfId: function () { return -1; },
+                      get: function (row) { ++reads; return { id: "l" + row, playbackAllowed: false }; } };
+        var preview = Home.buildMoviePreview(model, 12, seeded(4));
+        compare(preview.length, 12);
+        verify(distinct(ids(preview)));
+        verify(reads <= 12 * Home.previewVisitsPerCard, reads);
+        // Without Turkish channels the live preview is empty, after as few reads.
+        reads = 0;
+        var foreign = { count: 50000, revision: 0, indexOfId: function () { return -1; },
+                        get: function (row) { ++reads; return { id: "de" + row, title: "ARD", groupTitle: "DE: Ulusal" }; } };
+        compare(Home.buildLivePreview(foreign, 12, seeded(4)), []);
+        verify(reads <= 12 * Home.previewVisitsPerCard, reads);
+    }
+
     function test_previewIsRandomAndFair() {
         // Every playable movie turns up somewhere over many draws; the order differs between draws.
         var seen = {};

@@ -329,9 +329,62 @@ TestCase {
         compare(Packages.trialRequestNote(true), "MacBook native cihazindan test talebi");
     }
 
-    function test_paymentRequestTextsAsWritten() {
-        compare(Packages.paymentRequestTexts({ packageTitle: "12 Aylık", status: "Onay bekliyor", createdAt: "14.12.2026 12:00" }),
-                { title: "12 Aylık", status: "Onay bekliyor", createdAt: "14.12.2026 12:00" });
-        compare(Packages.paymentRequestTexts(null), { title: "", status: "", createdAt: "" });
+    // The service's texts stay as written; the state comes from its code, else from its words.
+    function test_paymentRequestTexts_data() {
+        return [
+            { tag: "pending as written", request: { packageTitle: "12 Aylık", status: "Onay bekliyor", createdAt: "14.12.2026 12:00" },
+              title: "12 Aylık", status: "Onay bekliyor", kind: "pending" },
+            { tag: "approved by code, the service's own words", request: { status: "Ödeme tamam", statusCode: "approved" },
+              title: "", status: "Ödeme tamam", kind: "approved" },
+            { tag: "approved by text", request: { status: "Onaylandı" }, title: "", status: "Onaylandı", kind: "approved" },
+            { tag: "rejected by text", request: { status: "Reddedildi" }, title: "", status: "Reddedildi", kind: "rejected" },
+            { tag: "expired by code", request: { statusCode: "expired" }, title: "", status: "Süresi doldu", kind: "expired" },
+            { tag: "expired in English", request: { status: "EXPIRED" }, title: "", status: "EXPIRED", kind: "expired" },
+            { tag: "an unknown code reads the text", request: { statusCode: "weird", status: "Reddedildi" },
+              title: "", status: "Reddedildi", kind: "rejected" },
+            { tag: "nothing", request: null, title: "", status: "Onay bekliyor", kind: "pending" }
+        ];
+    }
+    function test_paymentRequestTexts(data) {
+        var texts = Packages.paymentRequestTexts(data.request);
+        compare(texts.title, data.title);
+        compare(texts.status, data.status);
+        compare(texts.kind, data.kind);
+        verify(texts.note.length > 0);
+    }
+
+    function test_subscriptionNews_data() {
+        var user = function (active, pack) {
+            return { id: "u-1", hasActiveSubscription: active, activePackage: pack || null };
+        };
+        var month = { title: "1 Aylık Paket", remainingDays: 30, expiresAt: "2027-02-03T12:00:00Z" };
+        var later = { title: "1 Aylık Paket", remainingDays: 60, expiresAt: "2027-03-05T12:00:00Z" };
+        var year = { title: "12 Aylık Paket", remainingDays: 360 };
+        return [
+            { tag: "first record after sign-in", before: null, after: user(true, month), changed: false, message: "", kind: "" },
+            { tag: "not loaded", before: user(false), after: {}, changed: false, message: "", kind: "" },
+            { tag: "same again", before: user(true, month), after: user(true, month), changed: false, message: "", kind: "" },
+            { tag: "activated", before: user(false), after: user(true, month), changed: true,
+              message: "Paketiniz aktif: 1 Aylık Paket. Tüm içerikler açıldı.", kind: "success" },
+            { tag: "activated without a title", before: user(false), after: user(true, { remainingDays: 3 }), changed: true,
+              message: "Paketiniz aktif: Premium Paket. Tüm içerikler açıldı.", kind: "success" },
+            { tag: "ran out", before: user(true, month), after: user(false), changed: true,
+              message: "Paketinizin süresi doldu.", kind: "info" },
+            { tag: "extended by date", before: user(true, month), after: user(true, later), changed: true,
+              message: "Paketiniz uzatıldı: 1 Aylık Paket.", kind: "success" },
+            { tag: "another package", before: user(true, month), after: user(true, year), changed: true,
+              message: "Paketiniz aktif: 12 Aylık Paket.", kind: "success" },
+            { tag: "a day less", before: user(true, { title: "X", remainingDays: 30 }), after: user(true, { title: "X", remainingDays: 29 }),
+              changed: true, message: "", kind: "" },
+            { tag: "extended by days", before: user(true, { title: "X", remainingDays: 2 }), after: user(true, { title: "X", remainingDays: 32 }),
+              changed: true, message: "Paketiniz uzatıldı: X.", kind: "success" }
+        ];
+    }
+    function test_subscriptionNews(data) {
+        var before = data.before ? Packages.subscriptionSnapshot(data.before) : null;
+        var news = Packages.subscriptionNews(before, Packages.subscriptionSnapshot(data.after));
+        compare(news.changed, data.changed);
+        compare(news.message, data.message);
+        compare(news.kind, data.kind);
     }
 }

@@ -174,4 +174,30 @@ TestCase {
         compare(Player.offersAudioChoice(data.tracks), data.offers);
         compare(Player.audioEntries(data.tracks).map(function (e) { return e.title; }), data.titles);
     }
+
+    // The picture key walks every mode and starts over; unknown or old stored values read as
+    // the automatic mode.
+    function test_pictureModes_data() {
+        return [
+            { tag: "automatic first", mode: "auto", next: "fit", title: "Otomatik" },
+            { tag: "fit", mode: "fit", next: "fill", title: "Sığdır" },
+            { tag: "fill", mode: "fill", next: "16:9", title: "Doldur" },
+            { tag: "16:9", mode: "16:9", next: "4:3", title: "16:9" },
+            { tag: "4:3 then the zooms", mode: "4:3", next: "zoom-125", title: "4:3" },
+            { tag: "zoom 150", mode: "zoom-150", next: "zoom-200", title: "Yakınlaştır %150" },
+            { tag: "the last starts over", mode: "zoom-200", next: "auto", title: "Yakınlaştır %200" },
+            { tag: "case and blanks", mode: " FILL ", next: "16:9", title: "Doldur" },
+            { tag: "unknown", mode: "stretch", next: "auto", title: "Otomatik" },
+            { tag: "nothing", mode: undefined, next: "auto", title: "Otomatik" }
+        ];
+    }
+    function test_pictureModes(data) {
+        compare(Player.nextPictureMode(data.mode), data.next);
+        compare(Player.pictureModeTitle(data.mode), data.title);
+        compare(Player.pictureModeNotice(data.mode), "Görüntü: " + data.title);
+    }
+    function test_pictureModeEntriesAreTheControllersValues() {
+        var ids = Player.pictureModeEntries().map(function (e) { return e.id; });
+        compare(ids, ["auto", "fit", "fill", "16:9", "4:3", "zoom-125", "zoom-150", "zoom-200"]);
+    }
 }

@@ -105,19 +105,23 @@ TestCase {
             { tag: "no account reply", authenticated: true, me: null, blocked: false, label: "Profil" },
             { tag: "user not an object", authenticated: true, me: { user: "x" }, blocked: false, label: "Profil" },
             { tag: "active", authenticated: true, me: { user: { id: "u1", status: "active", zizuzirizoCode: "K7Q2M9XA4TPR8VNC" } },
-              blocked: false, label: "K7Q2M9XA4TPR8VNC" },
+              blocked: false, label: "\u2022\u2022\u2022\u2022 \u2022\u2022\u2022\u2022 \u2022\u2022\u2022\u2022 \u2022\u2022\u2022\u2022",
+              shownLabel: "K7Q2 M9XA 4TPR 8VNC" },
             { tag: "blocked", authenticated: true, me: { user: { id: "u1", status: "blocked" } }, blocked: true, label: "Profil" },
             { tag: "blocked but signed out", authenticated: false, me: { user: { id: "u1", status: "blocked" } },
               blocked: false, label: "Profil" },
             { tag: "blocked without an id", authenticated: true, me: { user: { id: " ", status: "blocked" } },
               blocked: false, label: "Profil" },
             { tag: "code padded", authenticated: true, me: { user: { id: "u1", zizuzirizoCode: "  AB12  " } },
-              blocked: false, label: "AB12" }
+              blocked: false, label: "\u2022\u2022\u2022\u2022", shownLabel: "AB12" },
+            { tag: "short code", authenticated: true, me: { user: { id: "u1", zizuzirizoCode: "AB12C" } },
+              blocked: false, label: "\u2022\u2022\u2022\u2022 \u2022", shownLabel: "AB12 C" }
         ];
     }
     function test_account(data) {
         var user = Shell.userRecord(data.me);
         compare(Shell.isBlocked(data.authenticated, user), data.blocked);
-        compare(Shell.accountCodeLabel(user), data.label);
+        compare(Shell.accountCodeLabel(user), data.label, "masked unless shown");
+        compare(Shell.accountCodeLabel(user, true), data.shownLabel === undefined ? data.label : data.shownLabel);
     }
 }

@@ -180,4 +180,68 @@ TestCase {
         // 10 items in rows of 4: 0-3, 4-7, 8-9.
         compare(Vod.gridStep(data.index, 10, 4, data.key), data.next);
     }
+
+    // ---- what the series page remembers ------------------------------------------------------
+
+    readonly property var rememberedSeries: ({
+        id: "s1", title: "Uzak Şehir",
+        seasons: [
+            { seasonNumber: 1, episodes: [{ id: "e1", episodeNumber: 1, title: "Bedel", playbackAllowed: true },
+                                          { id: "e2", episodeNumber: 2, title: "Sır", playbackAllowed: true }] },
+            { seasonNumber: 2, episodes: [{ id: "e3", title: "Son", playbackAllowed: true },
+                                          { title: "no id" }] }
+        ]
+    })
+
+    function test_previousEpisode_data() {
+        return [
+            { tag: "within a season", id: "e2", previous: "e1" },
+            { tag: "across seasons", id: "e3", previous: "e2" },
+            { tag: "the first has none", id: "e1", previous: null },
+            { tag: "not of this series", id: "x9", previous: null },
+            { tag: "no id", id: "", previous: null }
+        ];
+    }
+    function test_previousEpisode(data) {
+        var found = Vod.previousEpisode(rememberedSeries, data.id);
+        compare(found ? found.id : null, data.previous);
+        compare(Vod.previousEpisode(null, "e2"), null);
+    }
+
+    function test_continueEpisode_data() {
+        return [
+            { tag: "the most recent of this series", row: [{ kind: "movie", id: "e1" },
+                                                          { kind: "episode", id: "e9", progress: 0.1 },
+                                                          { kind: "episode", id: "e3", progress: 0.4 },
+                                                          { kind: "episode", id: "e1", progress: 0.8 }],
+              id: "e3", label: "Devam et: 2. Sezon, 1. Bölüm", progress: 0.4 },
+            { tag: "numbers from the records", row: [{ kind: "episode", id: "e2", progress: 2 }],
+              id: "e2", label: "Devam et: 1. Sezon, 2. Bölüm", progress: 1 },
+            { tag: "nothing of it in progress", row: [{ kind: "episode", id: "e9" }], id: null, label: "" },
+            { tag: "an empty row", row: [], id: null, label: "" }
+        ];
+    }
+    function test_continueEpisode(data) {
+        var found = Vod.continueEpisode(rememberedSeries, data.row);
+        compare(found ? found.episode.id : null, data.id);
+        compare(Vod.continueLabel(found), data.label);
+        if (found)
+            compare(found.progress, data.progress);
+    }
+
+    function test_episodeAccessibleName_data() {
+        return [
+            { tag: "nothing watched", mark: null, name: "Bölüm 2: Sır" },
+            { tag: "half way", mark: { watched: false, progress: 0.42 }, name: "Bölüm 2: Sır, %42 izlendi" },
+            { tag: "watched", mark: { watched: true, progress: 0 }, name: "Bölüm 2: Sır, izlendi" },
+            { tag: "watched and started again", mark: { watched: true, progress: 0.1 }, name: "Bölüm 2: Sır, %10 izlendi" },
+            { tag: "a bad mark", mark: { watched: "yes", progress: "x" }, name: "Bölüm 2: Sır" }
+        ];
+    }
+    function test_episodeAccessibleName(data) {
+        var episode = rememberedSeries.seasons[0].episodes[1];
+        compare(Vod.episodeAccessibleName(episode, 1, data.mark), data.name);
+        compare(Vod.episodeAccessibleName({ title: "Kilitli" }, 4, data.mark).indexOf("Bölüm 5: Kilitli"), 0);
+        verify(Vod.episodeAccessibleName({ title: "Kilitli" }, 4, null).endsWith(", kilitli"));
+    }
 }

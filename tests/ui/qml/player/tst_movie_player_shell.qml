@@ -33,6 +33,8 @@ Item {
             property string selectedSubtitleTrackId: "off"
             property string activeContentKind: "movie"
             property int activeVideoSlot: 0
+            property string videoFillMode: "auto"
+            property var recommendedNextEpisode: ({})
             property var calls: []
 
             function note(call) { calls = calls.concat([call]); }
@@ -146,7 +148,8 @@ Item {
                 { tag: "F asks for full screen", key: Qt.Key_F, fullscreen: true },
                 { tag: "Return asks for full screen", key: Qt.Key_Return, fullscreen: true },
                 { tag: "Enter asks for full screen", key: Qt.Key_Enter, fullscreen: true },
-                { tag: "other keys pass", key: Qt.Key_A, passes: true },
+                { tag: "other keys pass", key: Qt.Key_B, passes: true },
+                { tag: "N is for episodes", key: Qt.Key_N, passes: true },
                 { tag: "Escape is the window's", key: Qt.Key_Escape, passes: true },
                 { tag: "modified keys are the window's", key: Qt.Key_F, modifiers: Qt.ControlModifier, passes: true },
                 { tag: "nothing without a controller", key: Qt.Key_Space, noController: true, passes: true }
@@ -171,6 +174,64 @@ Item {
             compare(controller.calls, data.call ? [data.call] : []);
             compare(fullscreenSpy.count, data.fullscreen ? 1 : 0);
             verify(shell.controlsVisible, "a key shows the controls");
+        }
+
+        // The picture key steps through the modes and names the new one for a moment; the list
+        // in the controls picks one directly; both go to the controller's videoFillMode.
+        function test_pictureModeFromKeyAndList() {
+            play();
+            shell.pictureNoticeMs = 150;
+            verify(!part("pictureNotice").visible);
+            keyClick(Qt.Key_A);
+            compare(controller.videoFillMode, "fit");
+            verify(part("pictureNotice").visible);
+            compare(part("pictureNoticeText").text, "Görüntü: Sığdır");
+            keyClick(Qt.Key_A);
+            compare(controller.videoFillMode, "fill");
+            compare(part("pictureNoticeText").text, "Görüntü: Doldur");
+            tryVerify(function () { return !part("pictureNotice").visible; }, 1000);
+
+            mouseClick(part("pictureButton"));
+            verify(shell.pictureListOpen);
+            verify(shell.controlsPinned, "an open list keeps the controls up");
+            var list = part("pictureList");
+            tryVerify(function () { return list.opened; });
+            compare(list.selectedId, "fill");
+            tryVerify(function () { return findItem(list.contentItem, "pictureEntry_16:9") !== null; });
+            mouseClick(entry(list, "pictureEntry_16:9"));
+            compare(controller.videoFillMode, "16:9");
+            verify(!shell.pictureListOpen);
+            compare(part("pictureNoticeText").text, "Görüntü: 16:9");
+        }
+
+        // An episode's previous and next: buttons and keys, only where there is one.
+        function test_previousAndNextEpisode() {
+            shell = createShell({ controller: controller, contentKind: "episode" });
+            var spy = createTemporaryObject(episodeSpy, root, { target: shell });
+            controller.activeContentKind = "episode";
+            play();
+            verify(part("previousEpisodeButton").visible);
+            verify(!part("previousEpisodeButton").enabled);
+            verify(!part("nextEpisodeButton").enabled);
+            keyClick(Qt.Key_N);
+            compare(spy.count, 0);
+
+            shell.previousEpisode = { id: "e1", title: "Bedel" };
+            controller.recommendedNextEpisode = { id: "e3", title: "Son" };
+            mouseClick(part("previousEpisodeButton"));
+            keyClick(Qt.Key_N);
+            keyClick(Qt.Key_P);
+            compare(spy.count, 3);
+            compare([spy.signalArguments[0][0].id, spy.signalArguments[1][0].id, spy.signalArguments[2][0].id],
+                    ["e1", "e3", "e1"]);
+            // A film has neither.
+            shell = createShell({ controller: controller, contentKind: "movie" });
+            verify(!part("previousEpisodeButton").visible);
+            verify(!part("nextEpisodeButton").visible);
+        }
+        Component {
+            id: episodeSpy
+            SignalSpy { signalName: "episodeRequested" }
         }
 
         function test_focusReturnsWhenShownAgain() {

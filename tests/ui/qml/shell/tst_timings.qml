@@ -11,6 +11,7 @@ TestCase {
             { tag: "account refresh", key: "accountRefresh", value: 15000 },
             { tag: "update check", key: "updatePoll", value: 900000 },
             { tag: "toast", key: "toast", value: 3200 },
+            { tag: "link notice", key: "linkNotice", value: 12000 },
             { tag: "code reveal pace", key: "codeRevealPace", value: 1 },
             { tag: "resume notice", key: "resumeNotice", value: 8000 },
             { tag: "up-next second", key: "upNextTick", value: 1000 },

@@ -90,6 +90,37 @@ Item {
             waitForRendering(page);
         }
 
+        // The store's marks on the pills (labels and look otherwise as before), read again when
+        // the store's revision moves; "Devam et" plays the episode in progress.
+        function test_episodePillsShowTheStoresMarks() {
+            var marks = { b1: { watched: true, progress: 0 }, b2: { watched: false, progress: 0.5 } };
+            page.titleMark = function (kind, id) { return kind === "episode" ? marks[id] || null : null; };
+            page.titleMarksRevision = 1;
+            waitForRendering(page);
+            var shown = pills("episodePill");
+            compare(shown.map(function (p) { return p.text; }), ["Bölüm 1", "Bölüm 2"]);
+            verify(findChild(shown[0], "watchedMark").visible);
+            verify(!findChild(shown[0], "resumeBar").visible);
+            verify(!findChild(shown[1], "watchedMark").visible);
+            verify(findChild(shown[1], "resumeBar").visible);
+            compare(shown[0].Accessible.name, "Bölüm 1: Bölüm b1, izlendi");
+            compare(shown[1].Accessible.name, "Bölüm 2: Bölüm b2, %50 izlendi, kilitli");
+
+            marks.b1 = { watched: true, progress: 0.25 };
+            page.titleMarksRevision = 2;
+            verify(findChild(pills("episodePill")[0], "resumeBar").visible);
+
+            verify(!findChild(page, "continueButton").visible);
+            page.continueWatching = [{ kind: "movie", id: "a1" }, { kind: "episode", id: "a2", progress: 0.4 }];
+            var resume = findChild(page, "continueButton");
+            tryVerify(function () { return resume.visible; });
+            compare(resume.text, "Devam et: 1. Sezon, 2. Bölüm");
+            mouseClick(resume);
+            compare(playSpy.count, 1);
+            compare(playSpy.signalArguments[0][0].id, "a2");
+            compare(selectedSeason(), "1. Sezon");
+        }
+
         function test_opensOnTheLeadEpisodesSeason() {
             compare(findChild(page, "seriesTitle").text, "Yalı Sırları");
             compare(selectedSeason(), "2. Sezon");

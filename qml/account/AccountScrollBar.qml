@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Controls
+
+// The scroll bar of the account panels: always drawn while the content is taller than its view,
+// so a cut-off panel shows that it scrolls; nothing otherwise.
+ScrollBar {
+    id: bar
+
+    // The view it scrolls.
+    property Flickable flickable: null
+
+    readonly property bool needed: flickable !== null && flickable.contentHeight > flickable.height + 1
+
+    objectName: "accountScrollBar"
+    policy: needed ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+    visible: needed
+    width: 8
+    padding: 1
+
+    contentItem: Rectangle {
+        implicitWidth: 6
+        radius: 3
+        color: bar.pressed ? "#80ffffff" : "#4dffffff"
+    }
+    background: Rectangle {
+        implicitWidth: 8
+        radius: 4
+        color: "#14ffffff"
+    }
+}
