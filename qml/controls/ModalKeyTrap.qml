@@ -98,9 +98,14 @@ Item {
     }
     // Escape and the window's shortcuts (full screen, the catalogue keys) belong to the
     // panel while it is open; Alt+F4 still asks to quit.
+    // The Tab that is on its way (1 forward, -1 back): the control that has the keys moves the
+    // focus itself, and when that leaves the panel the trap goes on in the same direction.
+    property int pendingTab: 0
     function overrideShortcut(event: KeyEvent) {
         if (!trap.open)
             return;
+        if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
+            trap.pendingTab = event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier) ? 1 : -1;
         var quit = event.key === Qt.Key_F4 && (event.modifiers & Qt.AltModifier);
         if (!quit)
             event.accepted = true;
@@ -152,7 +157,11 @@ Item {
         if (!trap.open || !current || trap.holds(current))
             return;
         var from = trap.lastInside;
-        if (from && from.visible && from.nextItemInFocusChain(true) === current)
+        var tab = trap.pendingTab;
+        trap.pendingTab = 0;
+        if (tab !== 0)
+            trap.stepFrom(current, tab > 0);
+        else if (from && from.visible && from.nextItemInFocusChain(true) === current)
             trap.stepFrom(current, true);
         else if (from && from.visible && from.nextItemInFocusChain(false) === current)
             trap.stepFrom(current, false);
@@ -172,13 +181,25 @@ Item {
         }
         trap.takeKeys();
     }
+    // A panel that fades in is shown after it opens: it takes the keys as it shows.
+    Connections {
+        target: trap.panel
+        function onVisibleChanged() {
+            if (trap.open && trap.panel.visible)
+                trap.takeKeys();
+        }
+    }
     Connections {
         target: trap.panel.Window.window
         enabled: trap.open
         function onActiveFocusItemChanged() {
             var current = trap.focusItem();
-            if (current && trap.holds(current))
+            if (current && trap.holds(current)) {
                 trap.lastInside = current;
+                trap.pendingTab = 0;
+            }
+            else if (current && trap.pendingTab !== 0)
+                trap.takeKeysLater(current);   // once the Tab's own focus change is over
             else if (current)
                 trap.refocus(current);
         }
