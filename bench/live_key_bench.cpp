@@ -13,6 +13,7 @@
 //   xvfb-run -a -s "-screen 0 2600x1000x24" build/bin/live_key_bench [runs]
 
 #include "bench/BenchSupport.h"
+#include "bench/ScreenHistogram.h"
 #include "bench/PictureClock.h"
 #include "playback/LivePlaybackController.h"
 #include "tests/support/DemoAppFixture.h"
@@ -53,46 +54,10 @@ QRect pictureIn(const QRect &area)
     return picture.adjusted(mx, my, -mx, -my).toRect();
 }
 
-// Share of the picture in each of 4x4x4 colour cells.
-using Histogram = std::array<double, 64>;
-
-Histogram histogramOf(const QImage &image)
-{
-    Histogram h{};
-    int n = 0;
-    for (int y = 1; y < image.height(); y += 4) {
-        for (int x = 1; x < image.width(); x += 4) {
-            const QRgb p = image.pixel(x, y);
-            h[size_t((qRed(p) >> 6) * 16 + (qGreen(p) >> 6) * 4 + (qBlue(p) >> 6))] += 1;
-            ++n;
-        }
-    }
-    for (double &v : h)
-        v = n ? v / n : 0;
-    return h;
-}
-
-double distance(const Histogram &a, const Histogram &b)
-{
-    double d = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        d += std::abs(a[i] - b[i]);
-    return d; // 0 alike .. 2 nothing in common
-}
-
-// A channel's histogram: the mean of a few grabs a fifth of a second apart.
-Histogram calibrate(const QRect &picture)
-{
-    Histogram sum{};
-    constexpr int kGrabs = 5;
-    for (int i = 0; i < kGrabs; ++i) {
-        const Histogram h = histogramOf(grabScreen(picture));
-        for (size_t k = 0; k < sum.size(); ++k)
-            sum[k] += h[k] / kGrabs;
-        QTest::qWait(200);
-    }
-    return sum;
-}
+using corvale::bench::Histogram;
+using corvale::bench::calibrate;
+using corvale::bench::distance;
+using corvale::bench::histogramOf;
 
 // Nearer to `to` than to `from`, and near it in itself.
 bool looksLike(const QImage &image, const Histogram &to, const Histogram &from)

@@ -94,3 +94,11 @@ void LivePlaybackController::refreshVideoLayout()
 {
     m_core.refreshVideoLayout();
 }
+
+void LivePlaybackController::setReconnectDelaysMs(const QVariantList &delays)
+{
+    const QVariantList before = m_core.reconnectDelaysMs();
+    m_core.setReconnectDelaysMs(delays);
+    if (m_core.reconnectDelaysMs() != before)
+        emit reconnectDelaysMsChanged();
+}

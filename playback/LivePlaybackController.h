@@ -35,6 +35,12 @@ class LivePlaybackController : public QObject
     Q_PROPERTY(QString videoFillMode READ videoFillMode WRITE setVideoFillMode NOTIFY videoFillModeChanged)
     Q_PROPERTY(bool liveFullscreenActive READ liveFullscreenActive WRITE setLiveFullscreenActive NOTIFY liveFullscreenActiveChanged)
     Q_PROPERTY(int activeVideoSlot READ activeVideoSlot NOTIFY activeVideoSlotChanged)
+    // After the recovery ladder of a live channel ends, the controller reconnects by itself: the
+    // try it waits for or runs (0: none) and the seconds before it starts; the pauses (ms) between
+    // tries, the last one repeating.
+    Q_PROPERTY(int reconnectAttempt READ reconnectAttempt NOTIFY reconnectAttemptChanged)
+    Q_PROPERTY(int reconnectSecondsLeft READ reconnectSecondsLeft NOTIFY reconnectSecondsLeftChanged)
+    Q_PROPERTY(QVariantList reconnectDelaysMs READ reconnectDelaysMs WRITE setReconnectDelaysMs NOTIFY reconnectDelaysMsChanged)
 
 public:
     explicit LivePlaybackController(ApiClient *api);
@@ -60,6 +66,10 @@ public:
     QString videoFillMode() const { return m_core.videoFillMode(); }
     bool liveFullscreenActive() const { return m_core.liveFullscreenActive(); }
     int activeVideoSlot() const { return m_core.activeVideoSlot(); }
+    int reconnectAttempt() const { return m_core.reconnectAttempt(); }
+    int reconnectSecondsLeft() const { return m_core.reconnectSecondsLeft(); }
+    QVariantList reconnectDelaysMs() const { return m_core.reconnectDelaysMs(); }
+    void setReconnectDelaysMs(const QVariantList &delays);
 
     void setVideoFillMode(const QString &value) { m_core.setVideoFillMode(value); }
     void setLiveFullscreenActive(bool value) { m_core.setLiveFullscreenActive(value); }
@@ -106,6 +116,9 @@ signals:
     void videoFillModeChanged();
     void liveFullscreenActiveChanged();
     void activeVideoSlotChanged();
+    void reconnectAttemptChanged();
+    void reconnectSecondsLeftChanged();
+    void reconnectDelaysMsChanged();
 
 private:
     corvale::playback::PlaybackCore m_core;

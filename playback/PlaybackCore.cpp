@@ -3,9 +3,11 @@
 
 #include "api/ApiClient.h"
 #include "media/LibVlcRuntime.h"
+#include "platform/HeapTrim.h"
 
 #include <QDateTime>
 #include <QSettings>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +34,14 @@ PlaybackCore::PlaybackCore(QObject *owner, ApiClient *api, Flavour flavour, Noti
     m_pollTimer.setInterval(kPollIntervalMs);
     m_pollTimer.setSingleShot(false);
     QObject::connect(&m_pollTimer, &QTimer::timeout, m_owner, [this] { pollTick(); });
+    m_reconnectTimer.setSingleShot(true);
+    QObject::connect(&m_reconnectTimer, &QTimer::timeout, m_owner, [this] { reconnectNow(); });
+    m_heapTrimTimer.setSingleShot(true);
+    m_heapTrimTimer.setInterval(kHeapTrimDelayMs);
+    QObject::connect(&m_heapTrimTimer, &QTimer::timeout, m_owner,
+                     [] { QThreadPool::globalInstance()->start([] { platform::releaseFreedMemory(); }); });
+    m_reconnectTicker.setInterval(250);
+    QObject::connect(&m_reconnectTicker, &QTimer::timeout, m_owner, [this] { updateReconnectCountdown(); });
     for (int i = 0; i < int(m_slots.size()); ++i)
         m_slots[i].eventContext = SlotEventContext{this, i};
     joinShared();
@@ -49,6 +59,7 @@ void PlaybackCore::shutdown()
     if (m_shutDown)
         return;
     m_shutDown = true;
+    cancelReconnect();
     leaveShared();
     LibVlcRuntime &vlc = LibVlcRuntime::instance();
     stopToIdle();
@@ -188,8 +199,14 @@ void PlaybackCore::pollTick()
     setPaused(!playing && m_state != QLatin1String("buffering") && m_state != QLatin1String("opening"));
 }
 
+void PlaybackCore::scheduleHeapTrim()
+{
+    m_heapTrimTimer.start();
+}
+
 void PlaybackCore::startPlayback()
 {
+    scheduleHeapTrim();
     ++m_playbackGeneration;
     m_holdAtEndSeconds = -1.0;
     m_endedWhileResolving = false;
@@ -200,9 +217,12 @@ void PlaybackCore::startPlayback()
 
 void PlaybackCore::stop()
 {
-    // Whatever was still being resolved for the stopped playback must not start it again.
+    // Whatever was still being resolved for the stopped playback must not start it again, nor
+    // may a reconnect.
     ++m_playbackGeneration;
+    cancelReconnect();
     stopToIdle();
+    scheduleHeapTrim();
 }
 
 void PlaybackCore::stopToIdle()

@@ -16,12 +16,14 @@
 //                           the volume and mute, and the picture mode
 //   PlaybackResolution.cpp  starting playbacks, live and VOD resolution, prefetch cache
 //   PlaybackRecovery.cpp    the fallback ladder, terminal failure, retry
+//   PlaybackReconnect.cpp   live reconnect with growing pauses once the ladder has ended
 //   PlaybackTracks.cpp      audio and subtitle tracks
 //   PlaybackHealth.cpp      health reports to the backend
 
 #include "api/ApiClient.h"
 #include "playback/PlaybackTypes.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -58,6 +60,12 @@ public:
     // A seek is in flight until the player reports a time this close to it, or for this long.
     static constexpr double kSeekSettleSeconds = 1.5;
     static constexpr qint64 kSeekSettleMs = 2000;
+    // Pauses before the reconnect tries of a live channel whose recovery ladder has ended; the
+    // last one repeats for as long as the channel stays chosen.
+    static QList<int> defaultReconnectDelaysMs() { return {1000, 2000, 4000, 8000, 15000, 30000}; }
+    // The first tries reopen the catalogue address; from this try on every other one asks the
+    // backend for a fresh source instead (the catalogue address may be the thing that broke).
+    static constexpr int kReconnectBackendFromAttempt = 3;
     // A position this close to a title's end counts as its end: seeking there from the end replays
     // nothing, and a track switch there keeps the title ended instead of opening its last frames.
     static constexpr double kEndGuardSeconds = 2.0;
@@ -94,6 +102,14 @@ public:
     QString videoFillMode() const { return m_videoFillMode; }
     bool liveFullscreenActive() const { return m_liveFullscreenActive; }
     int activeVideoSlot() const { return m_activeVideoSlot; }
+    // Live reconnect after the ladder: the try being waited for or under way (0: none), and the
+    // whole seconds left before it starts (0 while it runs).
+    bool reconnecting() const { return m_reconnectAttempt > 0; }
+    int reconnectAttempt() const { return m_reconnectAttempt; }
+    int reconnectSecondsLeft() const { return m_reconnectSecondsLeft; }
+    QVariantList reconnectDelaysMs() const;
+    // Empty or unusable lists restore the default pauses.
+    void setReconnectDelaysMs(const QVariantList &delays);
 
     void setVideoFillMode(const QString &value);
     void setLiveFullscreenActive(bool value);
@@ -187,6 +203,8 @@ private:
     void setSelectedSubtitleTrackId(const QString &value);
     void setRecommendedNextEpisode(const QVariantMap &value);
     void setActiveVideoSlot(int value);
+    void setReconnectAttempt(int value);
+    void setReconnectSecondsLeft(int value);
     void setContent(ContentMode mode, const QString &id, const QString &kind, const QString &title);
     void notify(Property property) const;
 
@@ -255,6 +273,15 @@ private:
     void reResolveVod(const QString &message);
     void noteStall(const QString &message, bool forced);
     void restartWithSafeProfile(const QString &message);
+
+    // ---- reconnect after the ladder (PlaybackReconnect.cpp) -------------------
+    enum class LiveOpen { Catalogue, Backend };
+    // playChannel's body; the public entry also ends a reconnect, the ladder's restarts do not.
+    void startLiveChannel(const QString &channelId, LiveOpen how);
+    void scheduleReconnect(const QString &failureCode);
+    void reconnectNow();
+    void cancelReconnect();
+    void updateReconnectCountdown();
 
     // ---- tracks (PlaybackTracks.cpp) ---------------------------------------
     QString choosePreferredAudioTrack(const QJsonArray &tracks, const QString &defaultId,
@@ -354,6 +381,24 @@ private:
     bool m_endedWhileResolving = false;
     Clock m_clock;
     bool m_shutDown = false;
+
+    // Reconnect of a live channel after its ladder ended.
+    QList<int> m_reconnectDelaysMs = defaultReconnectDelaysMs();
+    int m_reconnectAttempt = 0;     // the try waited for or running; 0 when not reconnecting
+    int m_reconnectSecondsLeft = 0; // before that try starts
+    // Tries made in this outage. A try that reports Playing ends the countdown but not the outage:
+    // only a filled buffer (data really flowing) starts the pauses from the first one again.
+    int m_reconnectStreak = 0;
+    QDeadlineTimer m_reconnectDue;  // when the waited-for try starts
+    QString m_reconnectChannelId;
+    QTimer m_reconnectTimer;        // single shot: the next try
+    QTimer m_reconnectTicker;       // the countdown's seconds
+
+    // A while after players stop (a zap, a stop), freed memory goes back to the system from a
+    // worker thread; a held key restarts the wait, so only a settled player pays for it.
+    static constexpr int kHeapTrimDelayMs = 1500;
+    QTimer m_heapTrimTimer;
+    void scheduleHeapTrim();
 };
 
 } // namespace corvale::playback

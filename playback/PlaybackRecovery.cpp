@@ -16,6 +16,8 @@ void PlaybackCore::failPlayback(const QString &message, const QString &code)
     setState(QStringLiteral("error"));
     reportHealthEvent(isVodContent() ? QStringLiteral("playback-failed") : QStringLiteral("failed"),
                       QStringLiteral("terminal-failure"), code, message, m_activeVideoSlot, QString());
+    if (isLiveContent())
+        scheduleReconnect(code);
 }
 
 void PlaybackCore::advanceCandidate(const QString &message)
@@ -92,8 +94,9 @@ void PlaybackCore::restartWithSafeProfile(const QString &message)
     dropPrefetched(!m_activeChannelId.isEmpty() ? m_activeChannelId : m_lastChannelId);
     if (!message.trimmed().isEmpty())
         setLastError(message);
+    // Part of the ladder, so a reconnect under way goes on counting its tries.
     if (!m_activeChannelId.isEmpty())
-        playChannel(m_activeChannelId);
+        startLiveChannel(m_activeChannelId, LiveOpen::Catalogue);
 }
 
 void PlaybackCore::onEncounteredError(int slotIndex)
@@ -140,7 +143,10 @@ void PlaybackCore::onEndReached(int slotIndex)
 
 void PlaybackCore::retryCurrent()
 {
-    if (isLiveContent() && !m_activeChannelId.isEmpty()) {
+    if (isLiveContent() && reconnecting() && m_reconnectChannelId == m_activeChannelId) {
+        // The user does not want to wait for the countdown: the next try, now.
+        reconnectNow();
+    } else if (isLiveContent() && !m_activeChannelId.isEmpty()) {
         m_restartPending = true;
         dropPrefetched(m_activeChannelId);
         playChannel(m_activeChannelId);

@@ -66,6 +66,16 @@ void PlaybackCore::playChannel(const QString &channelId)
     const QString id = channelId.trimmed();
     if (id.isEmpty())
         return;
+    // Asked for by the user: whatever reconnect was under way is over, this is a fresh start.
+    cancelReconnect();
+    startLiveChannel(id, LiveOpen::Catalogue);
+}
+
+void PlaybackCore::startLiveChannel(const QString &channelId, LiveOpen how)
+{
+    const QString id = channelId.trimmed();
+    if (id.isEmpty())
+        return;
     // A channel change is timed from here to the new channel's first Playing report.
     const bool switching = isLiveContent() && !m_activeChannelId.isEmpty() && m_activeChannelId != id;
     startPlayback();
@@ -123,6 +133,14 @@ void PlaybackCore::playChannel(const QString &channelId)
         failPlayback(QStringLiteral("Canli yayin URL'i katalogda bulunamadi."), QStringLiteral("missing-stream-url"));
         return;
     }
+    if (how == LiveOpen::Backend && m_api) {
+        // The catalogue address keeps failing: ask the backend for a fresh source (and a relay
+        // restart) as if no catalogue open had worked yet.
+        m_activeCandidateIndex = -1;
+        m_restartPending = true;
+        resolveCandidateAt(0);
+        return;
+    }
     m_activeCandidateIndex = 0;
     VideoSlot &slot = m_slots[0];
     slot.channelId = id;
@@ -149,6 +167,7 @@ void PlaybackCore::playVod(const QString &kind, const QString &itemId, const QSt
     if ((k != QLatin1String("movie") && k != QLatin1String("episode")) || id.isEmpty())
         return;
     startPlayback();
+    cancelReconnect();
     m_switchStartMs = 0;
     if (m_slots[0].player)
         LibVlcRuntime::instance().mediaPlayerStop(m_slots[0].player);

@@ -347,7 +347,11 @@ void PlaybackCore::onPlaying(int slotIndex)
     }
     pollTick();
 
-    const bool recovered = m_softwareFallbackActive || m_vodReResolved || m_activeCandidateIndex > 0;
+    // A reconnect that plays is a recovery too; its countdown ends here (the outage, for the
+    // pauses' sake, only once data flows: see onBuffering).
+    const bool recovered =
+        m_softwareFallbackActive || m_vodReResolved || m_activeCandidateIndex > 0 || m_reconnectAttempt > 0;
+    setReconnectAttempt(0);
     if (isLiveContent()) {
         const QString channelId = validSlot(slotIndex) ? m_slots[slotIndex].channelId : QString();
         reportHealthEvent(recovered ? QStringLiteral("recovered") : QStringLiteral("playing"),
@@ -374,6 +378,11 @@ void PlaybackCore::onBuffering(int slotIndex, double percentage)
         return;
     if (percentage >= 100.0) {
         m_bufferFilled = true;
+        if (m_pictureStarted && m_reconnectAttempt == 0 && m_reconnectStreak > 0) {
+            // The channel is back for real: a later outage starts with the shortest pause again.
+            m_reconnectStreak = 0;
+            m_reconnectChannelId.clear();
+        }
         if (m_pictureStarted && m_state == QLatin1String("buffering")) {
             // Refilled after the picture had started: no new Playing event will come.
             setLastError(QString());

@@ -32,6 +32,8 @@ const char *changeSignal(Property property)
     case Property::VideoFillMode: return "videoFillModeChanged()";
     case Property::LiveFullscreenActive: return "liveFullscreenActiveChanged()";
     case Property::ActiveVideoSlot: return "activeVideoSlotChanged()";
+    case Property::ReconnectAttempt: return "reconnectAttemptChanged()";
+    case Property::ReconnectSecondsLeft: return "reconnectSecondsLeftChanged()";
     }
     return nullptr;
 }

@@ -44,6 +44,9 @@ enum class Property {
     VideoFillMode,
     LiveFullscreenActive,
     ActiveVideoSlot,
+    // Live class only.
+    ReconnectAttempt,
+    ReconnectSecondsLeft,
 };
 
 // Emits the owner's change signal of the property ("<name>Changed()"); a property the owner's

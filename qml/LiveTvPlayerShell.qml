@@ -19,6 +19,13 @@ Rectangle {
     property int filteredCount: 0
     // The channel is one of the account's favourites (the star is lit).
     property bool favourite: false
+    // The channel's number in the list (0: none) and the address its logo is relative to, for
+    // the banner; the digits typed to tune by number, shown in the banner while not empty.
+    property int channelNumber: 0
+    property string artworkBaseUrl: ""
+    property string typedNumber: ""
+    // How long the banner stays after a zap.
+    property int bannerDuration: Timings.liveBanner
 
     // Own state.
     property bool audioMenuOpen: false
@@ -79,6 +86,23 @@ Rectangle {
     readonly property var overlayWindow: overlayLoader.item
     readonly property bool overlayShown: overlayWindow !== null && overlayWindow.shown
     readonly property alias videoArea: videoRect
+    readonly property string channelId: hasChannel ? String(channelData.id) : ""
+    // The banner: with the controls, for a while after every zap, and while digits are typed.
+    readonly property bool bannerShown: videoShown && (controlsVisible || bannerTimer.running || typedNumber.length > 0)
+
+    function showBanner() {
+        if (videoShown)
+            bannerTimer.restart();
+        scheduleOverlaySync();
+    }
+    onChannelIdChanged: showBanner()
+    onTypedNumberChanged: showBanner()
+
+    Timer {
+        id: bannerTimer
+        objectName: "bannerTimer"
+        interval: root.bannerDuration
+    }
 
     color: fullscreen ? Theme.video : Theme.playerCard
     radius: fullscreen ? 0 : 10
@@ -167,11 +191,12 @@ Rectangle {
     onVideoShownChanged: {
         if (!videoShown) {
             stopTimers();
+            bannerTimer.stop();
             audioMenuOpen = false;
             pictureListOpen = false;
             hideOverlayWindow();
         } else {
-            scheduleOverlaySync();
+            showBanner();
         }
     }
     onVisibleChanged: {
@@ -389,6 +414,11 @@ Rectangle {
                     function onVisibleChanged() { overlay.scheduleMaskUpdate(); }
                     function onWidthChanged() { overlay.scheduleMaskUpdate(); }
                     function onXChanged() { overlay.scheduleMaskUpdate(); }
+                }
+                Connections {
+                    target: chromeItem.banner
+                    function onVisibleChanged() { overlay.scheduleMaskUpdate(); }
+                    function onWidthChanged() { overlay.scheduleMaskUpdate(); }
                 }
                 Connections {
                     target: chromeItem.status.strip

@@ -848,7 +848,8 @@ Window {
         }
         var moment = !liveController ? "none" : LiveFilters.liveStartMoment(
                 controllerKind(liveController) === "live" ? String(liveController.activeChannelId) : null, id,
-                !!forceRestart, playerVisible && inlinePlaybackMode === "live" && currentScreen === "live");
+                !!forceRestart, playerVisible && inlinePlaybackMode === "live" && currentScreen === "live",
+                String(liveController.state));
         if (moment === "early")
             liveController.playChannel(id);
         selectedLiveId = id;

@@ -24,8 +24,9 @@ Item {
     readonly property alias pictureList: pictureList
     readonly property alias pictureNotice: pictureNotice
     // The parts that are drawn; the overlay window is shaped to them.
+    readonly property alias banner: banner
     readonly property var visibleParts: [controlBar, audioMenu, status.pill, status.strip, pictureList.panel,
-                                         pictureNotice]
+                                         pictureNotice, banner]
 
     MouseArea {
         objectName: "chromePointerArea"
@@ -46,6 +47,25 @@ Item {
             chrome.shell.showControls();
             chrome.shell.toggleFullscreenRequested();
         }
+    }
+
+    LiveChannelBanner {
+        id: banner
+        objectName: "channelBanner"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.leftMargin: chrome.fullscreen ? 22 : 16
+        anchors.topMargin: chrome.fullscreen ? 22 : 16
+        // Clear of the state pill at the top right.
+        width: Math.max(200, Math.min(520, chrome.width - 200))
+        visible: chrome.shell ? chrome.shell.bannerShown : false
+        fullscreen: chrome.fullscreen
+        number: chrome.shell ? chrome.shell.channelNumber : 0
+        title: chrome.shell && chrome.shell.hasChannel ? Items.textOf(chrome.shell.channelData.title) : ""
+        group: chrome.shell && chrome.shell.hasChannel ? Items.textOf(chrome.shell.channelData.groupTitle) : ""
+        logoUrl: chrome.shell && chrome.shell.hasChannel ? Items.textOf(chrome.shell.channelData.logoUrl) : ""
+        artworkBaseUrl: chrome.shell ? chrome.shell.artworkBaseUrl : ""
+        typedNumber: chrome.shell ? chrome.shell.typedNumber : ""
     }
 
     LivePlayerStatus {

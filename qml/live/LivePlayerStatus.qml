@@ -1,5 +1,6 @@
 import QtQuick
 import qml
+import "../logic/LiveTv.js" as LiveTv
 
 // The live player's state pill (top right) and message strip (bottom centre).
 // The shell draws them over the video inside its overlay window, and in its
@@ -15,7 +16,15 @@ Item {
     property real bottomInset: 0
 
     readonly property string playerState: controller ? String(controller.state || "") : ""
-    readonly property string message: controller ? String(controller.lastError || "") : ""
+    // After the recovery ladder the live controller reconnects by itself: its notice and
+    // countdown stand in for the ladder's last message, which is no news to the viewer.
+    readonly property int reconnectAttempt: controller && controller.reconnectAttempt !== undefined
+                                            ? Number(controller.reconnectAttempt) : 0
+    readonly property bool reconnecting: reconnectAttempt > 0
+    readonly property string message: reconnecting
+                                      ? LiveTv.reconnectText(reconnectAttempt) + "\n"
+                                        + LiveTv.countdownText(Number(controller.reconnectSecondsLeft))
+                                      : (controller ? String(controller.lastError || "") : "")
     readonly property alias pill: pill
     readonly property alias strip: strip
 
@@ -48,7 +57,7 @@ Item {
     Rectangle {
         id: strip
         objectName: "messageStrip"
-        readonly property bool isError: root.playerState === "error"
+        readonly property bool isError: root.playerState === "error" && !root.reconnecting
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 18 + root.bottomInset
         anchors.horizontalCenter: parent.horizontalCenter

@@ -6,12 +6,16 @@ import "../logic/LiveFilters.js" as LiveFilters
 import "../logic/LivePersonal.js" as LivePersonal
 import "../logic/Parental.js" as Parental
 import "../logic/Metrics.js" as Metrics
+import "../logic/LiveTv.js" as LiveTv
 
 // The "live" screen: the favourites, country, sub-group and group chips, the
 // inline player and the channel list with search, paging and keyboard zapping,
 // or the favourites from the account's store. While the parental lock is on,
-// adult chips and rows are left out and a chip opens the PIN entry. A plain
-// view: the window hands it the state and acts on the intents it reports.
+// adult chips and rows are left out and a chip opens the PIN entry. Keys work
+// as on a television wherever the focus is on the page, full screen included:
+// Up/Down zap, digits tune by number (applied after a pause or Enter),
+// Backspace returns to the previous channel. A plain view: the window hands
+// it the state and acts on the intents it reports.
 Item {
     id: page
 
@@ -47,6 +51,8 @@ Item {
     property bool parentalLocked: false
     property string pinMessage: ""
     property bool pinBusy: false
+    // How long typed digits wait for the next one before they tune.
+    property int numberEntryDelay: Timings.liveNumberEntry
 
     // ---- intents -----------------------------------------------------------------
     signal filterChosen(string group)
@@ -73,6 +79,126 @@ Item {
     readonly property alias favouriteList: favouriteList
     property bool pinPanelOpen: false
     readonly property bool selectedIsFavourite: LivePersonal.isFavourite(favouriteIds, selectedChannelId)
+    // The selected channel's number: its place in the list, as the rows show it.
+    readonly property int selectedNumber: {
+        if (!channelModel || selectedChannelId.length === 0)
+            return 0;
+        void channelModel.count;
+        return channelModel.indexOfId(selectedChannelId) + 1;
+    }
+    // Digits typed so far for tuning by number.
+    property string typedNumber: ""
+    // The channel the player plays and the one it played before (for the previous-channel key).
+    property var playedChannel: null
+    property var previousChannel: null
+
+    // Keys go to the list when it shows, else to the page (full screen), so that they work as
+    // soon as the page opens.
+    function takeKeys() {
+        // Never from the search field while the user types there.
+        if (!visible || (searchField.activeFocus && searchField.visible))
+            return;
+        if (channelList.visible)
+            channelList.forceActiveFocus();
+        else
+            page.forceActiveFocus();
+    }
+    Component.onCompleted: takeKeys()
+    // After the layout has followed (the list hides in full screen).
+    onFullscreenChanged: takeKeysTimer.restart()
+    onFavouritesActiveChanged: takeKeysTimer.restart()
+    Timer {
+        id: takeKeysTimer
+        interval: 0
+        onTriggered: page.takeKeys()
+    }
+
+    function notePlayedChannel(id) {
+        if (id.length === 0 || (playedChannel && Items.sameId(playedChannel.id, id)))
+            return;
+        var record = null;
+        if (selectedChannel && Items.sameId(selectedChannel.id, id))
+            record = selectedChannel;
+        else if (channelModel && channelModel.indexOfId(id) >= 0)
+            record = channelModel.get(channelModel.indexOfId(id));
+        if (playedChannel)
+            previousChannel = playedChannel;
+        playedChannel = record ? record : { id: id };
+    }
+    Connections {
+        target: page.controller
+        ignoreUnknownSignals: true
+        function onActiveChannelIdChanged() {
+            page.notePlayedChannel(Items.safeText(page.controller.activeChannelId));
+        }
+    }
+
+    function enterDigit(digit) {
+        typedNumber = LiveTv.typedNumber(typedNumber, digit);
+        if (typedNumber.length > 0)
+            numberEntryTimer.restart();
+    }
+    // Tunes to the typed number if the list has it; the digits go either way.
+    function applyTypedNumber() {
+        numberEntryTimer.stop();
+        var row = channelModel ? LiveTv.rowForNumber(typedNumber, channelModel.count) : -1;
+        typedNumber = "";
+        if (row < 0 || (parentalLocked && !rowShown(row)))
+            return;
+        var channel = channelModel.get(row);
+        zapSettleTimer.stop();
+        channelActivated(channel);
+        channelList.positionViewAtIndex(row, ListView.Contain);
+    }
+    function playPreviousChannel() {
+        if (previousChannel && !Items.sameId(previousChannel.id, selectedChannelId))
+            channelActivated(previousChannel);
+    }
+
+    Timer {
+        id: numberEntryTimer
+        objectName: "numberEntryTimer"
+        interval: page.numberEntryDelay
+        onTriggered: page.applyTypedNumber()
+    }
+
+    // A held zap key plays where it rests as soon as it is let go; the settle timer is for
+    // keyboards that repeat without telling.
+    Keys.onReleased: function (event) {
+        var key = event.key;
+        if (event.isAutoRepeat || !zapSettleTimer.running || searchField.activeFocus
+                || (key !== Qt.Key_Up && key !== Qt.Key_Down && key !== Qt.Key_PageUp && key !== Qt.Key_PageDown))
+            return;
+        zapSettleTimer.stop();
+        if (page.selectedChannel)
+            page.channelActivated(page.selectedChannel);
+        event.accepted = true;
+    }
+
+    // Keys that no item under the focus took.
+    Keys.onPressed: function (event) {
+        // Whatever the search field lets through (Up, Down) is no zap either.
+        if (searchField.activeFocus)
+            return;
+        var key = event.key;
+        if (key >= Qt.Key_0 && key <= Qt.Key_9) {
+            enterDigit(key - Qt.Key_0);
+        } else if ((key === Qt.Key_Return || key === Qt.Key_Enter) && typedNumber.length > 0) {
+            applyTypedNumber();
+        } else if (key === Qt.Key_Backspace) {
+            if (typedNumber.length > 0)
+                typedNumber = typedNumber.slice(0, -1);
+            else
+                playPreviousChannel();
+        } else if (key === Qt.Key_Up || key === Qt.Key_PageUp) {
+            zap(-1, event.isAutoRepeat);
+        } else if (key === Qt.Key_Down || key === Qt.Key_PageDown) {
+            zap(1, event.isAutoRepeat);
+        } else {
+            return;
+        }
+        event.accepted = true;
+    }
 
     onParentalLockedChanged: {
         if (!parentalLocked)
@@ -139,23 +265,14 @@ Item {
         channelList.positionViewAtIndex(row, ListView.Contain);
     }
 
-    // The page opens with the keys in the channel list: Up and Down zap at once.
-    function focusList() {
-        if (!page.visible || page.pinPanelOpen)
-            return;
-        (page.favouritesActive ? favouriteList : channelList).forceActiveFocus();
-    }
     onVisibleChanged: {
-        if (!visible)
+        if (!visible) {
             zapSettleTimer.stop();
-        else
-            focusOnOpen.restart();
-    }
-    Component.onCompleted: focusOnOpen.restart()
-    Timer {
-        id: focusOnOpen
-        interval: 0
-        onTriggered: page.focusList()
+            numberEntryTimer.stop();
+            typedNumber = "";
+        } else {
+            takeKeys();
+        }
     }
 
     Timer {
@@ -323,6 +440,9 @@ Item {
                     playerActive: page.playerActive
                     filteredCount: page.shownCount
                     favourite: page.selectedIsFavourite
+                    channelNumber: page.favouritesActive ? 0 : page.selectedNumber
+                    artworkBaseUrl: page.artworkBaseUrl
+                    typedNumber: page.typedNumber
                     onToggleFullscreenRequested: page.fullscreenToggleRequested()
                     onFavouriteToggleRequested: {
                         if (page.selectedChannel)
@@ -447,34 +567,28 @@ Item {
                         onHeightChanged: maybeLoadMore()
                         Component.onCompleted: maybeLoadMore()
 
+                        // The picture mode's key; the zap, digit and previous-channel keys are the page's.
                         Keys.onPressed: function (event) {
+                            var plain = !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier));
+                            // Enter or Space plays the selected channel (a typed number is the page's);
+                            // F marks it as a favourite.
+                            if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
+                                    && page.typedNumber.length === 0) {
+                                event.accepted = true;
+                                if (page.selectedChannel)
+                                    page.channelActivated(page.selectedChannel);
+                                return;
+                            }
+                            if (event.key === Qt.Key_F && plain) {
+                                event.accepted = true;
+                                if (page.selectedChannel)
+                                    page.favouriteToggled(page.selectedChannel);
+                                return;
+                            }
                             if (event.key === Qt.Key_A && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))) {
                                 event.accepted = true;
                                 playerShell.cyclePictureMode();
-                                return;
                             }
-                            var step = 0;
-                            if (event.key === Qt.Key_Up || event.key === Qt.Key_PageUp)
-                                step = -1;
-                            else if (event.key === Qt.Key_Down || event.key === Qt.Key_PageDown)
-                                step = 1;
-                            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
-                                    || event.key === Qt.Key_Space) {
-                                if (page.selectedChannel)
-                                    page.channelActivated(page.selectedChannel);
-                                event.accepted = true;
-                                return;
-                            }
-                            if (event.key === Qt.Key_F && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))) {
-                                if (page.selectedChannel)
-                                    page.favouriteToggled(page.selectedChannel);
-                                event.accepted = true;
-                                return;
-                            }
-                            if (step === 0)
-                                return;
-                            event.accepted = true;
-                            page.zap(step, event.isAutoRepeat);
                         }
 
                         delegate: LiveChannelRow {

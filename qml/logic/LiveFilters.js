@@ -404,9 +404,13 @@ function channelId(channel) {
 // zap in the live player: libVLC opens it before the selection moves, while the
 // page follows) or "late" (once the window shows the live player).
 // `activeId` is the live controller's channel, null when it plays nothing live.
-function liveStartMoment(activeId, id, forceRestart, inLivePlayer) {
+// `playerState`, when given, is the live controller's state: a channel that was stopped, failed
+// or never started is played again when asked for, one the player is busy with is left alone.
+function liveStartMoment(activeId, id, forceRestart, inLivePlayer, playerState) {
     var playingLive = activeId !== null && activeId !== undefined;
-    if (playingLive && Items.textOf(activeId) === id && !forceRestart)
+    var busy = playerState === undefined || playerState === "playing" || playerState === "buffering"
+            || playerState === "opening" || playerState === "resolving";
+    if (playingLive && Items.textOf(activeId) === id && !forceRestart && busy)
         return "none";
     return playingLive && inLivePlayer ? "early" : "late";
 }

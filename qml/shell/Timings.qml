@@ -25,4 +25,8 @@ QtObject {
     property int titleBarHide: 1500
     // A held or repeated key in the live list plays the channel once it rests this long.
     property int liveSettle: 120
+    // The live channel banner stays this long after a zap.
+    property int liveBanner: 4000
+    // Digits typed to tune by number wait this long for the next one.
+    property int liveNumberEntry: 1500
 }

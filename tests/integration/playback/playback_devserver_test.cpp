@@ -1,6 +1,7 @@
 // End to end with the demo backend and Debian's libVLC under Xvfb: a movie resolved through the
 // backend plays with the Turkish audio track chosen and lists its subtitle; a live channel whose
-// stream ends walks the fallback ladder to "error", and the backend logs the failure report.
+// stream ends walks the fallback ladder to "error", and the backend logs the failure report; a
+// live channel whose server answers 503 for a while comes back by itself once it answers again.
 
 #include "api/ApiClient.h"
 #include "playback/LivePlaybackController.h"
@@ -8,6 +9,7 @@
 #include "tests/support/devserver_fixture.h"
 #include "tests/support/playback_media.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QSettings>
@@ -23,10 +25,12 @@ private slots:
     void cleanupTestCase() { m_server.stop(); }
     void movieWithTurkishAudioAndSubtitle();
     void endingLiveStreamWalksTheLadder();
+    void outageEndsInPlayingAgain_data();
+    void outageEndsInPlayingAgain();
     void theEndOfAFilm();
 
 private:
-    QVariantMap firstPlayable(const QVariantList &items) const;
+    QVariantMap firstPlayable(const QVariantList &items, int skip = 0) const;
     QList<QJsonObject> healthLog() const;
 
     QTemporaryDir m_dir;
@@ -109,11 +113,12 @@ void PlaybackDevserverTest::theEndOfAFilm()
     controller.stop();
 }
 
-QVariantMap PlaybackDevserverTest::firstPlayable(const QVariantList &items) const
+QVariantMap PlaybackDevserverTest::firstPlayable(const QVariantList &items, int skip) const
 {
     for (const QVariant &item : items) {
         const QVariantMap record = item.toMap();
-        if (record.value("playbackAllowed").toBool() && !record.value("streamUrl").toString().isEmpty())
+        if (record.value("playbackAllowed").toBool() && !record.value("streamUrl").toString().isEmpty()
+            && skip-- <= 0)
             return record;
     }
     return {};
@@ -220,6 +225,98 @@ void PlaybackDevserverTest::endingLiveStreamWalksTheLadder()
             playingReported = report.value("detail").toObject().value("ttffMs").toInt() > 0;
     }
     QVERIFY(playingReported);
+}
+
+void PlaybackDevserverTest::outageEndsInPlayingAgain_data()
+{
+    // The pauses a tenth of the product's (1, 2, 4, 8, 15, 30 s): a 60 s outage here is one of 6 s,
+    // long enough to reach the last pause, which then repeats.
+    QTest::addColumn<int>("outageMs");
+    QTest::addColumn<int>("backWithinMs"); // from the stream answering again to its picture
+    QTest::addColumn<int>("channel");
+    QTest::newRow("5 s") << 5000 << 5000 << 1;
+    QTest::newRow("60 s, pauses shortened") << 6000 << 3000 + 4000 << 2;
+}
+
+void PlaybackDevserverTest::outageEndsInPlayingAgain()
+{
+    QFETCH(int, outageMs);
+    QFETCH(int, backWithinMs);
+    QFETCH(int, channel);
+    const QVariantMap record = firstPlayable(m_api->liveChannels(), channel);
+    QVERIFY(!record.isEmpty());
+    const QString id = record.value("id").toString();
+
+    VideoWindow video;
+    QVERIFY(video.create(QSize(480, 270)));
+    QStringList states;
+    int longestCountdown = 0;
+    int lastAttempt = 0;
+    LivePlaybackController controller(m_api.get());
+    controller.setReconnectDelaysMs({100, 200, 400, 800, 1500, 3000});
+    connect(&controller, &LivePlaybackController::stateChanged, this, [&] { states << controller.state(); });
+    connect(&controller, &LivePlaybackController::reconnectSecondsLeftChanged, this,
+            [&] { longestCountdown = std::max(longestCountdown, controller.reconnectSecondsLeft()); });
+    connect(&controller, &LivePlaybackController::reconnectAttemptChanged, this,
+            [&] { lastAttempt = std::max(lastAttempt, controller.reconnectAttempt()); });
+    video.bind(controller);
+    controller.playChannel(id);
+    QTRY_VERIFY_WITH_TIMEOUT(controller.state() == QLatin1String("playing") && shareOf(video.grab(), QColor(40, 40, 40)) < 0.5,
+                             30000);
+
+    // The server answers 503 for everything of the live streams.
+    DevReply control = m_server.control(QJsonObject{{"fault", "/media/live/*=503"}});
+    QVERIFY2(control.status == 200, control.body.constData());
+    QElapsedTimer outage;
+    outage.start();
+    // The ladder ends and the reconnect begins, with its notice, not the ladder's last word.
+    QTRY_VERIFY_WITH_TIMEOUT(controller.reconnectAttempt() > 0, 30000);
+    const qint64 ladderMs = outage.elapsed();
+    QCOMPARE(controller.state(), QStringLiteral("error"));
+    QTest::qWait(std::max<qint64>(0, outageMs - outage.elapsed()));
+    control = m_server.control(QJsonObject{{"clearFaults", true}});
+    QVERIFY2(control.status == 200, control.body.constData());
+    QElapsedTimer back;
+    back.start();
+
+    QTRY_VERIFY2_WITH_TIMEOUT(controller.state() == QLatin1String("playing") && controller.reconnectAttempt() == 0,
+                              qPrintable(states.join(',')), backWithinMs);
+    const qint64 backMs = back.elapsed();
+    QTRY_VERIFY_WITH_TIMEOUT(shareOf(video.grab(), QColor(40, 40, 40)) < 0.5, 5000);
+    qInfo("outage %d ms: the ladder ended after %lld ms, %d tries, playing %lld ms after the stream came back",
+          outageMs, ladderMs, lastAttempt, backMs);
+    QVERIFY(longestCountdown >= 1); // the countdown showed
+    // libVLC takes a while over each failing open, so the tries are fewer than the pauses allow.
+    if (outageMs > 5000)
+        QVERIFY2(lastAttempt >= 3, "the long outage went on to the backend's source");
+
+    // The backend heard it in order: playing, one failure per failed try, then recovered.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QStringList events;
+            for (const QJsonObject &line : healthLog()) {
+                if (line.value("contentId").toString() == id)
+                    events << line.value("report").toObject().value("event").toString();
+            }
+            return !events.isEmpty() && events.last() == QLatin1String("recovered");
+        }(),
+        5000);
+    QStringList events;
+    for (const QJsonObject &line : healthLog()) {
+        const QJsonObject report = line.value("report").toObject();
+        if (line.value("contentId").toString() != id)
+            continue;
+        events << report.value("event").toString();
+        if (report.value("event") == QLatin1String("failed"))
+            QVERIFY2(report.value("nativeState") == QLatin1String("terminal-failure")
+                         || report.value("nativeState") == QLatin1String("resolve-failed"),
+                     qPrintable(report.value("nativeState").toString()));
+    }
+    QCOMPARE(events.first(), QStringLiteral("playing"));
+    QCOMPARE(events.count(QStringLiteral("playing")), 1);
+    QCOMPARE(events.count(QStringLiteral("recovered")), 1);
+    QVERIFY2(events.count(QStringLiteral("failed")) >= 1, qPrintable(events.join(',')));
+    controller.stop();
 }
 
 int main(int argc, char **argv)

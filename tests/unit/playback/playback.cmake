@@ -11,7 +11,7 @@ corvale_test(playback_player_test
 corvale_use_fakevlc(playback_player_test)
 
 # The fallback ladders, source resolution and tracks, and the health reports.
-foreach(_t playback_recovery_test playback_resolution_test playback_health_test)
+foreach(_t playback_recovery_test playback_reconnect_test playback_resolution_test playback_health_test)
   corvale_test(${_t} SOURCES ${CMAKE_CURRENT_LIST_DIR}/${_t}.cpp ${CMAKE_SOURCE_DIR}/tests/support/playback_fixture.h
     LABELS playback)
   corvale_use_fakevlc(${_t})

@@ -82,6 +82,8 @@ void PlaybackControllerTest::qmlInterfaceIsExactlyTheTable()
         props.removeAll("subtitleTracks");
         props.removeAll("selectedSubtitleTrackId");
         invokables.removeAll("selectSubtitleTrack");
+        // The live class's reconnect after the ladder, after the shared table.
+        props << "reconnectAttempt" << "reconnectSecondsLeft" << "reconnectDelaysMs";
     }
     const QMetaObject *meta = vodClass ? &VodPlaybackController::staticMetaObject
                                        : &LivePlaybackController::staticMetaObject;
@@ -91,7 +93,8 @@ void PlaybackControllerTest::qmlInterfaceIsExactlyTheTable()
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
         const QMetaProperty p = meta->property(i);
         seenProps << QString::fromLatin1(p.name());
-        const bool writable = p.name() == QByteArray("videoFillMode") || p.name() == QByteArray("liveFullscreenActive");
+        const bool writable = p.name() == QByteArray("videoFillMode") || p.name() == QByteArray("liveFullscreenActive")
+                              || p.name() == QByteArray("reconnectDelaysMs");
         QCOMPARE(p.isWritable(), writable);
         QVERIFY(p.hasNotifySignal());
         QCOMPARE(p.notifySignal().name(), QByteArray(p.name()) + "Changed");

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import qml
+import "qrc:/qml/logic/LiveTv.js" as LiveTv
 
 // LiveTvPage alone: inputs set by the test, intents watched with SignalSpy.
 Item {
@@ -23,6 +24,19 @@ Item {
             list.push({ id: "ch" + i, title: "Kanal " + i, groupTitle: i % 2 ? "TR: Spor" : "", logoUrl: "",
                         playbackAllowed: i !== 3 });
         return list;
+    }
+
+    // What the page and its player read of a live controller.
+    QtObject {
+        id: fakeController
+        property string activeChannelId: ""
+        property string state: "playing"
+        property string lastError: ""
+        property int reconnectAttempt: 0
+        property int reconnectSecondsLeft: 0
+        property bool muted: false
+        property real volume: 1
+        property var audioTracks: []
     }
 
     Component {
@@ -211,6 +225,21 @@ Item {
             compare(activateSpy.signalArguments[0][0].id, "ch3");
         }
 
+        function test_heldKeyPlaysWhereItRestsOnRelease() {
+            mouseClick(row(0));
+            activateSpy.clear();
+            page.zap(1, true);
+            page.selectedChannel = highlightSpy.signalArguments[0][0];
+            page.zap(1, true);
+            page.selectedChannel = highlightSpy.signalArguments[1][0];
+            keyRelease(Qt.Key_Down);
+            // At once, not after the settle.
+            compare(activateSpy.count, 1);
+            compare(activateSpy.signalArguments[0][0].id, "ch3");
+            wait(300);
+            compare(activateSpy.count, 1);
+        }
+
         function test_pagingAsksForMoreOnlyWhenMoreCanCome() {
             page.channelList.positionViewAtEnd();
             compare(moreSpy.count, 0, "nothing more to come");
@@ -350,6 +379,117 @@ Item {
         }
 
         // Nothing sticks out of the page from the window's minimum size up.
+        function test_keysZapAsSoonAsThePageOpens() {
+            // No click first: the page took the keys when it opened.
+            keyClick(Qt.Key_Down);
+            compare(activateSpy.count, 1);
+            compare(activateSpy.signalArguments[0][0].id, "ch2");
+        }
+
+        function test_keysZapInFullScreen() {
+            page.fullscreen = true;
+            tryVerify(function () { return page.activeFocus; });
+            keyClick(Qt.Key_PageDown);
+            compare(activateSpy.count, 1);
+            compare(activateSpy.signalArguments[0][0].id, "ch2");
+        }
+
+        function test_digitsTuneByNumber_data() {
+            return [
+                { tag: "Enter applies", keys: [Qt.Key_5, Qt.Key_Return], wait: false, expected: "ch5" },
+                { tag: "a pause applies", keys: [Qt.Key_7], wait: true, expected: "ch7" },
+                { tag: "leading zero dropped", keys: [Qt.Key_0, Qt.Key_6, Qt.Key_Enter], wait: false, expected: "ch6" },
+                { tag: "backspace corrects", keys: [Qt.Key_4, Qt.Key_Backspace, Qt.Key_8, Qt.Key_Return], wait: false, expected: "ch8" },
+                { tag: "a number the list lacks", keys: [Qt.Key_9, Qt.Key_Return], wait: false, expected: "" },
+                { tag: "two digits", keys: [Qt.Key_1, Qt.Key_2, Qt.Key_Return], wait: false, expected: "" }
+            ];
+        }
+        function test_digitsTuneByNumber(data) {
+            page.numberEntryDelay = 150;
+            for (var i = 0; i < data.keys.length; ++i)
+                keyClick(data.keys[i]);
+            if (data.wait)
+                tryVerify(function () { return page.typedNumber === ""; }, 2000);
+            compare(page.typedNumber, "");
+            compare(activateSpy.count, data.expected === "" ? 0 : 1);
+            if (data.expected !== "")
+                compare(activateSpy.signalArguments[0][0].id, data.expected);
+        }
+
+        function test_typedDigitsShowInTheBanner() {
+            page.playerActive = true;
+            keyClick(Qt.Key_3);
+            compare(page.playerShell.typedNumber, "3");
+            verify(page.playerShell.bannerShown);
+            var typed = findChild(page.playerShell.overlayWindow, "bannerTypedNumber");
+            verify(typed);
+            verify(typed.visible);
+            compare(typed.text, "3_");
+        }
+
+        function test_previousChannelKeyReturns() {
+            page.controller = fakeController;
+            fakeController.activeChannelId = "ch1";
+            page.selectedChannel = testModel.get(3);
+            fakeController.activeChannelId = "ch4";
+            keyClick(Qt.Key_Backspace);
+            compare(activateSpy.count, 1);
+            compare(activateSpy.signalArguments[0][0].id, "ch1");
+            page.selectedChannel = testModel.get(0);
+            fakeController.activeChannelId = "ch1";
+            // And back again: the two last channels take turns.
+            keyClick(Qt.Key_Backspace);
+            compare(activateSpy.signalArguments[1][0].id, "ch4");
+            fakeController.activeChannelId = "";
+        }
+
+        function test_bannerShowsTheSelectedChannel() {
+            page.playerActive = true;
+            page.selectedChannel = testModel.get(4);
+            var shell = page.playerShell;
+            compare(shell.channelNumber, 5);
+            var overlay = shell.overlayWindow;
+            compare(findChild(overlay, "bannerTitle").text, "5 \u00B7 Kanal 5");
+            compare(findChild(overlay, "bannerGroup").text, "TR: Spor");
+            page.selectedChannel = testModel.get(1);
+            compare(findChild(overlay, "bannerTitle").text, "2 \u00B7 Kanal 2");
+            compare(findChild(overlay, "bannerGroup").text, "Canlı TV");
+        }
+
+        function test_bannerShowsAfterAZapThenGoes() {
+            page.playerActive = true;
+            var shell = page.playerShell;
+            shell.bannerDuration = 150;
+            shell.controlsVisible = false;
+            tryVerify(function () { return !shell.bannerShown; }, 2000);
+            page.selectedChannel = testModel.get(5);
+            verify(shell.bannerShown, "a zap shows the banner");
+            tryVerify(function () { return !shell.bannerShown; }, 2000);
+            // With the controls it shows too.
+            shell.showControls();
+            verify(shell.bannerShown);
+        }
+
+        function test_reconnectNoticeStandsInForTheLadder() {
+            page.controller = fakeController;
+            page.playerActive = true;
+            fakeController.state = "error";
+            fakeController.lastError = "Canli yayin sona erdi.";
+            fakeController.reconnectAttempt = 2;
+            fakeController.reconnectSecondsLeft = 4;
+            var status = item("sceneStatus");
+            compare(status.message, LiveTv.reconnectText(2) + "\n" + "Yeni deneme 4 sn sonra");
+            compare(status.message.indexOf("sona erdi"), -1);
+            verify(!status.strip.isError, "not drawn as a failure");
+            fakeController.reconnectSecondsLeft = 0;
+            compare(status.message, LiveTv.reconnectText(2) + "\n" + "Bağlanıyor\u2026");
+            fakeController.reconnectAttempt = 0;
+            compare(status.message, "Canli yayin sona erdi.");
+            verify(status.strip.isError);
+            fakeController.state = "playing";
+            fakeController.lastError = "";
+        }
+
         function test_everythingFitsTheWidth_data() {
             return [
                 { tag: "minimum window", width: 980, compact: true },

@@ -336,10 +336,16 @@ TestCase {
             { tag: "zap in the live player", active: "7", id: "8", force: false, inPlayer: true, moment: "early" },
             { tag: "other channel from elsewhere", active: "7", id: "8", force: false, inPlayer: false, moment: "late" },
             { tag: "live controller idle", active: "", id: "8", force: false, inPlayer: true, moment: "early" },
+            // The same channel again, as the player stands.
+            { tag: "same channel playing", active: "7", id: "7", force: false, inPlayer: true, state: "playing", moment: "none" },
+            { tag: "same channel opening", active: "7", id: "7", force: false, inPlayer: true, state: "opening", moment: "none" },
+            { tag: "same channel failed", active: "7", id: "7", force: false, inPlayer: true, state: "error", moment: "early" },
+            { tag: "same channel stopped", active: "7", id: "7", force: false, inPlayer: true, state: "stopped", moment: "early" },
+            { tag: "same channel after leaving", active: "7", id: "7", force: false, inPlayer: false, state: "idle", moment: "late" },
         ];
     }
     function test_liveStartMoment(data) {
-        compare(LiveFilters.liveStartMoment(data.active, data.id, data.force, data.inPlayer), data.moment);
+        compare(LiveFilters.liveStartMoment(data.active, data.id, data.force, data.inPlayer, data.state), data.moment);
     }
 
     function test_zap_data() {
