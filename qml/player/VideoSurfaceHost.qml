@@ -27,17 +27,12 @@ Item {
     Loader {
         id: surfaceLoader
         anchors.fill: parent
+        // A panel over the whole window: the native window would cover it.
+        visible: !A11y.videoCovered
         source: "NativeVideoSurfaceItem.qml"
         onLoaded: host.syncSurfaceBinding()
     }
 
-    // A panel over the whole window: the native window would cover it.
-    Binding {
-        target: host.surface
-        property: "visible"
-        value: !A11y.videoCovered
-        when: host.surface !== null
-    }
     Binding {
         target: host.surface
         property: "frontSurface"
