@@ -62,8 +62,8 @@ void ApiClient::fetchShellData(const QString &search)
     fetchMe();
     fetchPaymentRequests();
     fetchLiveCatalog(1, 300, search, QString());
-    fetchMovieCatalog(1, 120, search, QString());
-    fetchSeriesCatalog(1, 200, search);
+    fetchMovieCatalog(1, kMovieFirstPageSize, search, QString());
+    fetchSeriesCatalog(1, kSeriesFirstPageSize, search);
     checkAppUpdate();
 }
 

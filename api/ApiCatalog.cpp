@@ -225,8 +225,8 @@ void ApiClient::fetchSeriesCatalog(int page, int pageSize, const QString &search
 void ApiClient::fetchAllCatalogs(const QString &search, int livePageSize)
 {
     fetchLiveCatalog(1, livePageSize, search, QString());
-    fetchMovieCatalog(1, 120, search, QString());
-    fetchSeriesCatalog(1, 200, search);
+    fetchMovieCatalog(1, kMovieFirstPageSize, search, QString());
+    fetchSeriesCatalog(1, kSeriesFirstPageSize, search);
 }
 
 void ApiClient::retire(CatalogRecords::RecordPage page)

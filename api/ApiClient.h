@@ -42,6 +42,12 @@ class InstallerFile;
 class ApiClient : public QObject
 {
     Q_OBJECT
+public:
+    // The first page of a movie or series listing the client asks for (the UI's are in Vod.js).
+    static constexpr int kMovieFirstPageSize = 120;
+    static constexpr int kSeriesFirstPageSize = 200;
+
+private:
     Q_PROPERTY(QString apiBaseUrl READ apiBaseUrl WRITE setApiBaseUrl NOTIFY apiBaseUrlChanged)
     Q_PROPERTY(QString accessToken READ accessToken WRITE setAccessToken NOTIFY accessTokenChanged)
     Q_PROPERTY(bool authenticated READ authenticated NOTIFY authenticatedChanged)
@@ -194,7 +200,7 @@ public:
     Q_INVOKABLE void fetchMovieCatalog(int page = 1, int pageSize = 18, const QString &search = QString(),
                                        const QString &group = QString());
     Q_INVOKABLE void loadMoreMovies();
-    Q_INVOKABLE void fetchSeriesCatalog(int page = 1, int pageSize = 200, const QString &search = QString());
+    Q_INVOKABLE void fetchSeriesCatalog(int page = 1, int pageSize = kSeriesFirstPageSize, const QString &search = QString());
     Q_INVOKABLE void fetchAllCatalogs(const QString &search = QString(), int livePageSize = 300);
     Q_INVOKABLE void requestPayment(const QString &packageSlug, const QString &paymentMethodId,
                                     const QString &cryptoAssetId = QString());

@@ -357,7 +357,32 @@ Rectangle {
             anchors.fill: parent
             active: !root.useOverlayWindow && root.videoShown
             sourceComponent: LivePlayerControls {
-                shell: root
+                controller: root.controller
+                controlsEnabled: root.channelAllowed
+                fullscreen: root.fullscreen
+                videoShown: root.videoShown
+                hasChannel: root.hasChannel
+                stateText: root.stateText
+                controlsVisible: root.controlsVisible
+                controlsPinned: root.controlsPinned
+                audioMenuOpen: root.audioMenuOpen
+                pictureListOpen: root.pictureListOpen
+                pictureMode: root.pictureMode
+                pictureNoticeShown: root.pictureNoticeShown
+                volumePercent: root.volumePercent
+                favourite: root.favourite
+                bannerShown: root.bannerShown
+                channelNumber: root.channelNumber
+                channelData: root.channelData
+                artworkBaseUrl: root.artworkBaseUrl
+                typedNumber: root.typedNumber
+                onActivity: root.showControls()
+                onAudioMenuOpenRequested: function (open) { root.audioMenuOpen = open; }
+                onPictureListOpenRequested: function (open) { root.pictureListOpen = open; }
+                onPictureModeChosen: function (mode) { root.choosePictureMode(mode); }
+                onVolumeHeld: function (held) { root.volumeSliderHeld = held; }
+                onFavouriteToggleRequested: root.favouriteToggleRequested()
+                onFullscreenToggleRequested: root.toggleFullscreenRequested()
             }
         }
     }
@@ -382,7 +407,32 @@ Rectangle {
                 id: chromeItem
                 objectName: "liveOverlayChrome"
                 anchors.fill: parent
-                shell: root
+                controller: root.controller
+                controlsEnabled: root.channelAllowed
+                fullscreen: root.fullscreen
+                videoShown: root.videoShown
+                hasChannel: root.hasChannel
+                stateText: root.stateText
+                controlsVisible: root.controlsVisible
+                controlsPinned: root.controlsPinned
+                audioMenuOpen: root.audioMenuOpen
+                pictureListOpen: root.pictureListOpen
+                pictureMode: root.pictureMode
+                pictureNoticeShown: root.pictureNoticeShown
+                volumePercent: root.volumePercent
+                favourite: root.favourite
+                bannerShown: root.bannerShown
+                channelNumber: root.channelNumber
+                channelData: root.channelData
+                artworkBaseUrl: root.artworkBaseUrl
+                typedNumber: root.typedNumber
+                onActivity: root.showControls()
+                onAudioMenuOpenRequested: function (open) { root.audioMenuOpen = open; }
+                onPictureListOpenRequested: function (open) { root.pictureListOpen = open; }
+                onPictureModeChosen: function (mode) { root.choosePictureMode(mode); }
+                onVolumeHeld: function (held) { root.volumeSliderHeld = held; }
+                onFavouriteToggleRequested: root.favouriteToggleRequested()
+                onFullscreenToggleRequested: root.toggleFullscreenRequested()
 
                 // Reshape the window whenever a drawn part appears, moves or fades.
                 Connections {

@@ -82,37 +82,40 @@ Window {
     property string inlinePlaybackMode: "none"
     property string selectedMovieId: ""
     property string selectedSeriesId: ""
-    property string selectedLiveId: ""
+    property alias selectedLiveId: liveFlow.selectedLiveId
     property string selectedMovieGroup: ""
     property string selectedSeriesGroup: ""
-    property string selectedLiveGroup: LiveFilters.defaultLiveGroup
+    property alias selectedLiveGroup: liveFlow.selectedLiveGroup
     property string moviesSearchText: ""
     property string seriesSearchText: ""
-    property string liveSearchText: ""
-    property bool videoFullscreen: false
-    property bool movieFullscreen: false
-    property bool seriesFullscreen: false
-    property bool videoFullscreenOwnsWindow: false
-    property bool movieFullscreenOwnsWindow: false
-    property bool seriesFullscreenOwnsWindow: false
+    // A property of its own, not an alias: C++ connects to its change signal, which an alias
+    // does not emit to a connection made outside QML.
+    readonly property string liveSearchText: liveFlow.liveSearchText
+    readonly property bool videoFullscreen: playerFullscreen.video.active
+    readonly property bool movieFullscreen: playerFullscreen.movie.active
+    readonly property bool seriesFullscreen: playerFullscreen.series.active
+    readonly property bool videoFullscreenOwnsWindow: playerFullscreen.video.ownsWindow
+    readonly property bool movieFullscreenOwnsWindow: playerFullscreen.movie.ownsWindow
+    readonly property bool seriesFullscreenOwnsWindow: playerFullscreen.series.ownsWindow
     property string toastMessage: ""
     property color toastColor: info
-    property var homeMoviePreviewCache: []
-    property var homeSeriesPreviewCache: []
-    property var homeLivePreviewCache: []
-    property var pendingPackage: null
-    property string selectedPaymentMethodId: ""
-    property string selectedCryptoAssetId: ""
-    property string dismissedUpdateVersion: ""
-    property bool lastKnownHasActiveSubscription: false
+    property alias homeMoviePreviewCache: homePreviews.movieCards
+    property alias homeSeriesPreviewCache: homePreviews.seriesCards
+    property alias homeLivePreviewCache: homePreviews.liveCards
+    property alias pendingPackage: packagesFlow.pendingPackage
+    property alias selectedPaymentMethodId: packagesFlow.selectedPaymentMethodId
+    property alias selectedCryptoAssetId: packagesFlow.selectedCryptoAssetId
+    property alias dismissedUpdateVersion: updateFlow.dismissedUpdateVersion
+    property alias lastKnownHasActiveSubscription: packagesFlow.lastKnownHasActiveSubscription
     property bool exitConfirmOpen: false
     // The list of the window's keys (F1).
     property bool shortcutListOpen: false
+    // The live page, once the signed-in layer has built it. Untyped: naming the page's type
+    // here would compile it, with everything it uses, at start-up.
+    readonly property var livePage: signedInLayerItem ? signedInLayerItem.livePage : null
+    readonly property var signedInLayerItem: signedInLayer.item
     // A link no handler took: { message, link, copyable }, shown until its timer ends; null when none.
     property var linkNotice: null
-    // The live page, once it has been built. Untyped: naming the page's type here would
-    // compile it, with everything it uses, at start-up.
-    property var livePage: null
 
     // ---- sign-in state ------------------------------------------------------------------
     // Until the start has chosen its first screen, the signed-out panel builds nothing.
@@ -131,7 +134,7 @@ Window {
 
     // ---- derived ----------------------------------------------------------------------------
     readonly property string accountCodeLabel: Shell.accountCodeLabel(userData())
-    readonly property bool anyPlayerFullscreen: videoFullscreen || movieFullscreen || seriesFullscreen
+    readonly property bool anyPlayerFullscreen: playerFullscreen.anyActive
     readonly property bool liveInlinePlayerVisible: currentScreen === "live" && playerVisible && inlinePlaybackMode === "live"
                                                     && LiveFilters.isPlayable(selectedLiveItem())
     readonly property bool movieInlinePlayerVisible: currentScreen === "movies" && playerVisible
@@ -184,16 +187,12 @@ Window {
     function uniqueGroups(items) { return Vod.uniqueGroups(items); }
     function subscriptionLabel() { return Account.subscriptionLabel(userData()); }
     function parseVersionParts(version) { return Account.parseVersionParts(version); }
-    function isUpdateNewerThanCurrent(latestVersion) {
-        return Account.isUpdateNewerThanCurrent(apiClient.appVersion, latestVersion);
-    }
-    function appUpdateBannerVisible() {
-        return appUpdateVisible() || apiClient.updateInProgress || Shell.trimmed(apiClient.updateError).length > 0;
-    }
-    function updateProgressPercent() { return Account.progressPercent(apiClient.updateProgress); }
-    function updatePrimaryActionLabel() { return Account.primaryActionLabel(isMacOS); }
-    function updateBannerProgressText() { return Account.progressText(isMacOS); }
-    function updateBannerIdleText() { return Account.idleText(isMacOS, appUpdatePayload()); }
+    function isUpdateNewerThanCurrent(latestVersion: var): bool { return updateFlow.isUpdateNewerThanCurrent(latestVersion); }
+    function appUpdateBannerVisible(): bool { return updateFlow.appUpdateBannerVisible(); }
+    function updateProgressPercent(): int { return updateFlow.updateProgressPercent(); }
+    function updatePrimaryActionLabel(): string { return updateFlow.updatePrimaryActionLabel(); }
+    function updateBannerProgressText(): string { return updateFlow.updateBannerProgressText(); }
+    function updateBannerIdleText(): string { return updateFlow.updateBannerIdleText(); }
     function packageDurationMonths(p) { return Packages.durationMonths(p); }
     function packageDisplayTitle(p) { return Packages.displayTitle(p); }
     function packageDisplayPrice(p) { return Packages.displayPrice(p); }
@@ -365,19 +364,13 @@ Window {
                 selectedMovieGroup = "";
                 seriesSearchText = "";
                 selectedSeriesGroup = "";
-                liveSearchText = "";
+                liveFlow.liveSearchText = "";
                 selectedLiveGroup = LiveFilters.defaultLiveGroup;
             }
             if (apiClient.authenticated)
                 apiClient.fetchAllCatalogs();
         } else if (screenName === "live") {
-            var start = livePersonal.takeStart();
-            if (start)
-                applyLiveFilters("", start.group);
-            else
-                applyLiveFilters(liveSearchText, Parental.shownFilter(selectedLiveGroup, livePersonal.locked));
-            syncSelectedLiveSelection();
-            liveAutoplayTimer.restart();
+            liveFlow.enterScreen();
         } else if (screenName === "packages") {
             apiClient.fetchPackages();
             apiClient.fetchPaymentMethods();
@@ -455,35 +448,26 @@ Window {
     }
 
     // ---- home (the page is HomePage; the rules are in Home.js) --------------------------------------------
-    // The random source of the previews (tests put a fixed one here).
-    property var homeRandom: Math.random
-    // How many rows each list had when its carousel was last built.
-    property var homeRowsAtBuild: ({ movie: 0, series: 0, live: 0 })
-
-    function buildRandomMoviePreview(limit) { return Home.buildMoviePreview(movieModel, limit, homeRandom); }
-    function buildRandomSeriesPreview(limit) { return Home.buildSeriesPreview(seriesModel, limit, homeRandom); }
-    function buildRandomLivePreview(limit) { return Home.buildLivePreview(liveChannelModel, limit, homeRandom); }
-    // All three carousels drawn anew: on entering home and on signing in.
-    function refreshHomePreviewContent() {
-        movieModel.sync();
-        seriesModel.sync();
-        liveChannelModel.sync();
-        homeMoviePreviewCache = buildRandomMoviePreview(Home.previewLimit);
-        homeSeriesPreviewCache = buildRandomSeriesPreview(Home.previewLimit);
-        homeLivePreviewCache = buildRandomLivePreview(Home.previewLimit);
-        homeRowsAtBuild = { movie: movieModel.count, series: seriesModel.count, live: liveChannelModel.count };
+    // The carousels (home/HomePreviews).
+    HomePreviews {
+        id: homePreviews
+        movieModel: movieModel
+        seriesModel: seriesModel
+        liveModel: liveChannelModel
     }
-    // A list grew while home shows: a short carousel gets more cards after
-    // the ones the user sees; a full one stays as it is.
-    function topUpHomePreview(kind) {
-        var carousel = { movie: [movieModel, "homeMoviePreviewCache"], series: [seriesModel, "homeSeriesPreviewCache"],
-                         live: [liveChannelModel, "homeLivePreviewCache"] }[kind];
-        carousel[0].sync();
-        var next = Home.afterListChange(kind, window[carousel[1]], carousel[0], homeRowsAtBuild[kind],
-                                        apiClient.authenticated && currentScreen === "home", homeRandom);
-        if (next.cards !== window[carousel[1]])
-            window[carousel[1]] = next.cards;
-        homeRowsAtBuild[kind] = next.rowsAtBuild;
+    readonly property alias homePreviews: homePreviews
+    // The random source of the previews (tests put a fixed one here).
+    property alias homeRandom: homePreviews.random
+    // How many rows each list had when its carousel was last built.
+    property alias homeRowsAtBuild: homePreviews.rowsAtBuild
+
+    function buildRandomMoviePreview(limit: var): var { return homePreviews.buildMoviePreview(limit); }
+    function buildRandomSeriesPreview(limit: var): var { return homePreviews.buildSeriesPreview(limit); }
+    function buildRandomLivePreview(limit: var): var { return homePreviews.buildLivePreview(limit); }
+    // All three carousels drawn anew: on entering home and on signing in.
+    function refreshHomePreviewContent() { homePreviews.refresh(); }
+    function topUpHomePreview(kind: string) {
+        homePreviews.topUp(kind, apiClient.authenticated && currentScreen === "home");
     }
 
     // ---- movies and series (pages MoviesPage, SeriesCatalogPage, SeriesDetailPage; rules in Vod.js) ----------
@@ -520,7 +504,7 @@ Window {
         movieSearchDebounceTimer.stop();
         moviesSearchText = Shell.trimmed(search);
         selectedMovieGroup = Shell.trimmed(group);
-        apiClient.fetchMovieCatalog(1, 120, moviesSearchText, selectedMovieGroup);
+        apiClient.fetchMovieCatalog(1, Vod.moviePageSize, moviesSearchText, selectedMovieGroup);
     }
     // The search field's text changed: the grid filters at once, the service
     // is asked 280 ms after the last change.
@@ -613,140 +597,71 @@ Window {
     readonly property alias seriesModel: seriesModel
 
     // ---- account screens and the update banner (rules in Account.js) ---------------------------------------
-    function appUpdatePayload() { return apiClient.appUpdate || ({}); }
-    function appUpdateVisible() {
-        return Account.appUpdateVisible(appUpdatePayload(), apiClient.appVersion, dismissedUpdateVersion);
+    // The update offer (account/UpdateFlow).
+    UpdateFlow {
+        id: updateFlow
+        client: apiClient
+        isMacOS: window.isMacOS
     }
+    readonly property alias updateFlow: updateFlow
+    function appUpdatePayload(): var { return updateFlow.appUpdatePayload(); }
+    function appUpdateVisible(): bool { return updateFlow.appUpdateVisible(); }
     // A blocked account hides the shell; nothing may go on playing behind the panel.
     readonly property bool accountBlocked: shouldShowBlocked()
     onAccountBlockedChanged: {
         if (accountBlocked)
             closeActivePlayer();
     }
-    function dismissUpdate(version) {
-        dismissedUpdateVersion = version;
-        apiClient.dismissAppUpdate(version);
-    }
+    function dismissUpdate(version: string) { updateFlow.dismissUpdate(version); }
 
-    // ---- packages and payments (pages PackagesPage, PaymentsPage, PaymentModal, PremiumPopup; rules in Packages.js) --
-    // The modal is open while a package is being paid; it never covers the
-    // blocked panel or a signed-out window.
-    readonly property bool paymentModalOpen: pendingPackage !== null && apiClient.authenticated && !shouldShowBlocked()
-    readonly property bool premiumPopupShown: shouldShowPremiumPopup()
-    // A loaded account was seen without a subscription since the last sign-in.
-    property bool subscriptionSeenMissing: false
-
-    function orderedPackages() { return Packages.orderedPackages(apiClient.packages); }
-    function paymentMethods() { return Packages.enabledMethods(apiClient.paymentMethods); }
-    function selectedPaymentMethod() { return Packages.findMethod(apiClient.paymentMethods, selectedPaymentMethodId); }
-    function paymentCryptoAssets() { return Packages.usableAssets(selectedPaymentMethod()); }
-    function selectedCryptoAsset() { return Packages.selectedAsset(paymentCryptoAssets(), selectedCryptoAssetId); }
-    function paymentInstructionRows() {
-        return Packages.instructionRows(selectedPaymentMethod(), selectedCryptoAsset(), pendingPackage, userData());
-    }
-    function canReportPayment() {
-        return Packages.canReportPayment(pendingPackage, selectedPaymentMethod(), selectedCryptoAsset(), apiClient.busy);
-    }
-    function shouldShowPremiumPopup() {
-        return Packages.shouldShowPremiumPopup(apiClient.authenticated, userData(), currentScreen);
-    }
-    function platformTrialRequestNote() { return Packages.trialRequestNote(isMacOS); }
-
-    function choosePackage(p) {
-        pendingPackage = p;
-        selectedPaymentMethodId = "";
-        selectedCryptoAssetId = "";
-        apiClient.fetchPaymentMethods();
-    }
-    function closePaymentModal() {
-        pendingPackage = null;
-        selectedPaymentMethodId = "";
-        selectedCryptoAssetId = "";
-    }
-    function selectPaymentMethod(methodId) {
-        var next = Packages.selectionForMethod(apiClient.paymentMethods, methodId, selectedCryptoAssetId);
-        selectedPaymentMethodId = next.methodId;
-        selectedCryptoAssetId = next.assetId;
-    }
-    function selectCryptoAsset(assetId) { selectedCryptoAssetId = Shell.trimmed(assetId); }
-    function copyPaymentValue(label, value) {
-        if (apiClient.copyText(value))
-            showToast(label + " kopyalandı.", success);
-        else
-            showToast(label + " kopyalanamadı.", danger);
-    }
-    // Files the report, opens the support chat when there is one, and shows
-    // the reports.
-    function reportPayment() {
-        if (!canReportPayment())
-            return;
-        var request = Packages.paymentRequestArguments(pendingPackage, selectedPaymentMethod(), selectedCryptoAsset());
-        apiClient.requestPayment(request.packageSlug, request.paymentMethodId, request.cryptoAssetId);
-        var whatsapp = Shell.trimmed(contactData().whatsapp);
-        if (whatsapp.length > 0)
-            openExternalLink(whatsapp);
-        closePaymentModal();
-        openScreen("payments");
-    }
-    function requestTrialAccess() { apiClient.requestTrial(platformTrialRequestNote()); }
-
-    // The subscription as the last account record had it (Packages.subscriptionSnapshot).
-    property var subscriptionSnapshot: null
-    // A changed subscription (a payment approved, a package run out) brings the payment list
-    // again, so the reports read what the service decided, and a toast says what happened.
-    function followSubscription() {
-        var next = Packages.subscriptionSnapshot(userData());
-        if (!next.loaded)
-            return;
-        var news = Packages.subscriptionNews(subscriptionSnapshot, next);
-        subscriptionSnapshot = next;
-        if (news.changed)
-            apiClient.fetchPaymentRequests();
-        if (news.message.length > 0)
-            showToast(news.message, news.kind === "success" ? success : info);
-    }
-    // The catalogues carry the playback flags of the account that fetched
-    // them: once a package (or trial) becomes active they are asked for again,
-    // with the filters the pages show.
-    function noteSubscriptionState() {
-        var user = userData();
-        if (!Packages.accountLoaded(user))
-            return;
-        followSubscription();
-        var active = Packages.hasActiveSubscription(user);
-        var activated = active && subscriptionSeenMissing;
-        lastKnownHasActiveSubscription = active;
-        subscriptionSeenMissing = !active;
-        if (!activated)
-            return;
-        applyLiveFilters(liveSearchText, selectedLiveGroup);
-        apiClient.fetchMovieCatalog(1, 120, moviesSearchText, selectedMovieGroup);
-        apiClient.fetchSeriesCatalog(1, 200, seriesSearchText);
-    }
-
-    Connections {
-        target: window
-        // The choice belongs to the "packages" screen.
-        function onCurrentScreenChanged() {
-            if (window.currentScreen !== "packages" && window.pendingPackage !== null)
-                window.closePaymentModal();
+    // ---- packages and payments (account/PackagesFlow; pages PackagesPage, PaymentsPage, PaymentModal, PremiumPopup) --
+    PackagesFlow {
+        id: packagesFlow
+        client: apiClient
+        user: window.userData()
+        contact: window.contactData()
+        currentScreen: window.currentScreen
+        blocked: window.shouldShowBlocked()
+        isMacOS: window.isMacOS
+        onToastRequested: function (message, color) { window.showToast(message, color); }
+        onLinkRequested: function (url) { window.openExternalLink(url); }
+        onScreenRequested: function (screen) { window.openScreen(screen); }
+        onSubscriptionActivated: {
+            window.applyLiveFilters(window.liveSearchText, window.selectedLiveGroup);
+            apiClient.fetchMovieCatalog(1, Vod.moviePageSize, window.moviesSearchText, window.selectedMovieGroup);
+            apiClient.fetchSeriesCatalog(1, Vod.seriesPageSize, window.seriesSearchText);
         }
         // A native video window would show through the popup.
-        function onPremiumPopupShownChanged() {
-            if (window.premiumPopupShown && window.playerVisible)
+        onPremiumPopupShownChanged: {
+            if (packagesFlow.premiumPopupShown && window.playerVisible)
                 window.closeActivePlayer();
         }
     }
-    Connections {
-        target: apiClient
-        function onMeChanged() { window.noteSubscriptionState(); }
-        function onAuthenticatedChanged() {
-            if (!apiClient.authenticated) {
-                window.subscriptionSeenMissing = false;
-                window.subscriptionSnapshot = null;
-            }
-        }
-    }
+    readonly property alias packagesFlow: packagesFlow
+    readonly property alias paymentModalOpen: packagesFlow.paymentModalOpen
+    readonly property alias premiumPopupShown: packagesFlow.premiumPopupShown
+    property alias subscriptionSeenMissing: packagesFlow.subscriptionSeenMissing
+    // The subscription as the last account record had it (Packages.subscriptionSnapshot).
+    property alias subscriptionSnapshot: packagesFlow.subscriptionSnapshot
+
+    function orderedPackages(): var { return packagesFlow.orderedPackages(); }
+    function paymentMethods(): var { return packagesFlow.paymentMethods(); }
+    function selectedPaymentMethod(): var { return packagesFlow.selectedPaymentMethod(); }
+    function paymentCryptoAssets(): var { return packagesFlow.paymentCryptoAssets(); }
+    function selectedCryptoAsset(): var { return packagesFlow.selectedCryptoAsset(); }
+    function paymentInstructionRows(): var { return packagesFlow.paymentInstructionRows(); }
+    function canReportPayment(): bool { return packagesFlow.canReportPayment(); }
+    function shouldShowPremiumPopup(): bool { return packagesFlow.shouldShowPremiumPopup(); }
+    function platformTrialRequestNote(): string { return packagesFlow.platformTrialRequestNote(); }
+    function choosePackage(p: var) { packagesFlow.choosePackage(p); }
+    function closePaymentModal() { packagesFlow.closePaymentModal(); }
+    function selectPaymentMethod(methodId: string) { packagesFlow.selectPaymentMethod(methodId); }
+    function selectCryptoAsset(assetId: string) { packagesFlow.selectCryptoAsset(assetId); }
+    function copyPaymentValue(label: string, value: string) { packagesFlow.copyPaymentValue(label, value); }
+    function reportPayment() { packagesFlow.reportPayment(); }
+    function requestTrialAccess() { packagesFlow.requestTrialAccess(); }
+    function followSubscription() { packagesFlow.followSubscription(); }
+    function noteSubscriptionState() { packagesFlow.noteSubscriptionState(); }
 
     // ---- personal data (the account's local store; the rules are in Personal.js) ------------------------
     readonly property var store: typeof personalStore !== "undefined" ? personalStore : null
@@ -793,87 +708,39 @@ Window {
     }
 
     // ---- live TV (the page is LiveTvPage; the rules are in LiveFilters.js) ----------------------------------
-    function applyLiveFilters(search, group) {
-        var request = LiveFilters.liveFilterRequest(search, group);
-        liveSearchText = request.search;
-        selectedLiveGroup = request.group;
-        livePersonal.listingRequested();
-        apiClient.fetchLiveCatalog(1, LiveFilters.pageSize, request.search, request.group);
-    }
-    // The "Favoriler" chip: the stored favourites, looked up in the listing of every channel.
-    function showLiveFavourites() {
-        applyLiveFilters("", LivePersonal.favouritesListing);
-        livePersonal.favouritesShown = true;
-    }
-    // A filter the user chose (a group chip or the search field) leaves the favourites
-    // view, whichever way it came. An edit of the search text is applied 240 ms after
-    // the last change, the rest at once.
-    function chooseLiveFilters(search, group, afterPause) {
-        livePersonal.favouritesShown = false;
-        if (afterPause) {
-            liveSearchText = search;
-            liveFilterDebounceTimer.restart();
-        } else {
-            applyLiveFilters(search, group);
+    LivePlayFlow {
+        id: liveFlow
+        client: apiClient
+        controller: window.liveController
+        channelModel: liveChannelModel
+        personal: livePersonal
+        currentScreen: window.currentScreen
+        playerVisible: window.playerVisible
+        inlinePlaybackMode: window.inlinePlaybackMode
+        onOtherPlayerCloseRequested: window.closeActivePlayer()
+        onLiveScreenRequested: window.currentScreen = "live"
+        onLockRefused: window.refusedByLock(true)
+        onPlayerSlotRequested: function (shown) {
+            window.playerVisible = shown;
+            window.inlinePlaybackMode = shown ? "live" : "none";
         }
     }
-    // Enter, "Ara" or "Temizle": applied at once; a pending edit no longer waits.
-    function applyLiveSearchNow(text) {
-        liveFilterDebounceTimer.stop();
-        chooseLiveFilters(text, selectedLiveGroup, false);
-    }
-    function syncSelectedLiveSelection() {
-        liveChannelModel.sync();
-        var id = livePersonal.settledSelectionId(selectedLiveId, liveSearchText);
-        if (id !== selectedLiveId)
-            selectedLiveId = id;
-    }
-    function playLive(channel, forceRestart) {
-        var id = LiveFilters.channelId(channel);
-        if (id.length === 0 || refusedByLock(Parental.hidesRecord(channel, livePersonal.locked)))
-            return;
-        if (playerVisible && !(inlinePlaybackMode === "live" && currentScreen === "live"))
-            closeActivePlayer();
-        if (currentScreen !== "live")
-            currentScreen = "live";
-        if (!LiveFilters.isPlayable(channel)) {
-            // Stopped before the selection moves: the locked channel takes the
-            // surface away from under the playing one.
-            if (controllerKind(liveController) === "live")
-                stopController(liveController);
-            selectedLiveId = id;
-            playerVisible = false;
-            inlinePlaybackMode = "none";
-            return;
-        }
-        var moment = !liveController ? "none" : LiveFilters.liveStartMoment(
-                controllerKind(liveController) === "live" ? String(liveController.activeChannelId) : null, id,
-                !!forceRestart, playerVisible && inlinePlaybackMode === "live" && currentScreen === "live",
-                String(liveController.state));
-        if (moment === "early")
-            liveController.playChannel(id);
-        selectedLiveId = id;
-        livePersonal.notePlayed(channel, selectedLiveGroup);
-        playerVisible = true;
-        inlinePlaybackMode = "live";
-        if (moment === "late")
-            liveController.playChannel(id);
-    }
-    function ensureLiveAutoplay(forceRestart) {
-        if (currentScreen !== "live" || livePersonal.holdsAutoplay(selectedLiveId))
-            return;
-        var item = selectedLiveItem();
-        if (LiveFilters.channelId(item).length > 0)
-            playLive(item, forceRestart);
-    }
+    readonly property alias liveFlow: liveFlow
+    function applyLiveFilters(search: var, group: var) { liveFlow.applyFilters(search, group); }
+    function showLiveFavourites() { liveFlow.showFavourites(); }
+    function chooseLiveFilters(search: var, group: var, afterPause: bool) { liveFlow.chooseFilters(search, group, afterPause); }
+    function applyLiveSearchNow(text: var) { liveFlow.applySearchNow(text); }
+    function syncSelectedLiveSelection() { liveFlow.syncSelection(); }
+    function playLive(channel: var, forceRestart: var) { liveFlow.play(channel, forceRestart); }
+    function ensureLiveAutoplay(forceRestart: var) { liveFlow.ensureAutoplay(forceRestart); }
 
     // Media keys and the desktop's media controls: the next or previous channel of the live
     // list, the next episode of the series being watched.
     Connections {
         target: typeof mediaSession !== "undefined" ? mediaSession : null
         function onChannelStepRequested(step) {
-            if (window.liveInlinePlayerVisible && window.livePage)
-                window.livePage.zap(step, false);
+            if (window.liveInlinePlayerVisible)
+                liveFlow.zap(step);
         }
         function onNextEpisodeRequested(episode) {
             if (window.inlinePlaybackMode === "episode")
@@ -929,7 +796,7 @@ Window {
             selectedLiveId = "";
             syncSelectedLiveSelection();
             if (currentScreen === "live")
-                liveAutoplayTimer.restart();
+                liveFlow.autoplay.restart();
         }
     }
 
@@ -971,39 +838,28 @@ Window {
                 controller.refreshVideoLayout();
         }
     }
-    // Player full-screen modes: kind is "video" (live), "movie" or "series".
-    function enterPlayerFullscreen(kind) {
-        window[kind + "Fullscreen"] = true;
-        if (!windowIsFullscreen) {
-            window[kind + "FullscreenOwnsWindow"] = true;
-            unlockWindowSizeForFullscreen();
+    // Player full-screen modes (player/PlayerFullscreen): kind is "video" (live), "movie" or "series".
+    PlayerFullscreen {
+        id: playerFullscreen
+        windowIsFullscreen: window.windowIsFullscreen
+        onWindowFullScreenRequested: {
+            window.unlockWindowSizeForFullscreen();
             window.showFullScreen();
-        } else {
-            window[kind + "FullscreenOwnsWindow"] = false;
         }
-        refreshPlayerLayout(kind);
-    }
-    function leavePlayerFullscreen(kind) {
-        window[kind + "Fullscreen"] = false;
-        if (window[kind + "FullscreenOwnsWindow"] && windowIsFullscreen) {
+        onWindowNormalRequested: {
             window.showNormal();
-            lockWindowSizeForDesktop();
+            window.lockWindowSizeForDesktop();
         }
-        window[kind + "FullscreenOwnsWindow"] = false;
-        refreshPlayerLayout(kind);
+        onLayoutRefreshRequested: function (kind) { window.refreshPlayerLayout(kind); }
     }
-    function toggleVideoFullscreen() {
-        if (videoFullscreen) exitVideoFullscreen(); else enterPlayerFullscreen("video");
-    }
-    function exitVideoFullscreen() { leavePlayerFullscreen("video"); }
-    function toggleMovieFullscreen() {
-        if (movieFullscreen) exitMovieFullscreen(); else enterPlayerFullscreen("movie");
-    }
-    function exitMovieFullscreen() { leavePlayerFullscreen("movie"); }
-    function toggleSeriesFullscreen() {
-        if (seriesFullscreen) exitSeriesFullscreen(); else enterPlayerFullscreen("series");
-    }
-    function exitSeriesFullscreen() { leavePlayerFullscreen("series"); }
+    function enterPlayerFullscreen(kind: string) { playerFullscreen.enter(kind); }
+    function leavePlayerFullscreen(kind: string) { playerFullscreen.leave(kind); }
+    function toggleVideoFullscreen() { playerFullscreen.toggle("video"); }
+    function exitVideoFullscreen() { playerFullscreen.leave("video"); }
+    function toggleMovieFullscreen() { playerFullscreen.toggle("movie"); }
+    function exitMovieFullscreen() { playerFullscreen.leave("movie"); }
+    function toggleSeriesFullscreen() { playerFullscreen.toggle("series"); }
+    function exitSeriesFullscreen() { playerFullscreen.leave("series"); }
 
     // The automatic picture mode fills in full screen and fits in a window; the user's own choice
     // (the player's picture menu) is kept by the controllers and is not overwritten here.
@@ -1156,26 +1012,11 @@ Window {
         onTriggered: window.linkNotice = null
     }
     Timer {
-        id: liveAutoplayTimer
-        interval: Timings.liveSettle
-        onTriggered: window.ensureLiveAutoplay(false)
-    }
-    Timer {
-        id: liveFilterDebounceTimer
-        interval: 240
-        onTriggered: window.applyLiveFilters(window.liveSearchText, window.selectedLiveGroup)
-    }
-    Timer {
         id: liveFullscreenRepairTimer
         interval: 220
         onTriggered: {
-            if (!window.liveInlinePlayerVisible)
-                return;
-            var playerShell = window.livePlayerShell();
-            if (playerShell)
-                playerShell.refreshSurfaceBinding();
-            else if (window.liveController && typeof window.liveController.refreshVideoLayout === "function")
-                window.liveController.refreshVideoLayout();
+            if (window.liveInlinePlayerVisible)
+                liveFlow.repairSurface();
         }
     }
     Timer {
@@ -1232,10 +1073,7 @@ Window {
         }
         function onLiveChannelsChanged() {
             window.topUpHomePreview("live");
-            window.syncSelectedLiveSelection();
-            livePersonal.listingArrived();
-            if (window.currentScreen === "live")
-                liveAutoplayTimer.restart();
+            liveFlow.listingArrived();
         }
         function onAnonCodeIssued(code) {
             window.issuedCode = window.sanitizeCode(code);
@@ -1327,11 +1165,89 @@ Window {
     // The signed-in layer (header, banner, pages and the panels over them),
     // compiled and built on the first sign-in: a signed-out start pays for none of it.
     KeptLoader {
+        id: signedInLayer
         objectName: "signedInLayer"
         anchors.fill: parent
         when: apiClient.authenticated
         document: Qt.resolvedUrl("shell/SignedInLayer.qml")
-        documentProperties: ({ window: window })
+        // The flows as they are; the window's state as bindings.
+        documentProperties: ({
+            packages: packagesFlow, update: updateFlow, home: homePreviews, live: liveFlow,
+            fullscreen: playerFullscreen, catalogues: catalogues,
+            currentScreen: Qt.binding(() => window.currentScreen),
+            blocked: Qt.binding(() => window.shouldShowBlocked()),
+            isMacOS: window.isMacOS,
+            user: Qt.binding(() => window.userData()),
+            continueItems: Qt.binding(() => window.continueWatchingCards()),
+            liveController: window.liveController,
+            movieController: window.movieController,
+            seriesController: window.seriesController,
+            liveInlinePlayerVisible: Qt.binding(() => window.liveInlinePlayerVisible),
+            movieInlinePlayerVisible: Qt.binding(() => window.movieInlinePlayerVisible),
+            episodeInlinePlayerVisible: Qt.binding(() => window.episodeInlinePlayerVisible),
+            liveCountryChips: Qt.binding(() => window.liveCountryChips()),
+            liveSubgroupChips: Qt.binding(() => window.liveSubgroupChips()),
+            liveGroupChips: Qt.binding(() => window.liveGroupChips()),
+            liveCountryKey: Qt.binding(() => window.currentSelectedLiveCountryKey()),
+            selectedLiveChannel: Qt.binding(() => window.selectedLiveItem()),
+            movieGroups: Qt.binding(() => window.movieGroupOptions()),
+            selectedMovieId: Qt.binding(() => window.selectedMovieId),
+            currentMovie: Qt.binding(() => window.selectedMovieId !== "" ? window.selectedMovie() : null),
+            selectedMovieGroup: Qt.binding(() => window.selectedMovieGroup),
+            moviesSearchText: Qt.binding(() => window.moviesSearchText),
+            selectedSeriesId: Qt.binding(() => window.selectedSeriesId),
+            selectedSeries: Qt.binding(() => window.selectedSeries()),
+            selectedSeriesGroup: Qt.binding(() => window.selectedSeriesGroup),
+            seriesSearchText: Qt.binding(() => window.seriesSearchText),
+            resumeLookup: window.resumePositionFor,
+            trackMemory: window.rememberTrackChoice,
+            titleMark: window.titleMarkFor,
+            compact: Qt.binding(() => window.compactWindow),
+            shortWindow: Qt.binding(() => window.shortWindow),
+            fontScale: Qt.binding(() => window.fontScale),
+            shellPadding: Qt.binding(() => window.shellPadding),
+            sectionSpacing: Qt.binding(() => window.sectionSpacing),
+            cardGap: Qt.binding(() => window.cardGap),
+            posterCardWidth: Qt.binding(() => window.posterCardWidth),
+            blockedPanelWidth: Qt.binding(() => window.blockedPanelWidth),
+            premiumPanelWidth: Qt.binding(() => window.premiumPanelWidth),
+            modalPanelWidth: Qt.binding(() => window.modalPanelWidth)
+        })
+    }
+    // What the signed-in layer asks of the window.
+    Connections {
+        target: window.signedInLayerItem
+        ignoreUnknownSignals: true
+        function onScreenRequested(screen) { window.openScreen(screen); }
+        function onSupportLinkRequested(service) { window.openSupportLink(service); }
+        function onMoviePlayRequested(movie) { window.playMovie(movie); }
+        function onSeriesCardChosen(series) { window.openSeriesCard(series); }
+        function onContinuePlayRequested(card) { window.playContinueCard(card); }
+        function onContinueRemoveRequested(card) { window.removeContinueCard(card); }
+        function onMovieSearchEdited(text) { window.editMovieSearch(text); }
+        function onMovieFiltersRequested(search, group) { window.applyMovieFilters(search, group); }
+        function onMoviePlayerCloseRequested() { window.closeMoviePlayer(); }
+        function onSeriesSearchEdited(text) { window.seriesSearchText = text; }
+        function onSeriesGroupChosen(group) { window.selectedSeriesGroup = group; }
+        function onSeriesFiltersCleared() {
+            window.seriesSearchText = "";
+            window.selectedSeriesGroup = "";
+        }
+        function onEpisodePlayRequested(episode, series) { window.playEpisode(episode, series); }
+        function onSeriesDetailExitRequested() { window.exitSeriesDetail(); }
+        function onEpisodePlayerCloseRequested() { window.closeVodPlayer(); }
+        function onClearHistoryRequested() { window.clearWatchHistory(); }
+        function onAccountCodeCopyRequested(code) { window.copyAccountCode(code); }
+    }
+    Catalogues {
+        id: catalogues
+        movieModel: movieModel
+        movieFilterModel: movieFilterModel
+        seriesModel: seriesModel
+        seriesFilterModel: seriesFilterModel
+        liveChannelModel: liveChannelModel
+        livePersonal: livePersonal
+        store: window.store
     }
 
     // Built with the first message. Placed where no control lies under it (bottom centre

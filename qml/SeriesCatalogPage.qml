@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import qml
 
@@ -13,8 +14,8 @@ Item {
     property string selectedGroup: ""
     property string searchText: ""
     property bool compact: false
-    property color panel: "#090c13"
-    property color surface: "#131923"
+    property color panel: Theme.playerCard
+    property color surface: Theme.panelSoft
     property color textPrimary: Theme.textPrimary
     property color textMuted: Theme.textMuted
     property color accent: Theme.accent

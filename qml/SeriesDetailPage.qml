@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import qml
@@ -136,7 +137,7 @@ Item {
                 radius: 30
                 color: page.panelStrong
                 border.width: 1
-                border.color: "#16ffffff"
+                border.color: Theme.hairline
 
                 PosterArt {
                     id: headerPoster
@@ -202,9 +203,9 @@ Item {
                     }
                     background: Rectangle {
                         radius: 26
-                        color: closeButton.down ? "#1affffff" : "#10ffffff"
+                        color: closeButton.down ? Theme.borderSoft : Theme.pillFill
                         border.width: 1
-                        border.color: "#2effffff"
+                        border.color: Theme.panelBorder
                     }
                     FocusRing {}
                 }
@@ -264,7 +265,7 @@ Item {
                 radius: 24
                 color: page.panelStrong
                 border.width: 1
-                border.color: "#16ffffff"
+                border.color: Theme.hairline
 
                 Rectangle {
                     id: errorBadge
@@ -322,7 +323,7 @@ Item {
                 radius: 26
                 color: page.panelStrong
                 border.width: 1
-                border.color: "#14ffffff"
+                border.color: Theme.tile
 
                 Column {
                     id: episodesColumn
@@ -423,7 +424,7 @@ Item {
                 radius: 28
                 color: page.panelStrong
                 border.width: 1
-                border.color: "#16ffffff"
+                border.color: Theme.hairline
 
                 Column {
                     anchors.centerIn: parent

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 pragma Singleton
 import QtQuick
 
@@ -41,6 +42,46 @@ QtObject {
     readonly property color pillBorder: "#18ffffff"
     readonly property color chromeBorder: "#24ffffff"
     // The star of a favourite channel.
+    // Shared by several documents.
+    readonly property color hoverWash: "#12ffffff"
+    readonly property color hairline: "#16ffffff"
+    readonly property color lineRaised: "#1dffffff"
+    readonly property color lineStrong: "#20ffffff"
+    readonly property color cardBorder: "#26ffffff"
+    readonly property color buttonBorder: "#2affffff"
+    readonly property color buttonBorderHover: "#2bffffff"
+    readonly property color panelBorder: "#2effffff"
+    readonly property color borderBright: "#52ffffff"
+    readonly property color textOnGlass: "#8dffffff"
+    readonly property color dangerStrong: "#b91c1c"
+    readonly property color dangerDeep: "#991b1b"
+    readonly property color dangerText: "#ffd7da"
+    readonly property color accentVeil: "#dce50914"
+    readonly property color accentGlow: "#55e50914"
+    readonly property color accentWash: "#2ce50914"
+    readonly property color surfaceDeep: "#0b0f17"
+    readonly property color chromeFill: "#e0121720"
+    readonly property color chromeFillSoft: "#d0121720"
+    readonly property color surfaceRaised: "#252f3f"
+    readonly property color slate: "#1e293b"
+    readonly property color windowClear: "#0005070b"
+    readonly property color windowShade: "#ea05070b"
+    readonly property color scrim: "#d9030508"
+    readonly property color cardShadeStrong: "#a1101822"
+    readonly property color cardShade: "#82101822"
+    readonly property color cardShadeSoft: "#6b131c28"
+    readonly property color surfaceLine: "#212a36"
+    readonly property color infoBorder: "#307cb6ff"
+    readonly property color surfaceInset: "#0c1119"
+    readonly property color surfaceBorder: "#1a2230"
+    readonly property color surfaceNight: "#090d15"
+    readonly property color surfaceDusk: "#0d131d"
+    readonly property color infoVeil: "#163364c7"
+    readonly property color dialogFill: "#0d121c"
+    readonly property color dialogScrim: "#cc000000"
+    readonly property color codeToggleOn: "#272b35"
+    readonly property color codeToggleOff: "#1a1d25"
+    readonly property color codeToggleText: "#eef3fb"
     readonly property color favourite: "#ffc83d"
 
     // ---- keyboard focus -------------------------------------------------------------

@@ -1,13 +1,21 @@
 # Runs qmllint over every QML document of qml/ with the module's import path and
-# fails on any warning, with two exceptions that Qt 6.4's qmllint cannot tell
-# from real faults:
-#  - an id of the same document used inside a delegate or inline component
-#    (reported as "Unqualified access" until `pragma ComponentBehavior: Bound`,
-#    which needs Qt 6.5);
-#  - in Main.qml and its signed-in layer (shell/SignedInLayer.qml, the window's
-#    own wiring kept in a document of its own) only, the context properties the
-#    start-up sequence gives the window (the client, the controllers, the
-#    desktop size).
+# fails on any warning, with two exceptions:
+#  - in Main.qml and its signed-in layer (shell/SignedInLayer.qml, which binds
+#    the clients' signals and calls) only, the context properties the start-up
+#    sequence gives the window (the client, the controllers, the store, the media
+#    session, the desktop size);
+#  - in the documents listed in `unbound` only, an id of the same document used
+#    inside an inline component, which qmllint reports as "Unqualified access"
+#    without `pragma ComponentBehavior: Bound`. Every other document carries the
+#    pragma. These cannot, measured on Qt 6.4:
+#      Main.qml, shell/SignedInLayer.qml, signin/SignInPanel.qml, vod/PlayerCover.qml,
+#      LiveTvPlayerShell.qml, MoviePlayerShell.qml, player/PlayerRoundButton.qml:
+#        an inline component of theirs is created by a Loader of another context
+#        (a KeptLoader, the player overlay window, a surface host loader), which a
+#        bound component refuses ("Cannot instantiate bound component outside
+#        its creation context");
+#      live/LiveTvPage.qml, vod/CatalogBrowser.qml: the list's footer, an inline
+#        component, is no longer created ("Component is not ready").
 # Besides qmllint: every Text element states `textFormat: Text.PlainText`, since
 # the default (AutoText) renders a backend string that looks like HTML as markup.
 #
@@ -20,6 +28,8 @@ cmake_policy(VERSION 3.25)
 set(context_properties apiClient livePlaybackController moviePlaybackController
     seriesPlaybackController playbackController personalStore mediaSession desktopWindowWidth desktopWindowHeight)
 set(skipped NativeVideoSurfaceItem.qml)
+set(unbound Main.qml SignedInLayer.qml SignInPanel.qml PlayerCover.qml LiveTvPlayerShell.qml
+    MoviePlayerShell.qml PlayerRoundButton.qml LiveTvPage.qml CatalogBrowser.qml)
 
 file(GLOB_RECURSE docs ${SOURCE_DIR}/*.qml)
 list(SORT docs)
@@ -51,12 +61,17 @@ foreach(doc IN LISTS docs)
   # the characters that CMake lists treat specially are replaced first.
   string(REGEX REPLACE "[][;\\]" "_" lines "${text}")
   string(REPLACE "\n" ";" lines "${lines}")
-  string(REGEX MATCHALL "[ \t{;]id: *[A-Za-z_][A-Za-z0-9_]*" id_decls "${text}")
   set(allowed)
-  foreach(decl IN LISTS id_decls)
-    string(REGEX REPLACE ".*id: *" "" id "${decl}")
-    list(APPEND allowed ${id})
-  endforeach()
+  if(name IN_LIST unbound)
+    string(REGEX MATCHALL "[ \t{;]id: *[A-Za-z_][A-Za-z0-9_]*" id_decls "${text}")
+    foreach(decl IN LISTS id_decls)
+      string(REGEX REPLACE ".*id: *" "" id "${decl}")
+      list(APPEND allowed ${id})
+    endforeach()
+  elseif(NOT text MATCHES "pragma ComponentBehavior: Bound")
+    message("${doc}: no `pragma ComponentBehavior: Bound` and not named as unbound")
+    math(EXPR failures "${failures} + 1")
+  endif()
   if(name STREQUAL "Main.qml" OR name STREQUAL "SignedInLayer.qml")
     list(APPEND allowed ${context_properties})
   endif()

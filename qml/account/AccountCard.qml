@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import qml
 
@@ -9,7 +10,7 @@ GlassCard {
     property int spacing: 12
     default property alias content: inner.data
 
-    color: "#090c13"
+    color: Theme.playerCard
 
     Column {
         id: inner

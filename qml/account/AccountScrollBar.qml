@@ -1,4 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import qml
 import QtQuick.Controls
 
 // The scroll bar of the account panels: always drawn while the content is taller than its view,
@@ -25,6 +27,6 @@ ScrollBar {
     background: Rectangle {
         implicitWidth: 8
         radius: 4
-        color: "#14ffffff"
+        color: Theme.tile
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import qml
 
@@ -11,7 +12,7 @@ Rectangle {
     property string title: ""
     property string symbol: ""
     property string logo: ""
-    property color accent: "#f4f6fb"
+    property color accent: Theme.textSoft
     property color selectedFill: Theme.panelSoft
     property bool selected: false
     property color textPrimary: Theme.textPrimary
@@ -29,9 +30,9 @@ Rectangle {
     width: Math.min(maximumWidth, Math.max(168, 14 + 44 + 12 + Math.max(titleText.implicitWidth, symbolText.implicitWidth) + 14))
     height: Math.max(74, textColumn.implicitHeight + 28)
     radius: 20
-    color: selected ? selectedFill : "#0c1119"
+    color: selected ? selectedFill : Theme.surfaceInset
     border.width: 1
-    border.color: selected ? accent : "#212a36"
+    border.color: selected ? accent : Theme.surfaceLine
 
     Accessible.role: Accessible.RadioButton
     Accessible.name: tile.title + " (" + tile.symbol + ")"
@@ -55,9 +56,9 @@ Rectangle {
             width: 44
             height: 44
             radius: 22
-            color: "#ffffff"
+            color: Theme.textBright
             border.width: 1
-            border.color: "#18ffffff"
+            border.color: Theme.pillBorder
             clip: true
 
             Image {
@@ -80,7 +81,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 visible: !tile.logoShown
                 text: tile.symbol
-                color: "#0b0f17"
+                color: Theme.surfaceDeep
                 font.family: Theme.displayFont
                 font.bold: true
                 font.pixelSize: tile.symbol.length > 3 ? 10 : 12

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import qml
 
@@ -16,9 +17,9 @@ Rectangle {
     signal copyRequested(string label, string value)
 
     radius: 18
-    color: "#0c1119"
+    color: Theme.surfaceInset
     border.width: 1
-    border.color: "#212a36"
+    border.color: Theme.surfaceLine
     implicitHeight: Math.max(texts.implicitHeight, copyButton.height) + 28
 
     Column {

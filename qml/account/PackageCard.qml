@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import qml
 
@@ -20,7 +21,7 @@ GlassCard {
 
     height: Math.max(392, neededHeight)
     color: recommended ? "#0b1019" : Theme.playerCard
-    border.color: recommended ? "#44ff4b56" : "#18ffffff"
+    border.color: recommended ? "#44ff4b56" : Theme.pillBorder
 
     // A thin glow along the top edge.
     Rectangle {
@@ -150,7 +151,7 @@ GlassCard {
         Rectangle {
             width: parent.width
             height: 1
-            color: "#14ffffff"
+            color: Theme.tile
         }
         Item { width: 1; height: 6 }
         AppButton {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import qml
 
@@ -16,7 +17,7 @@ GlassCard {
 
     height: Math.max(108, column.implicitHeight + 36)
     color: selected ? "#1be50914" : Theme.panelSoft
-    border.color: selected ? "#b91c1c" : Theme.rowBorder
+    border.color: selected ? Theme.dangerStrong : Theme.rowBorder
 
     Accessible.role: Accessible.RadioButton
     Accessible.name: tile.details.length > 0 ? tile.title + ", " + tile.details : tile.title

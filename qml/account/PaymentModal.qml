@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import qml
@@ -37,7 +38,7 @@ Rectangle {
     readonly property bool cryptoChosen: Packages.methodId(selectedMethod) === Packages.cryptoId
     readonly property alias scroller: scroller
 
-    color: "#d9030508"
+    color: Theme.scrim
     visible: open
 
     // The page below takes no keys while the modal is open: Tab cycles the modal's controls,
@@ -75,7 +76,7 @@ Rectangle {
         // As tall as its content; a short window scrolls the middle part.
         height: Math.min(header.height + content.implicitHeight + footer.height + 2 * 22 + 2 * 18, root.height - 32)
         radius: Theme.cardRadius
-        color: "#0b0f17"
+        color: Theme.surfaceDeep
         border.width: 1
         border.color: Theme.borderSoft
         clip: true
@@ -250,7 +251,7 @@ Rectangle {
             visible: scroller.contentY + scroller.height < scroller.contentHeight - 1
             gradient: Gradient {
                 GradientStop { position: 0.0; color: "#000b0f17" }
-                GradientStop { position: 1.0; color: "#0b0f17" }
+                GradientStop { position: 1.0; color: Theme.surfaceDeep }
             }
         }
 

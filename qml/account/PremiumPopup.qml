@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
@@ -20,7 +21,7 @@ Rectangle {
     signal contactRequested()
     signal packagesRequested()
 
-    color: "#d9030508"
+    color: Theme.scrim
     visible: open
 
     // Tab cycles the popup's buttons; no other key leaks to the page below. The window's
@@ -56,7 +57,7 @@ Rectangle {
         // As tall as its content; in a short window the texts scroll and the buttons stay.
         height: Math.min(content.implicitHeight + 16 + actions.height + 40, root.height - 32)
         radius: Theme.cardRadius
-        color: "#0b0f17"
+        color: Theme.surfaceDeep
         border.width: 1
         border.color: Theme.borderSoft
         clip: true
@@ -90,7 +91,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: "Premium Erişim"
-                        color: "#ffd7da"
+                        color: Theme.dangerText
                         font.pixelSize: 12
                         font.bold: true
                     }

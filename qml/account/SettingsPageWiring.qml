@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import qml
 
 // The settings page bound to the account's store: the parental lock as the

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import qml
 import "../logic/Account.js" as Account
@@ -28,7 +29,7 @@ Rectangle {
     clip: true
     color: "#167cb6ff"
     border.width: 1
-    border.color: "#307cb6ff"
+    border.color: Theme.infoBorder
 
     Row {
         anchors.fill: parent
@@ -70,7 +71,7 @@ Rectangle {
                 width: parent.width
                 height: 8
                 radius: 4
-                color: "#24ffffff"
+                color: Theme.chromeBorder
 
                 Rectangle {
                     width: parent.width * Math.max(0, Math.min(1, banner.progress))

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import qml
 
@@ -61,13 +62,13 @@ Item {
         gradient: Gradient {
             GradientStop {
                 position: 0.0
-                color: control.secondary ? (control.down ? "#252f3f" : "#1e293b")
-                                         : (control.down ? "#b91c1c" : "#dc2626")
+                color: control.secondary ? (control.down ? Theme.surfaceRaised : Theme.slate)
+                                         : (control.down ? Theme.dangerStrong : "#dc2626")
             }
             GradientStop {
                 position: 1.0
-                color: control.secondary ? (control.down ? "#1a2230" : "#131923")
-                                         : (control.down ? "#991b1b" : "#b91c1c")
+                color: control.secondary ? (control.down ? Theme.surfaceBorder : Theme.panelSoft)
+                                         : (control.down ? Theme.dangerDeep : Theme.dangerStrong)
             }
         }
     }

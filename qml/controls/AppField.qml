@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import qml
 
@@ -20,7 +21,7 @@ TextInput {
     }
 
     color: textPrimary
-    selectionColor: "#55e50914"
+    selectionColor: Theme.accentGlow
     selectedTextColor: textPrimary
     font.pixelSize: 15
     leftPadding: 16

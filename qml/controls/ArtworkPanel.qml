@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import qml
 import "../logic/Items.js" as Items
@@ -69,7 +70,7 @@ Item {
         radius: Math.max(16, side / 3)
         color: Theme.borderSoft
         border.width: 1
-        border.color: "#2affffff"
+        border.color: Theme.buttonBorder
 
         Text {
             textFormat: Text.PlainText

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // The window's backdrop: a dark vertical wash, drawn as one opaque gradient. The stops are the

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import qml
@@ -50,13 +51,13 @@ Button {
         gradient: Gradient {
             GradientStop {
                 position: 0.0
-                color: control.active ? (control.down ? "#b91c1c" : "#991b1b")
-                                      : (control.down ? "#2d3a4f" : "#252f3f")
+                color: control.active ? (control.down ? Theme.dangerStrong : Theme.dangerDeep)
+                                      : (control.down ? "#2d3a4f" : Theme.surfaceRaised)
             }
             GradientStop {
                 position: 1.0
-                color: control.active ? (control.down ? "#991b1b" : "#7f1d1d")
-                                      : (control.down ? "#252f3f" : "#1a2230")
+                color: control.active ? (control.down ? Theme.dangerDeep : "#7f1d1d")
+                                      : (control.down ? Theme.surfaceRaised : Theme.surfaceBorder)
             }
         }
     }

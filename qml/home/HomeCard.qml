@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import qml
 import "../logic/Home.js" as Home
@@ -35,7 +36,7 @@ Item {
         radius: 26
         color: card.surface
         border.width: 1
-        border.color: "#18ffffff"
+        border.color: Theme.pillBorder
     }
     FocusRing {
         shown: card.keyboardFocus
@@ -53,7 +54,7 @@ Item {
         anchors.top: parent.top
         height: parent.height - 74
         radius: 26
-        color: "#090d15"
+        color: Theme.surfaceNight
         clip: true
 
         Rectangle {
@@ -61,9 +62,9 @@ Item {
             radius: 26
             visible: !card.imageShown
             gradient: Gradient {
-                GradientStop { position: 0.0; color: "#2ce50914" }
-                GradientStop { position: 0.45; color: "#163364c7" }
-                GradientStop { position: 1.0; color: "#f0080b11" }
+                GradientStop { position: 0.0; color: Theme.accentWash }
+                GradientStop { position: 0.45; color: Theme.infoVeil }
+                GradientStop { position: 1.0; color: Theme.panelStrong }
             }
 
             Rectangle {
@@ -72,9 +73,9 @@ Item {
                 width: 84
                 height: 84
                 radius: 24
-                color: "#16ffffff"
+                color: Theme.hairline
                 border.width: 1
-                border.color: "#24ffffff"
+                border.color: Theme.chromeBorder
 
                 Text {
                     textFormat: Text.PlainText
@@ -108,8 +109,8 @@ Item {
             anchors.bottom: parent.bottom
             height: Math.min(88, parent.height)
             gradient: Gradient {
-                GradientStop { position: 0.0; color: "#0005070b" }
-                GradientStop { position: 1.0; color: "#ea05070b" }
+                GradientStop { position: 0.0; color: Theme.windowClear }
+                GradientStop { position: 1.0; color: Theme.windowShade }
             }
         }
     }
@@ -159,7 +160,7 @@ Item {
         anchors.margins: 14
         height: 5
         radius: 2.5
-        color: "#40ffffff"
+        color: Theme.borderFocus
         visible: card.progress >= 0
 
         Rectangle {

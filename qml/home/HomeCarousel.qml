@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import qml
@@ -68,7 +69,7 @@ FocusScope {
                 width: countText.implicitWidth + 24
                 height: 32
                 radius: 16
-                color: "#12ffffff"
+                color: Theme.hoverWash
 
                 Text {
                     textFormat: Text.PlainText
@@ -110,9 +111,9 @@ FocusScope {
                 }
                 background: Rectangle {
                     radius: 16
-                    color: viewAll.down ? "#253041" : "#131923"
+                    color: viewAll.down ? "#253041" : Theme.panelSoft
                     border.width: 1
-                    border.color: "#24ffffff"
+                    border.color: Theme.chromeBorder
                 }
                 FocusRing {}
             }

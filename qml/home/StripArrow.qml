@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import qml
@@ -40,9 +41,9 @@ Button {
     }
     background: Rectangle {
         radius: 21
-        color: control.down ? "#2affffff" : "#10ffffff"
+        color: control.down ? Theme.buttonBorder : Theme.pillFill
         border.width: 1
-        border.color: "#24ffffff"
+        border.color: Theme.chromeBorder
     }
 
     FocusRing {}

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import qml
 
 // The live page bound to the window's LivePersonalState: the favourites, the

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQml
 import "../logic/LiveFilters.js" as LiveFilters
 import "../logic/LivePersonal.js" as LivePersonal

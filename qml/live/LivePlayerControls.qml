@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import qml
 import "../logic/Items.js" as Items
@@ -6,18 +7,48 @@ import "../logic/Player.js" as Player
 // The live player's chrome: a pointer area over the whole video, the state
 // pill and message strip, the control bar (audio, mute, volume, percentage,
 // retry, full screen) and the audio menu. Drawn in the overlay window over the
-// video, or inside the shell where there is no overlay window.
+// video, or inside the shell where there is no overlay window. The shell
+// hands it the player's state and acts on what it reports.
 Item {
     id: chrome
 
-    // The LiveTvPlayerShell this chrome belongs to.
-    property var shell: null
+    // ---- inputs ------------------------------------------------------------------
+    // The live playback controller (may be missing).
+    property var controller: null
+    // The channel may play (a locked one may not): the controls act only then.
+    property bool controlsEnabled: false
+    property bool fullscreen: false
+    property bool videoShown: false
+    property bool hasChannel: false
+    property string stateText: "HAZIR"
+    property bool controlsVisible: false
+    // Kept shown while a menu is open or the volume is held.
+    property bool controlsPinned: false
+    property bool audioMenuOpen: false
+    property bool pictureListOpen: false
+    property string pictureMode: ""
+    property bool pictureNoticeShown: false
+    property int volumePercent: 100
+    property bool favourite: false
+    // The channel banner: shown or not, and what it says (number, the channel, typed digits).
+    property bool bannerShown: false
+    property int channelNumber: 0
+    property var channelData: null
+    property string artworkBaseUrl: ""
+    property string typedNumber: ""
 
-    readonly property var controller: shell ? shell.controller : null
+    // ---- intents -----------------------------------------------------------------
+    // The pointer or a control was used: the controls stay shown a while longer.
+    signal activity()
+    signal audioMenuOpenRequested(bool open)
+    signal pictureListOpenRequested(bool open)
+    signal pictureModeChosen(string mode)
+    signal volumeHeld(bool held)
+    signal favouriteToggleRequested()
+    signal fullscreenToggleRequested()
+
     readonly property var audioTracks: controller && controller.audioTracks ? controller.audioTracks : []
     readonly property bool hasAudioTracks: audioTracks.length > 0
-    readonly property bool controlsEnabled: shell ? shell.channelAllowed : false
-    readonly property bool fullscreen: shell ? shell.fullscreen : false
     readonly property alias controlBar: controlBar
     readonly property alias audioMenu: audioMenu
     readonly property alias status: status
@@ -35,17 +66,17 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton
-        onEntered: chrome.shell.showControls()
-        onPositionChanged: chrome.shell.showControls()
-        onPressed: chrome.shell.showControls()
+        onEntered: chrome.activity()
+        onPositionChanged: chrome.activity()
+        onPressed: chrome.activity()
         onClicked: {
-            chrome.shell.audioMenuOpen = false;
-            chrome.shell.pictureListOpen = false;
-            chrome.shell.showControls();
+            chrome.audioMenuOpenRequested(false);
+            chrome.pictureListOpenRequested(false);
+            chrome.activity();
         }
         onDoubleClicked: {
-            chrome.shell.showControls();
-            chrome.shell.toggleFullscreenRequested();
+            chrome.activity();
+            chrome.fullscreenToggleRequested();
         }
     }
 
@@ -58,23 +89,23 @@ Item {
         anchors.topMargin: chrome.fullscreen ? 22 : 16
         // Clear of the state pill at the top right.
         width: Math.max(200, Math.min(520, chrome.width - 200))
-        visible: chrome.shell ? chrome.shell.bannerShown : false
+        visible: chrome.bannerShown
         fullscreen: chrome.fullscreen
-        number: chrome.shell ? chrome.shell.channelNumber : 0
-        title: chrome.shell && chrome.shell.hasChannel ? Items.textOf(chrome.shell.channelData.title) : ""
-        group: chrome.shell && chrome.shell.hasChannel ? Items.textOf(chrome.shell.channelData.groupTitle) : ""
-        logoUrl: chrome.shell && chrome.shell.hasChannel ? Items.textOf(chrome.shell.channelData.logoUrl) : ""
-        artworkBaseUrl: chrome.shell ? chrome.shell.artworkBaseUrl : ""
-        typedNumber: chrome.shell ? chrome.shell.typedNumber : ""
+        number: chrome.channelNumber
+        title: chrome.hasChannel && chrome.channelData ? Items.textOf(chrome.channelData.title) : ""
+        group: chrome.hasChannel && chrome.channelData ? Items.textOf(chrome.channelData.groupTitle) : ""
+        logoUrl: chrome.hasChannel && chrome.channelData ? Items.textOf(chrome.channelData.logoUrl) : ""
+        artworkBaseUrl: chrome.artworkBaseUrl
+        typedNumber: chrome.typedNumber
     }
 
     LivePlayerStatus {
         id: status
         anchors.fill: parent
         controller: chrome.controller
-        videoShown: chrome.shell ? chrome.shell.videoShown : false
-        hasChannel: chrome.shell ? chrome.shell.hasChannel : false
-        stateText: chrome.shell ? chrome.shell.stateText : "HAZIR"
+        videoShown: chrome.videoShown
+        hasChannel: chrome.hasChannel
+        stateText: chrome.stateText
         bottomInset: controlBar.visible ? controlBar.height + controlBar.anchors.bottomMargin : 0
     }
 
@@ -92,9 +123,9 @@ Item {
         radius: 22
         color: chrome.fullscreen ? "#40101822" : "#55101822"
         border.width: 1
-        border.color: "#26ffffff"
-        opacity: chrome.shell && chrome.shell.controlsVisible ? 1 : 0
-        visible: opacity > 0 || (chrome.shell && chrome.shell.controlsPinned)
+        border.color: Theme.cardBorder
+        opacity: chrome.controlsVisible ? 1 : 0
+        visible: opacity > 0 || chrome.controlsPinned
 
         Behavior on opacity {
             NumberAnimation { duration: 180; easing.type: Easing.OutCubic }
@@ -112,10 +143,10 @@ Item {
                 Accessible.name: "Ses parçası seç"
                 text: "\u266B"
                 visible: chrome.hasAudioTracks
-                activeLook: chrome.shell && chrome.shell.audioMenuOpen
+                activeLook: chrome.audioMenuOpen
                 onClicked: {
-                    chrome.shell.audioMenuOpen = !chrome.shell.audioMenuOpen;
-                    chrome.shell.showControls();
+                    chrome.audioMenuOpenRequested(!chrome.audioMenuOpen);
+                    chrome.activity();
                 }
             }
 
@@ -130,7 +161,7 @@ Item {
                 onClicked: {
                     if (chrome.controller)
                         chrome.controller.toggleMuted();
-                    chrome.shell.showControls();
+                    chrome.activity();
                 }
             }
 
@@ -147,18 +178,18 @@ Item {
                 onMoved: {
                     if (chrome.controller)
                         chrome.controller.setVolume(value);
-                    chrome.shell.showControls();
+                    chrome.activity();
                 }
                 onPressedChanged: {
-                    chrome.shell.volumeSliderHeld = pressed;
-                    chrome.shell.showControls();
+                    chrome.volumeHeld(pressed);
+                    chrome.activity();
                 }
             }
 
             VolumePill {
                 objectName: "volumePercent"
                 anchors.verticalCenter: parent.verticalCenter
-                percent: chrome.shell ? chrome.shell.volumePercent : 100
+                percent: chrome.volumePercent
             }
         }
 
@@ -173,11 +204,11 @@ Item {
                 objectName: "pictureButton"
                 iconName: "picture"
                 enabled: chrome.controlsEnabled
-                activeLook: chrome.shell !== null && chrome.shell.pictureListOpen
-                Accessible.name: "Görüntü: " + Player.pictureModeTitle(chrome.shell ? chrome.shell.pictureMode : "")
+                activeLook: chrome.pictureListOpen
+                Accessible.name: "Görüntü: " + Player.pictureModeTitle(chrome.pictureMode)
                 onClicked: {
-                    chrome.shell.pictureListOpen = !chrome.shell.pictureListOpen;
-                    chrome.shell.showControls();
+                    chrome.pictureListOpenRequested(!chrome.pictureListOpen);
+                    chrome.activity();
                 }
 
                 TrackListPopup {
@@ -185,30 +216,30 @@ Item {
                     objectName: "pictureList"
                     entryPrefix: "pictureEntry_"
                     entries: Player.pictureModeEntries()
-                    selectedId: chrome.shell ? chrome.shell.pictureMode : ""
+                    selectedId: chrome.pictureMode
                     bottomY: -(controlBar.height - pictureButton.height) / 2 - 10
                     minimumX: 14 - (controlBar.x + pictureButton.parent.x + pictureButton.x)
-                    visible: chrome.shell !== null && chrome.shell.pictureListOpen
-                    onClosed: chrome.shell.pictureListOpen = false
-                    onChosen: (trackId) => chrome.shell.choosePictureMode(trackId)
+                    visible: chrome.pictureListOpen
+                    onClosed: chrome.pictureListOpenRequested(false)
+                    onChosen: (trackId) => chrome.pictureModeChosen(trackId)
                 }
             }
 
             PlayerRoundButton {
                 objectName: "favouriteButton"
-                Accessible.name: chrome.shell !== null && chrome.shell.favourite ? "Favorilerden çıkar" : "Favorilere ekle"
-                activeLook: chrome.shell !== null && chrome.shell.favourite
-                enabled: chrome.shell !== null && chrome.shell.hasChannel
+                Accessible.name: chrome.favourite ? "Favorilerden çıkar" : "Favorilere ekle"
+                activeLook: chrome.favourite
+                enabled: chrome.hasChannel
                 onClicked: {
-                    chrome.shell.favouriteToggleRequested();
-                    chrome.shell.showControls();
+                    chrome.favouriteToggleRequested();
+                    chrome.activity();
                 }
 
                 StarIcon {
                     anchors.centerIn: parent
                     width: 22
                     height: 22
-                    filled: chrome.shell !== null && chrome.shell.favourite
+                    filled: chrome.favourite
                     color: filled ? Theme.favourite : Theme.textBright
                 }
             }
@@ -222,7 +253,7 @@ Item {
                 onClicked: {
                     if (chrome.controller)
                         chrome.controller.retryCurrent();
-                    chrome.shell.showControls();
+                    chrome.activity();
                 }
             }
 
@@ -233,8 +264,8 @@ Item {
                 text: chrome.fullscreen ? "\u2750" : "\u26F6"
                 enabled: chrome.controlsEnabled
                 onClicked: {
-                    chrome.shell.toggleFullscreenRequested();
-                    chrome.shell.showControls();
+                    chrome.fullscreenToggleRequested();
+                    chrome.activity();
                 }
             }
         }
@@ -252,7 +283,7 @@ Item {
         color: "#b310151f"
         border.width: 1
         border.color: Theme.chromeBorder
-        visible: chrome.shell !== null && chrome.shell.audioMenuOpen && chrome.hasAudioTracks
+        visible: chrome.audioMenuOpen && chrome.hasAudioTracks
 
         Column {
             id: trackColumn
@@ -301,8 +332,8 @@ Item {
                         onClicked: {
                             if (chrome.controller)
                                 chrome.controller.selectAudioTrack(trackRow.trackId);
-                            chrome.shell.audioMenuOpen = false;
-                            chrome.shell.showControls();
+                            chrome.audioMenuOpenRequested(false);
+                            chrome.activity();
                         }
                     }
                 }
@@ -320,17 +351,17 @@ Item {
         width: pictureNoticeText.implicitWidth + 36
         height: 44
         radius: 22
-        color: "#e0121720"
+        color: Theme.chromeFill
         border.width: 1
         border.color: Theme.chromeBorder
-        visible: chrome.shell !== null && chrome.shell.pictureNoticeShown
+        visible: chrome.pictureNoticeShown
 
         Text {
             id: pictureNoticeText
             objectName: "pictureNoticeText"
             anchors.centerIn: parent
             textFormat: Text.PlainText
-            text: Player.pictureModeNotice(chrome.shell ? chrome.shell.pictureMode : "")
+            text: Player.pictureModeNotice(chrome.pictureMode)
             color: Theme.textBright
             font.pixelSize: 15
             font.bold: true

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import qml
 import "../logic/LiveTv.js" as LiveTv
@@ -66,7 +67,7 @@ Item {
         radius: 18
         color: isError ? "#d120070b" : "#c9151a22"
         border.width: 1
-        border.color: isError ? "#28ff7d86" : "#307cb6ff"
+        border.color: isError ? "#28ff7d86" : Theme.infoBorder
         visible: root.hasChannel && root.message.length > 0
 
         Text {

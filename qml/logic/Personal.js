@@ -1,4 +1,5 @@
 .pragma library
+.import "Items.js" as Items
 
 // Rules of what the client remembers for the account, as the screens show it:
 // the resume notice, the up-next countdown, the "continue watching" cards and
@@ -8,8 +9,9 @@
 // The countdown's length; how long a second lasts is the window's (Timings.upNextTick).
 var upNextSeconds = 10;
 
-function textOf(value) {
-    return (value === undefined || value === null) ? "" : String(value).trim();
+// A value as text without the surrounding blanks ("" for nothing).
+function trimmedText(value) {
+    return Items.textOf(value).trim();
 }
 
 function numberOf(value) {
@@ -39,12 +41,12 @@ function resumeNoticeText(seconds) {
 // What the store is told of a track the user picked: the track's record, "off" for no
 // subtitle, null when the list does not hold it (nothing to remember).
 function chosenTrack(tracks, trackId) {
-    var id = textOf(trackId);
+    var id = trimmedText(trackId);
     if (id === "off")
         return "off";
     var list = tracks || [];
     for (var i = 0; i < list.length; ++i) {
-        if (list[i] && textOf(list[i].id) === id)
+        if (list[i] && trimmedText(list[i].id) === id)
             return list[i];
     }
     return null;
@@ -59,8 +61,8 @@ function trackChoiceCall(kind, track) {
 }
 
 function titleKey(kind, id) {
-    var k = textOf(kind);
-    var i = textOf(id);
+    var k = trimmedText(kind);
+    var i = trimmedText(id);
     return k.length > 0 && i.length > 0 ? k + "/" + i : "";
 }
 
@@ -68,32 +70,32 @@ function titleKey(kind, id) {
 // Asked once per title and player: a re-resolution of the same title after a
 // failure must not jump back to the old position.
 function shouldLookUpResume(state, key, checkedKey) {
-    var s = textOf(state);
+    var s = trimmedText(state);
     return key.length > 0 && key !== checkedKey && (s === "resolving" || s === "opening");
 }
 
 // The picture is starting for the title whose position was looked up.
 function shouldSeekToResume(state, key, pendingKey, pendingSeconds) {
-    return textOf(state) === "playing" && key.length > 0 && key === pendingKey && numberOf(pendingSeconds) > 0;
+    return trimmedText(state) === "playing" && key.length > 0 && key === pendingKey && numberOf(pendingSeconds) > 0;
 }
 
 // ---- up next -------------------------------------------------------------------
 
 function nextEpisodeId(next) {
-    return next ? textOf(next.id) : "";
+    return next ? trimmedText(next.id) : "";
 }
 
 function nextEpisodeTitle(next) {
     if (!next)
         return "";
-    var title = textOf(next.title);
+    var title = trimmedText(next.title);
     return title.length > 0 ? title : "Sonraki bölüm";
 }
 
 // The card offers the next episode when this one ended, unless the user
 // cancelled it for this very episode.
 function upNextShown(kind, state, next, cancelledKey, key) {
-    return textOf(kind) === "episode" && textOf(state) === "ended" && nextEpisodeId(next).length > 0
+    return trimmedText(kind) === "episode" && trimmedText(state) === "ended" && nextEpisodeId(next).length > 0
             && cancelledKey !== key;
 }
 
@@ -118,20 +120,20 @@ function progressOf(entry) {
 // A card record the home carousel draws: a title, a subtitle (the series for
 // an episode, what is left otherwise), the artwork and the progress.
 function continueCard(entry) {
-    var kind = textOf(entry && entry.kind);
-    var title = textOf(entry && entry.title);
-    var seriesTitle = textOf(entry && entry.seriesTitle);
+    var kind = trimmedText(entry && entry.kind);
+    var title = trimmedText(entry && entry.title);
+    var seriesTitle = trimmedText(entry && entry.seriesTitle);
     var duration = numberOf(entry && entry.durationSeconds);
     var left = Math.max(0, duration - numberOf(entry && entry.positionSeconds));
     var subtitle = kind === "episode" && seriesTitle.length > 0 ? seriesTitle
             : (duration > 0 ? remainingText(left) : "");
     return {
         kind: kind,
-        id: textOf(entry && entry.id),
-        seriesId: textOf(entry && entry.seriesId),
+        id: trimmedText(entry && entry.id),
+        seriesId: trimmedText(entry && entry.seriesId),
         title: title.length > 0 ? title : (kind === "episode" ? "Bölüm" : "Film"),
         groupTitle: subtitle,
-        posterUrl: textOf(entry && entry.artwork),
+        posterUrl: trimmedText(entry && entry.artwork),
         progress: progressOf(entry),
         entry: entry
     };
@@ -163,17 +165,17 @@ function remainingText(seconds) {
 // path, { action: "episode", episode, series } for the series path, or
 // { action: "none" } for a record that names nothing playable.
 function playIntent(card) {
-    var kind = textOf(card && card.kind);
-    var id = textOf(card && card.id);
+    var kind = trimmedText(card && card.kind);
+    var id = trimmedText(card && card.id);
     if (id.length === 0)
         return { action: "none" };
     if (kind === "movie")
-        return { action: "movie", movie: { id: id, title: textOf(card.title) } };
+        return { action: "movie", movie: { id: id, title: trimmedText(card.title) } };
     if (kind === "episode") {
-        var seriesId = textOf(card.seriesId);
+        var seriesId = trimmedText(card.seriesId);
         if (seriesId.length === 0)
             return { action: "none" };
-        return { action: "episode", episode: { id: id, title: textOf(card.title), seriesId: seriesId },
+        return { action: "episode", episode: { id: id, title: trimmedText(card.title), seriesId: seriesId },
                  series: { id: seriesId } };
     }
     return { action: "none" };
@@ -183,7 +185,7 @@ function playIntent(card) {
 
 // Exactly four digits; the store checks again.
 function pinValid(text) {
-    return /^[0-9]{4}$/.test(textOf(text));
+    return /^[0-9]{4}$/.test(trimmedText(text));
 }
 
 function parentalStatusText(pinSet, unlocked, lost) {
@@ -198,7 +200,7 @@ function parentalStatusText(pinSet, unlocked, lost) {
 // The toast after a PIN action: the store's own message on failure.
 function pinResultText(action, ok, message) {
     if (!ok)
-        return textOf(message).length > 0 ? textOf(message) : "İşlem tamamlanamadı.";
+        return trimmedText(message).length > 0 ? trimmedText(message) : "İşlem tamamlanamadı.";
     if (action === "set" || action === "recover")
         return "PIN kaydedildi.";
     if (action === "clear")

@@ -1,13 +1,10 @@
 .pragma library
+.import "Items.js" as Items
 
 // Rules of the movie and episode player: clock text, when playback counts as
 // started, when the controls may hide, volume steps, status texts and the
 // entries of the track lists. The shell reads the controller and passes plain
 // values in.
-
-function textOf(value) {
-    return (value === undefined || value === null) ? "" : String(value);
-}
 
 function finiteNumber(value) {
     var n = Number(value);
@@ -35,7 +32,7 @@ function formatClock(seconds) {
 // A first picture may arrive before "playing" is reported, so a known position
 // or duration also counts.
 function playbackStarted(state, positionSeconds, durationSeconds) {
-    var s = textOf(state);
+    var s = Items.textOf(state);
     if (s === "playing" || s === "paused" || s === "buffering" || s === "ended")
         return true;
     return finiteNumber(positionSeconds) > 0 || finiteNumber(durationSeconds) > 0;
@@ -45,13 +42,13 @@ function playbackStarted(state, positionSeconds, durationSeconds) {
 function pausedLook(hasController, paused, state) {
     if (!hasController || paused)
         return true;
-    var s = textOf(state);
+    var s = Items.textOf(state);
     return s === "paused" || s === "stopped" || s === "ended" || s === "idle" || s === "error";
 }
 
 // The status card covers opening and failure.
 function statusShown(state) {
-    var s = textOf(state);
+    var s = Items.textOf(state);
     return s === "opening" || s === "resolving" || s === "error";
 }
 
@@ -66,7 +63,7 @@ function autoHideAllowed(started, paused, statusIsShown, pinned) {
 }
 
 function chromeShown(controlsVisible, pinned, started, state) {
-    return !!controlsVisible || !!pinned || !started || textOf(state) === "error";
+    return !!controlsVisible || !!pinned || !started || Items.textOf(state) === "error";
 }
 
 // One key step of the volume, kept within 0..1 and free of float noise.
@@ -87,7 +84,7 @@ function muteIconName(hasController, muted, volume) {
 }
 
 function contentLabel(kind) {
-    return textOf(kind) === "episode" ? "Bölüm" : "Film";
+    return Items.textOf(kind) === "episode" ? "Bölüm" : "Film";
 }
 
 function statusTitle(kind, failed) {
@@ -95,14 +92,14 @@ function statusTitle(kind, failed) {
 }
 
 function statusMessage(kind, lastError) {
-    var error = textOf(lastError);
+    var error = Items.textOf(lastError);
     if (error.length > 0)
         return error;
     return contentLabel(kind) + " bağlanıyor. İlk kare geldiğinde oynatıcı aktif hale gelir.";
 }
 
 function trackId(track) {
-    return track ? textOf(track.id) : "";
+    return track ? Items.textOf(track.id) : "";
 }
 
 function listOf(tracks) {
@@ -114,7 +111,7 @@ function subtitleEntries(tracks) {
     var list = listOf(tracks);
     var entries = [{ id: "off", title: "Altyazı Kapalı", boldWhenSelected: false }];
     for (var i = 0; i < list.length; ++i) {
-        var title = textOf(list[i] ? list[i].title : "").trim();
+        var title = Items.textOf(list[i] ? list[i].title : "").trim();
         entries.push({ id: trackId(list[i]), title: title.length > 0 ? title : "Altyazı",
                        boldWhenSelected: true });
     }
@@ -125,7 +122,7 @@ function audioEntries(tracks) {
     var list = listOf(tracks);
     var entries = [];
     for (var i = 0; i < list.length; ++i) {
-        var title = textOf(list[i] ? list[i].title : "").trim();
+        var title = Items.textOf(list[i] ? list[i].title : "").trim();
         entries.push({ id: trackId(list[i]), title: title.length > 0 ? title : "Ses parçası",
                        boldWhenSelected: true });
     }
@@ -152,7 +149,7 @@ var pictureModes = [
 ];
 
 function pictureModeIndex(mode) {
-    var id = textOf(mode).trim().toLowerCase();
+    var id = Items.textOf(mode).trim().toLowerCase();
     for (var i = 0; i < pictureModes.length; ++i) {
         if (pictureModes[i].id === id)
             return i;

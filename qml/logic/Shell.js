@@ -4,16 +4,6 @@
 
 // Screen model, shortcut decisions and small rules of the window shell.
 
-var stackIndexByScreen = {
-    "home": 0, "live": 1, "movies": 2, "series": 3, "series-detail": 4,
-    "profile": 5, "packages": 6, "payments": 7, "settings": 8, "contact": 9
-};
-
-function screenStackIndex(screen) {
-    var index = stackIndexByScreen[screen];
-    return index === undefined || !Object.prototype.hasOwnProperty.call(stackIndexByScreen, screen) ? 0 : index;
-}
-
 function isSignedOutScreen(screen) {
     return screen === "login" || screen === "register";
 }

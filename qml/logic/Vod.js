@@ -6,6 +6,10 @@
 // subtitles and when the movie grid asks for the next page. Case mapping that
 // depends on the language is passed in as `lower`.
 
+// The first page of a listing the pages ask for (the client's own are ApiClient::k*FirstPageSize).
+var moviePageSize = 120;
+var seriesPageSize = 200;
+
 var movieArtworkKeys = ["posterUrl", "artworkUrl", "streamImageUrl", "stream_icon", "logoUrl"];
 var seriesArtworkKeys = ["posterUrl", "artworkUrl", "streamImageUrl", "stream_icon"];
 var detailArtworkKeys = ["posterUrl", "artworkUrl", "streamImageUrl"];

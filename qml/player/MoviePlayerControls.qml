@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import qml
@@ -64,9 +65,9 @@ Item {
         width: Math.max(0, Math.min(chrome.width - 64, chrome.compact ? 360 : 460))
         height: chrome.compact ? 170 : 186
         radius: 24
-        color: "#d0121720"
+        color: Theme.chromeFillSoft
         border.width: 1
-        border.color: failed ? "#34ff7d86" : "#2effffff"
+        border.color: failed ? "#34ff7d86" : Theme.panelBorder
         visible: chrome.shell !== null && chrome.shell.statusCardShown
 
         Column {
@@ -118,9 +119,9 @@ Item {
         width: 56
         height: 56
         radius: 28
-        color: chrome.fullscreen ? "#82101822" : "#a1101822"
+        color: chrome.fullscreen ? Theme.cardShade : Theme.cardShadeStrong
         border.width: 1
-        border.color: "#26ffffff"
+        border.color: Theme.cardBorder
         opacity: chrome.chromeShown ? 1 : 0
         visible: opacity > 0
 
@@ -164,9 +165,9 @@ Item {
         anchors.bottomMargin: margin
         height: 94
         radius: 26
-        color: chrome.fullscreen ? "#82101822" : "#a1101822"
+        color: chrome.fullscreen ? Theme.cardShade : Theme.cardShadeStrong
         border.width: 1
-        border.color: "#26ffffff"
+        border.color: Theme.cardBorder
         opacity: chrome.chromeShown ? 1 : 0
         visible: opacity > 0
 
@@ -213,7 +214,7 @@ Item {
                 to: Math.max(1, chrome.durationSeconds)
                 enabled: chrome.durationSeconds > 0
                 fillColor: Theme.accentStrong
-                trackColor: "#2bffffff"
+                trackColor: Theme.buttonBorderHover
                 value: chrome.shownPosition
                 onPressedChanged: {
                     if (pressed) {
@@ -321,7 +322,7 @@ Item {
                     from: 0
                     to: 1
                     fillColor: Theme.accentStrong
-                    trackColor: "#2bffffff"
+                    trackColor: Theme.buttonBorderHover
                     value: chrome.controller ? (chrome.controller.muted ? 0 : chrome.controller.volume) : 1
                     onMoved: {
                         if (chrome.controller)
@@ -448,7 +449,7 @@ Item {
         width: resumeRow.implicitWidth + 28
         height: 56
         radius: 22
-        color: "#d0121720"
+        color: Theme.chromeFillSoft
         border.width: 1
         border.color: Theme.chromeBorder
         visible: chrome.shell !== null && chrome.shell.resumeNoticeShown
@@ -492,7 +493,7 @@ Item {
         width: Math.max(0, Math.min(chrome.width - 64, 380))
         height: upNextColumn.implicitHeight + 40
         radius: 24
-        color: "#e0121720"
+        color: Theme.chromeFill
         border.width: 1
         border.color: Theme.chromeBorder
         visible: chrome.shell !== null && chrome.shell.upNextShown
@@ -566,7 +567,7 @@ Item {
         width: pictureNoticeText.implicitWidth + 36
         height: 44
         radius: 22
-        color: "#e0121720"
+        color: Theme.chromeFill
         border.width: 1
         border.color: Theme.chromeBorder
         visible: chrome.shell !== null && chrome.shell.pictureNoticeShown

@@ -61,10 +61,10 @@ Button {
         color: control.movie ? control.movieFill() : control.liveFill()
         border.width: control.secondary ? 1 : 0
         border.color: {
-            if (!control.enabled) return control.movie ? "#16ffffff" : "#12ffffff";
-            if (control.activeLook) return control.movie ? "#8dffffff" : "#7affffff";
-            if (control.hovered) return control.movie ? "#52ffffff" : "#54ffffff";
-            return control.movie ? "#26ffffff" : "#2effffff";
+            if (!control.enabled) return control.movie ? Theme.hairline : Theme.hoverWash;
+            if (control.activeLook) return control.movie ? Theme.textOnGlass : "#7affffff";
+            if (control.hovered) return control.movie ? Theme.borderBright : "#54ffffff";
+            return control.movie ? Theme.cardBorder : Theme.panelBorder;
         }
     }
 
@@ -78,19 +78,19 @@ Button {
         if (!enabled) return "#7a4a1318";
         if (down) return "#f0c40711";
         if (hovered) return "#ebf21c28";
-        return "#dce50914";
+        return Theme.accentVeil;
     }
     function movieFill() {
         if (secondary) {
             if (!enabled) return "#3610161f";
             if (down) return activeLook ? "#8be50914" : "#7a1b2634";
             if (hovered) return activeLook ? "#b2e50914" : "#96212e40";
-            return activeLook ? "#8fe50914" : "#6b131c28";
+            return activeLook ? "#8fe50914" : Theme.cardShadeSoft;
         }
         if (!enabled) return "#7a481316";
         if (down) return "#cbcf0914";
         if (hovered) return "#e7ff2432";
-        return "#dce50914";
+        return Theme.accentVeil;
     }
 
     FocusRing {}

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import qml
@@ -40,9 +41,9 @@ Button {
     }
     background: Rectangle {
         radius: 14
-        color: entry.selected ? "#dce50914" : "#6b131c28"
+        color: entry.selected ? Theme.accentVeil : Theme.cardShadeSoft
         border.width: 1
-        border.color: entry.selected ? "#8dffffff" : "#26ffffff"
+        border.color: entry.selected ? Theme.textOnGlass : Theme.cardBorder
     }
 
     FocusRing {}

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import qml
@@ -41,7 +42,7 @@ Popup {
         radius: 20
         color: "#dd101822"
         border.width: 1
-        border.color: "#2effffff"
+        border.color: Theme.panelBorder
     }
 
     contentItem: ListView {

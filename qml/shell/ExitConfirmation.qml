@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import qml
 
@@ -15,7 +16,7 @@ Rectangle {
     signal cancelRequested()
     signal quitRequested()
 
-    color: "#cc000000"
+    color: Theme.dialogScrim
     opacity: open ? 1 : 0
     visible: opacity > 0
 
@@ -54,7 +55,7 @@ Rectangle {
         width: 420
         height: 220
         radius: 20
-        color: "#0d121c"
+        color: Theme.dialogFill
         border.width: 1
         border.color: root.borderSoft
 

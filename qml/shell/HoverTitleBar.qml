@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import qml
 
@@ -74,7 +75,7 @@ Item {
         visible: opacity > 0
         gradient: Gradient {
             GradientStop { position: 0.0; color: "#e605070b" }
-            GradientStop { position: 1.0; color: "#0005070b" }
+            GradientStop { position: 1.0; color: Theme.windowClear }
         }
 
         Behavior on opacity {
@@ -133,7 +134,7 @@ Item {
         id: button
         property string glyph
         property string accessibleName
-        property color hoverColor: "#2affffff"
+        property color hoverColor: Theme.buttonBorder
         readonly property bool hovered: buttonArea.containsMouse
         signal clicked()
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // Builds its item the first time `when` holds and keeps it from then on: screens
@@ -10,6 +11,8 @@ Loader {
     id: loader
 
     property bool when: false
+    // In a ScreenStack: the name of the screen this loader shows.
+    property string screen: ""
     property url document
     // Set on the document's item before its bindings first run.
     property var documentProperties: ({})

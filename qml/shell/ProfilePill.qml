@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import qml
 
@@ -95,8 +96,8 @@ Rectangle {
         height: root.height - 20
         radius: 8
         border.width: 1
-        border.color: root.codeShown ? Theme.borderFocus : "#26ffffff"
-        color: root.codeShown ? "#272b35" : "#1a1d25"
+        border.color: root.codeShown ? Theme.borderFocus : Theme.cardBorder
+        color: root.codeShown ? Theme.codeToggleOn : Theme.codeToggleOff
         activeFocusOnTab: true
         Accessible.role: Accessible.Button
         Accessible.name: root.codeShown ? "Kodu gizle" : "Kodu göster"
@@ -109,7 +110,7 @@ Rectangle {
             textFormat: Text.PlainText
             anchors.centerIn: parent
             text: root.codeShown ? "Gizle" : "Göster"
-            color: "#eef3fb"
+            color: Theme.codeToggleText
             font.pixelSize: 12
             font.bold: true
         }

@@ -5,16 +5,107 @@ import "../logic/LiveFilters.js" as LiveFilters
 import "../logic/Packages.js" as Packages
 import "../logic/Parental.js" as Parental
 import "../logic/Shell.js" as Shell
+import "../logic/Vod.js" as Vod
 
 // The window's signed-in layer: the header, the update banner and the pages,
 // with the panels over them (blocked account, premium popup, payment modal).
-// It is the window's own wiring, reading and writing the window's state
-// through `window`; it is a document of its own so that it, and every page
-// type it names, is compiled on the first sign-in and not at start-up.
+// It binds the feature flows it is given and the window's state as inputs and
+// reports the rest as intents; it is a document of its own so that it, and
+// every page type it names, is compiled on the first sign-in and not at start-up.
 Item {
     id: signedInLayer
 
-    required property Main window
+    // ---- the flows and the catalogues ------------------------------------------------
+    required property PackagesFlow packages
+    required property UpdateFlow update
+    required property HomePreviews home
+    required property LivePlayFlow live
+    required property PlayerFullscreen fullscreen
+    required property Catalogues catalogues
+
+    // ---- the window's state ------------------------------------------------------------
+    property string currentScreen: "home"
+    property bool blocked: false
+    property bool isMacOS: false
+    property var user: ({})
+    property var continueItems: []
+    // The playback controllers (context properties, each may be missing).
+    property var liveController: null
+    property var movieController: null
+    property var seriesController: null
+    property bool liveInlinePlayerVisible: false
+    property bool movieInlinePlayerVisible: false
+    property bool episodeInlinePlayerVisible: false
+    property var liveCountryChips: []
+    property var liveSubgroupChips: []
+    property var liveGroupChips: []
+    property string liveCountryKey: ""
+    property var selectedLiveChannel: null
+    property var movieGroups: []
+    property string selectedMovieId: ""
+    property var currentMovie: null
+    property string selectedMovieGroup: ""
+    property string moviesSearchText: ""
+    property string selectedSeriesId: ""
+    property var selectedSeries: null
+    property string selectedSeriesGroup: ""
+    property string seriesSearchText: ""
+    // (kind, id) => seconds and (kind, track) => void, from the personal store.
+    property var resumeLookup: null
+    property var trackMemory: null
+    // (kind, id) => the title's watched mark, from the personal store.
+    property var titleMark: null
+
+    // ---- metrics -----------------------------------------------------------------------
+    property bool compact: false
+    property bool shortWindow: false
+    property real fontScale: 1
+    property int shellPadding: 24
+    property int sectionSpacing: 20
+    property int cardGap: 18
+    property int posterCardWidth: 200
+    property real blockedPanelWidth: 560
+    property real premiumPanelWidth: 560
+    property real modalPanelWidth: 560
+
+    // ---- intents -----------------------------------------------------------------------
+    signal screenRequested(string screen)
+    signal supportLinkRequested(string service)
+    signal moviePlayRequested(var movie)
+    signal seriesCardChosen(var series)
+    signal continuePlayRequested(var card)
+    signal continueRemoveRequested(var card)
+    signal movieSearchEdited(string text)
+    signal movieFiltersRequested(string search, string group)
+    signal moviePlayerCloseRequested()
+    signal seriesSearchEdited(string text)
+    signal seriesGroupChosen(string group)
+    signal seriesFiltersCleared()
+    signal episodePlayRequested(var episode, var series)
+    signal seriesDetailExitRequested()
+    signal episodePlayerCloseRequested()
+    signal clearHistoryRequested()
+    signal accountCodeCopyRequested(string code)
+
+    // The live page once built (the window shows it to tests and the media keys' zap follows it).
+    readonly property LiveTvPage livePage: livePageLoader.item as LiveTvPage
+
+    // A zap from the media keys scrolls the list to the channel; a full-screen change hands the
+    // live surface over again.
+    Connections {
+        target: signedInLayer.live
+        function onZapped(row) {
+            if (signedInLayer.livePage)
+                signedInLayer.livePage.channelList.positionViewAtIndex(row, ListView.Contain);
+        }
+        function onSurfaceRepairRequested() {
+            var controller = signedInLayer.liveController;
+            if (signedInLayer.livePage)
+                signedInLayer.livePage.playerShell.refreshSurfaceBinding();
+            else if (controller && typeof controller.refreshVideoLayout === "function")
+                controller.refreshVideoLayout();
+        }
+    }
 
     // The header's account code shown in clear (masked otherwise), and the sign-out question;
     // both end with the session.
@@ -36,7 +127,7 @@ Item {
         id: signedInShell
         objectName: "signedInShell"
         anchors.fill: parent
-        visible: apiClient.authenticated && !signedInLayer.window.shouldShowBlocked()
+        visible: apiClient.authenticated && !signedInLayer.blocked
 
         AppHeader {
             id: header
@@ -44,15 +135,15 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            height: signedInLayer.window.anyPlayerFullscreen ? 0 : (signedInLayer.window.compactWindow ? 92 : 104)
+            height: signedInLayer.fullscreen.anyActive ? 0 : (signedInLayer.compact ? 92 : 104)
             visible: height > 0
-            currentScreen: signedInLayer.window.currentScreen
-            compact: signedInLayer.window.compactWindow
-            accountLabel: Shell.accountCodeLabel(signedInLayer.window.userData(), signedInLayer.accountCodeShown)
-            accountHasCode: Shell.hasAccountCode(signedInLayer.window.userData())
+            currentScreen: signedInLayer.currentScreen
+            compact: signedInLayer.compact
+            accountLabel: Shell.accountCodeLabel(signedInLayer.user, signedInLayer.accountCodeShown)
+            accountHasCode: Shell.hasAccountCode(signedInLayer.user)
             accountCodeShown: signedInLayer.accountCodeShown
-            fontScale: signedInLayer.window.fontScale
-            onNavigationRequested: function (screen) { signedInLayer.window.openScreen(screen); }
+            fontScale: signedInLayer.fontScale
+            onNavigationRequested: function (screen) { signedInLayer.screenRequested(screen); }
             onAccountCodeRevealToggled: signedInLayer.accountCodeShown = !signedInLayer.accountCodeShown
             onLogoutRequested: signedInLayer.signOutAsked = true
         }
@@ -64,18 +155,18 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: header.bottom
-            payload: signedInLayer.window.appUpdatePayload()
-            offered: signedInLayer.window.appUpdateVisible()
+            payload: signedInLayer.update.appUpdatePayload()
+            offered: signedInLayer.update.appUpdateVisible()
             inProgress: apiClient.updateInProgress
             progress: apiClient.updateProgress
             errorText: Shell.trimmed(apiClient.updateError)
-            isMacOS: signedInLayer.window.isMacOS
-            onInstallRequested: apiClient.installAppUpdate()
-            onDismissRequested: function (version) { signedInLayer.window.dismissUpdate(version); }
+            isMacOS: signedInLayer.isMacOS
+            onInstallRequested: signedInLayer.update.install()
+            onDismissRequested: function (version) { signedInLayer.update.dismissUpdate(version); }
         }
 
-        // One loader per screen, in stack order: a page is built when it is
-        // first shown and kept from then on.
+        // One loader per screen, each with its screen's name: a page is built when it
+        // is first shown and kept from then on.
         ScreenStack {
             id: pageStack
             objectName: "pageStack"
@@ -83,233 +174,229 @@ Item {
             anchors.right: parent.right
             anchors.top: updateBannerSlot.bottom
             anchors.bottom: parent.bottom
-            currentIndex: Shell.screenStackIndex(signedInLayer.window.currentScreen)
+            currentScreen: signedInLayer.currentScreen
 
             KeptLoader {
                 objectName: "homePageLoader"
-                when: signedInLayer.window.currentScreen === "home"
+                screen: "home"
                 sourceComponent: HomePage {
                     objectName: "homePage"
-                    movieItems: Parental.shownRecords(signedInLayer.window.homeMoviePreviewCache, signedInLayer.window.livePersonal.locked)
-                    seriesItems: Parental.shownRecords(signedInLayer.window.homeSeriesPreviewCache, signedInLayer.window.livePersonal.locked)
-                    liveItems: Parental.shownRecords(signedInLayer.window.homeLivePreviewCache, signedInLayer.window.livePersonal.locked)
-                    continueItems: signedInLayer.window.continueWatchingCards()
-                    compactWindow: signedInLayer.window.compactWindow
-                    shellPadding: signedInLayer.window.shellPadding
-                    sectionSpacing: signedInLayer.window.sectionSpacing
-                    cardGap: signedInLayer.window.cardGap
+                    movieItems: Parental.shownRecords(signedInLayer.home.movieCards, signedInLayer.catalogues.livePersonal.locked)
+                    seriesItems: Parental.shownRecords(signedInLayer.home.seriesCards, signedInLayer.catalogues.livePersonal.locked)
+                    liveItems: Parental.shownRecords(signedInLayer.home.liveCards, signedInLayer.catalogues.livePersonal.locked)
+                    continueItems: signedInLayer.continueItems
+                    compactWindow: signedInLayer.compact
+                    shellPadding: signedInLayer.shellPadding
+                    sectionSpacing: signedInLayer.sectionSpacing
+                    cardGap: signedInLayer.cardGap
                     artworkBaseUrl: apiClient.apiBaseUrl
-                    onMovieSelected: function (movie) { signedInLayer.window.playMovie(movie); }
-                    onSeriesSelected: function (series) { signedInLayer.window.openSeriesCard(series); }
-                    onLiveSelected: function (live) { signedInLayer.window.playLive(live, false); }
-                    onContinueSelected: function (card) { signedInLayer.window.playContinueCard(card); }
-                    onContinueRemoved: function (card) { signedInLayer.window.removeContinueCard(card); }
-                    onOpenMoviesRequested: signedInLayer.window.openScreen("movies")
-                    onOpenSeriesRequested: signedInLayer.window.openScreen("series")
-                    onOpenLiveRequested: signedInLayer.window.openScreen("live")
+                    onMovieSelected: function (movie) { signedInLayer.moviePlayRequested(movie); }
+                    onSeriesSelected: function (series) { signedInLayer.seriesCardChosen(series); }
+                    onLiveSelected: function (live) { signedInLayer.live.play(live, false); }
+                    onContinueSelected: function (card) { signedInLayer.continuePlayRequested(card); }
+                    onContinueRemoved: function (card) { signedInLayer.continueRemoveRequested(card); }
+                    onOpenMoviesRequested: signedInLayer.screenRequested("movies")
+                    onOpenSeriesRequested: signedInLayer.screenRequested("series")
+                    onOpenLiveRequested: signedInLayer.screenRequested("live")
                 }
             }
 
             KeptLoader {
                 id: livePageLoader
                 objectName: "livePageLoader"
-                when: signedInLayer.window.currentScreen === "live"
-                onLoaded: signedInLayer.window.livePage = livePageLoader.item as LiveTvPage
+                screen: "live"
                 sourceComponent: LivePageWiring {
                     objectName: "livePage"
-                    personal: signedInLayer.window.livePersonal
-                    channelModel: signedInLayer.window.liveChannelModel
-                    countryChips: signedInLayer.window.liveCountryChips()
-                    subgroupChips: signedInLayer.window.liveSubgroupChips()
-                    groupChips: signedInLayer.window.liveGroupChips()
-                    selectedGroup: signedInLayer.window.selectedLiveGroup
-                    selectedCountryKey: signedInLayer.window.currentSelectedLiveCountryKey()
-                    searchText: signedInLayer.window.liveSearchText
-                    selectedChannel: signedInLayer.window.selectedLiveItem()
-                    controller: signedInLayer.window.liveController
+                    personal: signedInLayer.catalogues.livePersonal
+                    channelModel: signedInLayer.catalogues.liveChannelModel
+                    countryChips: signedInLayer.liveCountryChips
+                    subgroupChips: signedInLayer.liveSubgroupChips
+                    groupChips: signedInLayer.liveGroupChips
+                    selectedGroup: signedInLayer.live.selectedLiveGroup
+                    selectedCountryKey: signedInLayer.liveCountryKey
+                    searchText: signedInLayer.live.liveSearchText
+                    selectedChannel: signedInLayer.selectedLiveChannel
+                    controller: signedInLayer.liveController
                     videoSurfaceComponent: signedInLayer.liveVideoSurfaceComponent
-                    playerActive: signedInLayer.window.liveInlinePlayerVisible
-                    fullscreen: signedInLayer.window.videoFullscreen
-                    compact: signedInLayer.window.compactWindow
+                    playerActive: signedInLayer.liveInlinePlayerVisible
+                    fullscreen: signedInLayer.fullscreen.video.active
+                    compact: signedInLayer.compact
                     hasMore: apiClient.liveHasMore
                     loadingMore: apiClient.liveLoadingMore
-                    sectionSpacing: signedInLayer.window.sectionSpacing
+                    sectionSpacing: signedInLayer.sectionSpacing
                     artworkBaseUrl: apiClient.apiBaseUrl
-                    onFilterChosen: function (group) { signedInLayer.window.chooseLiveFilters(signedInLayer.window.liveSearchText, group, false); }
+                    onFilterChosen: function (group) { signedInLayer.live.chooseFilters(signedInLayer.live.liveSearchText, group, false); }
                     onSearchEdited: function (text) {
                         // The field echoing the window's own text is no edit.
-                        if (text !== signedInLayer.window.liveSearchText)
-                            signedInLayer.window.chooseLiveFilters(text, signedInLayer.window.selectedLiveGroup, true);
+                        if (text !== signedInLayer.live.liveSearchText)
+                            signedInLayer.live.chooseFilters(text, signedInLayer.live.selectedLiveGroup, true);
                     }
-                    onSearchSubmitted: function (text) { signedInLayer.window.applyLiveSearchNow(text); }
-                    onFavouritesChosen: signedInLayer.window.showLiveFavourites()
+                    onSearchSubmitted: function (text) { signedInLayer.live.applySearchNow(text); }
+                    onFavouritesChosen: signedInLayer.live.showFavourites()
                     onChannelActivated: function (channel) {
-                        if (signedInLayer.window.currentScreen === "live")
-                            signedInLayer.window.playLive(channel, false);
+                        if (signedInLayer.currentScreen === "live")
+                            signedInLayer.live.play(channel, false);
                     }
-                    onChannelHighlighted: function (channel) { signedInLayer.window.selectedLiveId = LiveFilters.channelId(channel); }
+                    onChannelHighlighted: function (channel) { signedInLayer.live.selectedLiveId = LiveFilters.channelId(channel); }
                     onLoadMoreRequested: apiClient.loadMoreLive()
-                    onFullscreenToggleRequested: signedInLayer.window.toggleVideoFullscreen()
+                    onFullscreenToggleRequested: signedInLayer.fullscreen.toggle("video")
                 }
             }
 
             KeptLoader {
                 objectName: "moviesPageLoader"
-                when: signedInLayer.window.currentScreen === "movies"
+                screen: "movies"
                 sourceComponent: MoviesPage {
                     objectName: "moviesPage"
-                    items: signedInLayer.window.movieFilterModel
-                    groups: Parental.shownGroups(signedInLayer.window.movieGroupOptions(), signedInLayer.window.livePersonal.locked)
-                    currentMovie: signedInLayer.window.selectedMovieId !== "" ? signedInLayer.window.selectedMovie() : null
-                    controller: signedInLayer.window.movieController
+                    items: signedInLayer.catalogues.movieFilterModel
+                    groups: Parental.shownGroups(signedInLayer.movieGroups, signedInLayer.catalogues.livePersonal.locked)
+                    currentMovie: signedInLayer.currentMovie
+                    controller: signedInLayer.movieController
                     videoSurfaceComponent: signedInLayer.vodVideoSurfaceComponent
-                    selectedId: signedInLayer.window.selectedMovieId
-                    selectedGroup: signedInLayer.window.selectedMovieGroup
-                    searchText: signedInLayer.window.moviesSearchText
-                    playerVisible: signedInLayer.window.movieInlinePlayerVisible
-                    windowFullscreen: signedInLayer.window.movieFullscreen
-                    resumeLookup: signedInLayer.window.resumePositionFor
-                    trackMemory: signedInLayer.window.rememberTrackChoice
+                    selectedId: signedInLayer.selectedMovieId
+                    selectedGroup: signedInLayer.selectedMovieGroup
+                    searchText: signedInLayer.moviesSearchText
+                    playerVisible: signedInLayer.movieInlinePlayerVisible
+                    windowFullscreen: signedInLayer.fullscreen.movie.active
+                    resumeLookup: signedInLayer.resumeLookup
+                    trackMemory: signedInLayer.trackMemory
                     loadingMore: apiClient.movieLoadingMore
                     hasMore: apiClient.movieHasMore
-                    compact: signedInLayer.window.compactWindow
-                    shellPadding: signedInLayer.window.shellPadding
-                    sectionSpacing: signedInLayer.window.sectionSpacing
-                    cardGap: signedInLayer.window.cardGap
-                    posterCardWidth: signedInLayer.window.posterCardWidth
+                    compact: signedInLayer.compact
+                    shellPadding: signedInLayer.shellPadding
+                    sectionSpacing: signedInLayer.sectionSpacing
+                    cardGap: signedInLayer.cardGap
+                    posterCardWidth: signedInLayer.posterCardWidth
                     artworkBaseUrl: apiClient.apiBaseUrl
-                    onSearchEdited: function (text) { signedInLayer.window.editMovieSearch(text); }
-                    onRefreshRequested: apiClient.fetchMovieCatalog(1, 120, signedInLayer.window.moviesSearchText, signedInLayer.window.selectedMovieGroup)
-                    onClearFiltersRequested: signedInLayer.window.applyMovieFilters("", "")
-                    onGroupSelected: function (group) { signedInLayer.window.applyMovieFilters(signedInLayer.window.moviesSearchText, group); }
-                    onMovieSelected: function (movie) { signedInLayer.window.playMovie(movie); }
+                    onSearchEdited: function (text) { signedInLayer.movieSearchEdited(text); }
+                    onRefreshRequested: apiClient.fetchMovieCatalog(1, Vod.moviePageSize, signedInLayer.moviesSearchText, signedInLayer.selectedMovieGroup)
+                    onClearFiltersRequested: signedInLayer.movieFiltersRequested("", "")
+                    onGroupSelected: function (group) { signedInLayer.movieFiltersRequested(signedInLayer.moviesSearchText, group); }
+                    onMovieSelected: function (movie) { signedInLayer.moviePlayRequested(movie); }
                     onLoadMoreRequested: apiClient.loadMoreMovies()
-                    onClosePlayerRequested: signedInLayer.window.closeMoviePlayer()
-                    onToggleWindowFullscreenRequested: signedInLayer.window.toggleMovieFullscreen()
+                    onClosePlayerRequested: signedInLayer.moviePlayerCloseRequested()
+                    onToggleWindowFullscreenRequested: signedInLayer.fullscreen.toggle("movie")
                 }
             }
 
             KeptLoader {
                 objectName: "seriesPageLoader"
-                when: signedInLayer.window.currentScreen === "series"
+                screen: "series"
                 sourceComponent: SeriesCatalogPage {
                     objectName: "seriesPage"
-                    items: signedInLayer.window.seriesFilterModel
-                    groups: Parental.shownGroups([""].concat(signedInLayer.window.seriesModel.groups), signedInLayer.window.livePersonal.locked)
-                    selectedId: signedInLayer.window.selectedSeriesId
-                    selectedGroup: signedInLayer.window.selectedSeriesGroup
-                    searchText: signedInLayer.window.seriesSearchText
-                    compact: signedInLayer.window.compactWindow
-                    shellPadding: signedInLayer.window.shellPadding
-                    sectionSpacing: signedInLayer.window.sectionSpacing
-                    cardGap: signedInLayer.window.cardGap
-                    posterCardWidth: signedInLayer.window.posterCardWidth
+                    items: signedInLayer.catalogues.seriesFilterModel
+                    groups: Parental.shownGroups([""].concat(signedInLayer.catalogues.seriesModel.groups), signedInLayer.catalogues.livePersonal.locked)
+                    selectedId: signedInLayer.selectedSeriesId
+                    selectedGroup: signedInLayer.selectedSeriesGroup
+                    searchText: signedInLayer.seriesSearchText
+                    compact: signedInLayer.compact
+                    shellPadding: signedInLayer.shellPadding
+                    sectionSpacing: signedInLayer.sectionSpacing
+                    cardGap: signedInLayer.cardGap
+                    posterCardWidth: signedInLayer.posterCardWidth
                     artworkBaseUrl: apiClient.apiBaseUrl
-                    onSearchEdited: function (text) { signedInLayer.window.seriesSearchText = text; }
-                    onRefreshRequested: apiClient.fetchSeriesCatalog(1, 200, signedInLayer.window.seriesSearchText)
-                    onClearFiltersRequested: {
-                        signedInLayer.window.seriesSearchText = "";
-                        signedInLayer.window.selectedSeriesGroup = "";
-                    }
-                    onGroupSelected: function (group) { signedInLayer.window.selectedSeriesGroup = group; }
-                    onSeriesSelected: function (series) { signedInLayer.window.openSeriesCard(series); }
+                    onSearchEdited: function (text) { signedInLayer.seriesSearchEdited(text); }
+                    onRefreshRequested: apiClient.fetchSeriesCatalog(1, Vod.seriesPageSize, signedInLayer.seriesSearchText)
+                    onClearFiltersRequested: signedInLayer.seriesFiltersCleared()
+                    onGroupSelected: function (group) { signedInLayer.seriesGroupChosen(group); }
+                    onSeriesSelected: function (series) { signedInLayer.seriesCardChosen(series); }
                 }
             }
 
             KeptLoader {
                 objectName: "seriesDetailPageLoader"
-                when: signedInLayer.window.currentScreen === "series-detail"
+                screen: "series-detail"
                 sourceComponent: SeriesDetailPage {
                     objectName: "seriesDetailPage"
-                    series: signedInLayer.window.selectedSeries()
-                    episode: signedInLayer.window.seriesLeadEpisode(signedInLayer.window.selectedSeries())
-                    controller: signedInLayer.window.seriesController
+                    series: signedInLayer.selectedSeries
+                    episode: Vod.leadEpisode(signedInLayer.selectedSeries)
+                    controller: signedInLayer.seriesController
                     videoSurfaceComponent: signedInLayer.vodVideoSurfaceComponent
-                    playerVisible: signedInLayer.window.episodeInlinePlayerVisible
-                    windowFullscreen: signedInLayer.window.seriesFullscreen
-                    resumeLookup: signedInLayer.window.resumePositionFor
-                    trackMemory: signedInLayer.window.rememberTrackChoice
-                    titleMark: signedInLayer.window.titleMarkFor
-                    titleMarksRevision: signedInLayer.window.store ? signedInLayer.window.store.titleMarksRevision : 0
-                    continueWatching: signedInLayer.window.store ? signedInLayer.window.store.continueWatching : []
-                    compact: signedInLayer.window.compactWindow
-                    shellPadding: signedInLayer.window.shellPadding
-                    sectionSpacing: signedInLayer.window.sectionSpacing
+                    playerVisible: signedInLayer.episodeInlinePlayerVisible
+                    windowFullscreen: signedInLayer.fullscreen.series.active
+                    resumeLookup: signedInLayer.resumeLookup
+                    trackMemory: signedInLayer.trackMemory
+                    titleMark: signedInLayer.titleMark
+                    titleMarksRevision: signedInLayer.catalogues.store ? signedInLayer.catalogues.store.titleMarksRevision : 0
+                    continueWatching: signedInLayer.catalogues.store ? signedInLayer.catalogues.store.continueWatching : []
+                    compact: signedInLayer.compact
+                    shellPadding: signedInLayer.shellPadding
+                    sectionSpacing: signedInLayer.sectionSpacing
                     artworkBaseUrl: apiClient.apiBaseUrl
-                    onPlayEpisodeRequested: function (episode, series) { signedInLayer.window.playEpisode(episode, series); }
-                    onExitDetailRequested: signedInLayer.window.exitSeriesDetail()
-                    onClosePlayerRequested: signedInLayer.window.closeVodPlayer()
-                    onToggleWindowFullscreenRequested: signedInLayer.window.toggleSeriesFullscreen()
+                    onPlayEpisodeRequested: function (episode, series) { signedInLayer.episodePlayRequested(episode, series); }
+                    onExitDetailRequested: signedInLayer.seriesDetailExitRequested()
+                    onClosePlayerRequested: signedInLayer.episodePlayerCloseRequested()
+                    onToggleWindowFullscreenRequested: signedInLayer.fullscreen.toggle("series")
                     onRetryPlaybackRequested: {
-                        if (signedInLayer.window.seriesController)
-                            signedInLayer.window.seriesController.retryCurrent();
+                        if (signedInLayer.seriesController)
+                            signedInLayer.seriesController.retryCurrent();
                     }
                 }
             }
             KeptLoader {
                 objectName: "profilePageLoader"
-                when: signedInLayer.window.currentScreen === "profile"
+                screen: "profile"
                 sourceComponent: ProfilePage {
                     objectName: "profilePage"
-                    user: signedInLayer.window.userData()
-                    onCopyCodeRequested: function (code) { signedInLayer.window.copyAccountCode(code); }
-                    compact: signedInLayer.window.compactWindow
-                    shellPadding: signedInLayer.window.shellPadding
-                    sectionSpacing: signedInLayer.window.sectionSpacing
-                    cardGap: signedInLayer.window.cardGap
-                    onScreenRequested: function (screen) { signedInLayer.window.openScreen(screen); }
+                    user: signedInLayer.user
+                    onCopyCodeRequested: function (code) { signedInLayer.accountCodeCopyRequested(code); }
+                    compact: signedInLayer.compact
+                    shellPadding: signedInLayer.shellPadding
+                    sectionSpacing: signedInLayer.sectionSpacing
+                    cardGap: signedInLayer.cardGap
+                    onScreenRequested: function (screen) { signedInLayer.screenRequested(screen); }
                 }
             }
             KeptLoader {
                 objectName: "packagesPageLoader"
-                when: signedInLayer.window.currentScreen === "packages"
+                screen: "packages"
                 sourceComponent: PackagesPage {
                     objectName: "packagesPage"
-                    packages: signedInLayer.window.orderedPackages()
-                    compact: signedInLayer.window.compactWindow
-                    shellPadding: signedInLayer.window.shellPadding
-                    onBackRequested: signedInLayer.window.openScreen("profile")
-                    onPackageChosen: function (pkg) { signedInLayer.window.choosePackage(pkg); }
+                    packages: signedInLayer.packages.orderedPackages()
+                    compact: signedInLayer.compact
+                    shellPadding: signedInLayer.shellPadding
+                    onBackRequested: signedInLayer.screenRequested("profile")
+                    onPackageChosen: function (pkg) { signedInLayer.packages.choosePackage(pkg); }
                 }
             }
             KeptLoader {
                 objectName: "paymentsPageLoader"
-                when: signedInLayer.window.currentScreen === "payments"
+                screen: "payments"
                 sourceComponent: PaymentsPage {
                     objectName: "paymentsPage"
                     requests: apiClient.paymentRequests
-                    compact: signedInLayer.window.compactWindow
-                    shellPadding: signedInLayer.window.shellPadding
-                    sectionSpacing: signedInLayer.window.sectionSpacing
-                    onBackRequested: signedInLayer.window.openScreen("profile")
+                    compact: signedInLayer.compact
+                    shellPadding: signedInLayer.shellPadding
+                    sectionSpacing: signedInLayer.sectionSpacing
+                    onBackRequested: signedInLayer.screenRequested("profile")
                 }
             }
             KeptLoader {
                 objectName: "settingsPageLoader"
-                when: signedInLayer.window.currentScreen === "settings"
+                screen: "settings"
                 sourceComponent: SettingsPageWiring {
                     objectName: "settingsPage"
-                    onCopyCodeRequested: function (code) { signedInLayer.window.copyAccountCode(code); }
-                    store: signedInLayer.window.store
-                    user: signedInLayer.window.userData()
-                    compact: signedInLayer.window.compactWindow
-                    shellPadding: signedInLayer.window.shellPadding
-                    sectionSpacing: signedInLayer.window.sectionSpacing
-                    cardGap: signedInLayer.window.cardGap
-                    onScreenRequested: function (screen) { signedInLayer.window.openScreen(screen); }
-                    onClearHistoryRequested: signedInLayer.window.clearWatchHistory()
+                    onCopyCodeRequested: function (code) { signedInLayer.accountCodeCopyRequested(code); }
+                    store: signedInLayer.catalogues.store
+                    user: signedInLayer.user
+                    compact: signedInLayer.compact
+                    shellPadding: signedInLayer.shellPadding
+                    sectionSpacing: signedInLayer.sectionSpacing
+                    cardGap: signedInLayer.cardGap
+                    onScreenRequested: function (screen) { signedInLayer.screenRequested(screen); }
+                    onClearHistoryRequested: signedInLayer.clearHistoryRequested()
                 }
             }
             KeptLoader {
                 objectName: "contactPageLoader"
-                when: signedInLayer.window.currentScreen === "contact"
+                screen: "contact"
                 sourceComponent: ContactPage {
                     objectName: "contactPage"
-                    compact: signedInLayer.window.compactWindow
-                    shellPadding: signedInLayer.window.shellPadding
-                    sectionSpacing: signedInLayer.window.sectionSpacing
-                    onScreenRequested: function (screen) { signedInLayer.window.openScreen(screen); }
-                    onSupportLinkRequested: function (service) { signedInLayer.window.openSupportLink(service); }
+                    compact: signedInLayer.compact
+                    shellPadding: signedInLayer.shellPadding
+                    sectionSpacing: signedInLayer.sectionSpacing
+                    onScreenRequested: function (screen) { signedInLayer.screenRequested(screen); }
+                    onSupportLinkRequested: function (service) { signedInLayer.supportLinkRequested(service); }
                 }
             }
         }
@@ -321,15 +408,15 @@ Item {
         objectName: "blockedPanelSlot"
         z: 5
         anchors.fill: parent
-        when: signedInLayer.window.shouldShowBlocked()
-        visible: signedInLayer.window.shouldShowBlocked()
+        when: signedInLayer.blocked
+        visible: signedInLayer.blocked
         sourceComponent: BlockedPanel {
             objectName: "blockedPanel"
-            code: Account.accountCode(signedInLayer.window.userData())
-            onCopyCodeRequested: function (code) { signedInLayer.window.copyAccountCode(code); }
-            panelWidth: signedInLayer.window.blockedPanelWidth
-            shortWindow: signedInLayer.window.shortWindow
-            onSupportLinkRequested: function (service) { signedInLayer.window.openSupportLink(service); }
+            code: Account.accountCode(signedInLayer.user)
+            onCopyCodeRequested: function (code) { signedInLayer.accountCodeCopyRequested(code); }
+            panelWidth: signedInLayer.blockedPanelWidth
+            shortWindow: signedInLayer.shortWindow
+            onSupportLinkRequested: function (service) { signedInLayer.supportLinkRequested(service); }
             onLogoutRequested: apiClient.logout()
         }
     }
@@ -339,36 +426,36 @@ Item {
     KeptLoader {
         z: 25
         anchors.fill: parent
-        when: signedInLayer.window.premiumPopupShown
+        when: signedInLayer.packages.premiumPopupShown
         sourceComponent: PremiumPopup {
             objectName: "premiumPopup"
-            open: signedInLayer.window.premiumPopupShown
-            panelWidth: signedInLayer.window.premiumPanelWidth
-            onTrialRequested: signedInLayer.window.requestTrialAccess()
-            onContactRequested: signedInLayer.window.openScreen("contact")
-            onPackagesRequested: signedInLayer.window.openScreen("packages")
+            open: signedInLayer.packages.premiumPopupShown
+            panelWidth: signedInLayer.premiumPanelWidth
+            onTrialRequested: signedInLayer.packages.requestTrialAccess()
+            onContactRequested: signedInLayer.screenRequested("contact")
+            onPackagesRequested: signedInLayer.screenRequested("packages")
         }
     }
     KeptLoader {
         z: 30
         anchors.fill: parent
-        when: signedInLayer.window.paymentModalOpen
+        when: signedInLayer.packages.paymentModalOpen
         sourceComponent: PaymentModal {
             objectName: "paymentModal"
-            open: signedInLayer.window.paymentModalOpen
-            panelWidth: signedInLayer.window.modalPanelWidth
-            title: Packages.modalTitle(signedInLayer.window.pendingPackage)
-            methods: signedInLayer.window.paymentMethods()
-            selectedMethodId: Packages.methodId(signedInLayer.window.selectedPaymentMethod())
-            assets: signedInLayer.window.paymentCryptoAssets()
-            selectedAssetId: Packages.assetId(signedInLayer.window.selectedCryptoAsset())
-            rows: signedInLayer.window.paymentInstructionRows()
-            canReport: signedInLayer.window.canReportPayment()
-            onCloseRequested: signedInLayer.window.closePaymentModal()
-            onMethodChosen: function (methodId) { signedInLayer.window.selectPaymentMethod(methodId); }
-            onAssetChosen: function (assetId) { signedInLayer.window.selectCryptoAsset(assetId); }
-            onCopyRequested: function (label, value) { signedInLayer.window.copyPaymentValue(label, value); }
-            onReportRequested: signedInLayer.window.reportPayment()
+            open: signedInLayer.packages.paymentModalOpen
+            panelWidth: signedInLayer.modalPanelWidth
+            title: Packages.modalTitle(signedInLayer.packages.pendingPackage)
+            methods: signedInLayer.packages.paymentMethods()
+            selectedMethodId: Packages.methodId(signedInLayer.packages.selectedPaymentMethod())
+            assets: signedInLayer.packages.paymentCryptoAssets()
+            selectedAssetId: Packages.assetId(signedInLayer.packages.selectedCryptoAsset())
+            rows: signedInLayer.packages.paymentInstructionRows()
+            canReport: signedInLayer.packages.canReportPayment()
+            onCloseRequested: signedInLayer.packages.closePaymentModal()
+            onMethodChosen: function (methodId) { signedInLayer.packages.selectPaymentMethod(methodId); }
+            onAssetChosen: function (assetId) { signedInLayer.packages.selectCryptoAsset(assetId); }
+            onCopyRequested: function (label, value) { signedInLayer.packages.copyPaymentValue(label, value); }
+            onReportRequested: signedInLayer.packages.reportPayment()
         }
     }
 
@@ -380,7 +467,7 @@ Item {
         sourceComponent: SignOutConfirmation {
             objectName: "signOutConfirm"
             open: signedInLayer.signOutAsked
-            fontScale: signedInLayer.window.fontScale
+            fontScale: signedInLayer.fontScale
             onCancelRequested: signedInLayer.signOutAsked = false
             onSignOutRequested: {
                 signedInLayer.signOutAsked = false;

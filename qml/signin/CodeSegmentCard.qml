@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import qml
 
@@ -24,9 +25,9 @@ Item {
         anchors.fill: parent
         radius: 18
         border.width: 1
-        border.color: root.complete ? "#3b82f6" : (root.active ? "#60a5fa" : "#1e293b")
+        border.color: root.complete ? "#3b82f6" : (root.active ? "#60a5fa" : Theme.slate)
         gradient: Gradient {
-            GradientStop { position: 0.0; color: (root.complete || root.active) ? "#1e3a5f" : "#1e293b" }
+            GradientStop { position: 0.0; color: (root.complete || root.active) ? "#1e3a5f" : Theme.slate }
             GradientStop { position: 1.0; color: "#0f172a" }
         }
         clip: true
@@ -39,7 +40,7 @@ Item {
             height: parent.height * 0.4
             radius: 17
             gradient: Gradient {
-                GradientStop { position: 0.0; color: (root.complete || root.active) ? "#4060a5fa" : "#20ffffff" }
+                GradientStop { position: 0.0; color: (root.complete || root.active) ? "#4060a5fa" : Theme.lineStrong }
                 GradientStop { position: 1.0; color: "transparent" }
             }
         }

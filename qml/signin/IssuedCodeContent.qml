@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import qml
 import "../logic/AuthCode.js" as AuthCode
@@ -42,7 +43,7 @@ Column {
         border.color: root.complete ? "#314d70" : "#22ffffff"
         gradient: Gradient {
             GradientStop { position: 0.0; color: root.complete ? "#121b29" : "#0e121c" }
-            GradientStop { position: 1.0; color: "#090d15" }
+            GradientStop { position: 1.0; color: Theme.surfaceNight }
         }
 
         // The code as a screen reader reads it, once it is all there. The box has the keys
@@ -95,7 +96,7 @@ Column {
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                         text: root.complete ? "Hazır" : "Anahtar Çözülüyor"
-                        color: root.complete ? "#9be7ff" : "#ffd7da"
+                        color: root.complete ? "#9be7ff" : Theme.dangerText
                         font.pixelSize: 11
                         font.bold: true
                     }
@@ -170,9 +171,9 @@ Column {
         width: parent.width
         height: 86
         radius: 20
-        color: "#0d131d"
+        color: Theme.surfaceDusk
         border.width: 1
-        border.color: "#1dffffff"
+        border.color: Theme.lineRaised
 
         Row {
             anchors.fill: parent
@@ -186,12 +187,12 @@ Column {
                 radius: 14
                 color: "#19e50914"
                 border.width: 1
-                border.color: "#20ffffff"
+                border.color: Theme.lineStrong
                 Text {
                     textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: "!"
-                    color: "#ffd7da"
+                    color: Theme.dangerText
                     font.pixelSize: 20
                     font.bold: true
                 }
@@ -250,7 +251,7 @@ Column {
         width: parent.width
         height: 60
         radius: 18
-        color: root.acknowledged ? Theme.successFill : "#0d131d"
+        color: root.acknowledged ? Theme.successFill : Theme.surfaceDusk
         border.width: 1
         border.color: root.acknowledged ? "#5530d19d" : Theme.borderSoft
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import "../logic/AuthCode.js" as AuthCode
 import qml
@@ -171,7 +172,7 @@ Column {
             anchors.rightMargin: 11
             anchors.verticalCenter: parent.verticalCenter
             border.width: 1
-            border.color: root.showCode ? Theme.borderFocus : "#26ffffff"
+            border.color: root.showCode ? Theme.borderFocus : Theme.cardBorder
             activeFocusOnTab: true
             Keys.onReturnPressed: root.showCodeToggled()
             Keys.onEnterPressed: root.showCodeToggled()
@@ -186,15 +187,15 @@ Column {
 
             FocusRing {}
             gradient: Gradient {
-                GradientStop { position: 0.0; color: root.showCode ? "#272b35" : "#222733" }
-                GradientStop { position: 1.0; color: root.showCode ? "#1e212a" : "#1a1d25" }
+                GradientStop { position: 0.0; color: root.showCode ? Theme.codeToggleOn : "#222733" }
+                GradientStop { position: 1.0; color: root.showCode ? "#1e212a" : Theme.codeToggleOff }
             }
 
             Text {
                 textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: root.showCode ? "Gizle" : "Göster"
-                color: "#eef3fb"
+                color: Theme.codeToggleText
                 font.pixelSize: 13
                 font.bold: true
             }

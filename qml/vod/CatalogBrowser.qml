@@ -153,7 +153,7 @@ Item {
                 radius: 20
                 color: "#0b1018"
                 border.width: 1
-                border.color: "#16ffffff"
+                border.color: Theme.hairline
 
                 Row {
                     anchors.centerIn: parent
@@ -190,7 +190,7 @@ Item {
         radius: 28
         color: browser.panel
         border.width: 1
-        border.color: "#16ffffff"
+        border.color: Theme.hairline
 
         Column {
             anchors.centerIn: parent

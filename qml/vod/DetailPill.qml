@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import qml
@@ -46,7 +47,7 @@ Button {
     background: Rectangle {
         radius: 14
         border.width: 1
-        border.color: control.selected ? "#52ffffff" : "#24ffffff"
+        border.color: control.selected ? Theme.borderBright : Theme.chromeBorder
         color: {
             if (!control.enabled) return "#0d1118";
             if (control.selected) return control.accent;
@@ -75,7 +76,7 @@ Button {
         radius: 9
         color: "#2ea043"
         border.width: 1
-        border.color: "#52ffffff"
+        border.color: Theme.borderBright
 
         Text {
             textFormat: Text.PlainText

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import qml
@@ -84,7 +85,7 @@ ListView {
             radius: 21
             color: chip.active ? "#22e50914" : "#10161f"
             border.width: 1
-            border.color: chip.active ? row.accent : "#1dffffff"
+            border.color: chip.active ? row.accent : Theme.lineRaised
         }
         FocusRing {
             shown: chip.ListView.isCurrentItem && row.activeFocus

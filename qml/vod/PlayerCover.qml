@@ -30,7 +30,7 @@ Rectangle {
     readonly property var shell: shellLoader.item
 
     visible: open
-    color: "#05070b"
+    color: Theme.windowColor
     gradient: Gradient {
         GradientStop { position: 0.0; color: "#f4060910" }
         GradientStop { position: 0.48; color: "#f205070b" }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import qml
 import "../logic/Items.js" as Items
@@ -28,9 +29,9 @@ Rectangle {
         radius: art.radius
         visible: !art.imageShown
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#2ce50914" }
-            GradientStop { position: 0.48; color: "#163364c7" }
-            GradientStop { position: 1.0; color: "#f0080b11" }
+            GradientStop { position: 0.0; color: Theme.accentWash }
+            GradientStop { position: 0.48; color: Theme.infoVeil }
+            GradientStop { position: 1.0; color: Theme.panelStrong }
         }
 
         Rectangle {
@@ -39,9 +40,9 @@ Rectangle {
             width: art.tileSize
             height: art.tileSize
             radius: art.tileRadius
-            color: "#16ffffff"
+            color: Theme.hairline
             border.width: 1
-            border.color: "#24ffffff"
+            border.color: Theme.chromeBorder
 
             Text {
                 textFormat: Text.PlainText

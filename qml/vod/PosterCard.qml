@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import qml
 
@@ -32,7 +33,7 @@ Item {
         radius: 24
         color: card.surface
         border.width: 1
-        border.color: card.selected ? card.accent : (pointer.containsMouse ? "#2effffff" : "#18ffffff")
+        border.color: card.selected ? card.accent : (pointer.containsMouse ? Theme.panelBorder : Theme.pillBorder)
     }
     FocusRing {
         shown: card.keyboardFocus
@@ -63,8 +64,8 @@ Item {
             height: Math.min(100, parent.height)
             radius: 24
             gradient: Gradient {
-                GradientStop { position: 0.0; color: "#0005070b" }
-                GradientStop { position: 1.0; color: "#ea05070b" }
+                GradientStop { position: 0.0; color: Theme.windowClear }
+                GradientStop { position: 1.0; color: Theme.windowShade }
             }
         }
 
@@ -76,7 +77,7 @@ Item {
             width: 64
             height: 32
             radius: 16
-            color: "#14ffffff"
+            color: Theme.tile
 
             Text {
                 textFormat: Text.PlainText

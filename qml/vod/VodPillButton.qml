@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import qml
@@ -58,7 +59,7 @@ Button {
             anchors.margins: 1
             height: Math.round(parent.height * 0.42)
             radius: 17
-            color: control.primary ? "#26ff9ba3" : "#12ffffff"
+            color: control.primary ? "#26ff9ba3" : Theme.hoverWash
         }
     }
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import qml
@@ -14,7 +15,7 @@ TextField {
     rightPadding: 18
     color: Theme.textPrimary
     placeholderTextColor: Theme.placeholder
-    selectionColor: "#55e50914"
+    selectionColor: Theme.accentGlow
     selectedTextColor: Theme.textPrimary
     font.pixelSize: 15
     verticalAlignment: TextInput.AlignVCenter
@@ -41,7 +42,7 @@ TextField {
             anchors.margins: 1
             height: Math.round(parent.height * 0.42)
             radius: 17
-            color: "#12ffffff"
+            color: Theme.hoverWash
         }
 
         Canvas {

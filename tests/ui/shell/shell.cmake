@@ -6,3 +6,11 @@ corvale_test(tst_window_shell
   GUI
   TIMEOUT 300
   LIBS corvale_windowfixture)
+
+# Every signed-in screen opened by its name in the real window.
+corvale_test(tst_window_screens
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_window_screens.cpp
+  LABELS ui e2e
+  GUI
+  TIMEOUT 300
+  LIBS corvale_windowfixture)

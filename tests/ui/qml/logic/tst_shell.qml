@@ -5,21 +5,6 @@ import "qrc:/qml/logic/Shell.js" as Shell
 TestCase {
     name: "Shell"
 
-    function test_screenStackIndex_data() {
-        return [
-            { tag: "home", screen: "home", index: 0 },
-            { tag: "live", screen: "live", index: 1 },
-            { tag: "series-detail", screen: "series-detail", index: 4 },
-            { tag: "contact", screen: "contact", index: 9 },
-            { tag: "login shows home's slot", screen: "login", index: 0 },
-            { tag: "prototype names are not screens", screen: "toString", index: 0 },
-            { tag: "unknown", screen: "nope", index: 0 }
-        ];
-    }
-    function test_screenStackIndex(data) {
-        compare(Shell.screenStackIndex(data.screen), data.index);
-    }
-
     function filters(overrides) {
         var s = { moviesSearchText: "", selectedMovieGroup: "", seriesSearchText: "", selectedSeriesGroup: "",
                   liveSearchText: "", selectedLiveGroup: "country:TR" };
