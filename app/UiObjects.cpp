@@ -1,5 +1,6 @@
 #include "app/UiObjects.h"
 
+#include "app/AccessibleStates.h"
 #include "app/MediaSession.h"
 #include "playback/LivePlaybackController.h"
 #include "playback/VodPlaybackController.h"
@@ -38,6 +39,7 @@ QQmlApplicationEngine &UiObjects::createEngine()
     // The documents of the module "qml" are served from qrc:/qml/; documents in
     // its feature folders reach the others through `import qml`.
     m_engine->addImportPath(QStringLiteral("qrc:/"));
+    installAccessibleStates(*m_engine);
     return *m_engine;
 }
 

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import qml
+import "logic/Focus.js" as Focus
 
 // The "home" screen: the titles to continue (when there are any), then three
 // carousels (movies, series, Turkish live channels) of previews the window picks. A plain view: the window hands it the
@@ -65,9 +66,13 @@ FocusScope {
         else if (top + section.height > scroller.contentY + scroller.height)
             scroller.contentY = Math.min(scroller.contentHeight - scroller.height, top + section.height - scroller.height + 12);
     }
-    // The first shown carousel takes the keys unless one has them already.
+    // The first shown carousel takes the keys unless one has them already, or (once the page
+    // shows) something else shown has them.
     function focusFirstSection() {
         if (!visible)
+            return;
+        var current = page.Window.activeFocusItem;
+        if (current && current !== page.Window.contentItem && Focus.shownInWindow(current) && !page.opening)
             return;
         for (var i = 0; i < sections.length; ++i) {
             if (sections[i].activeFocus)
@@ -85,8 +90,18 @@ FocusScope {
 
     Keys.onUpPressed: moveSection(-1)
     Keys.onDownPressed: moveSection(1)
-    onVisibleChanged: focusFirstSection()
-    Component.onCompleted: focusFirstSection()
+    // True while the page is coming into view: it takes the keys then whatever had them.
+    property bool opening: false
+    onVisibleChanged: {
+        opening = visible;
+        focusFirstSection();
+        opening = false;
+    }
+    Component.onCompleted: {
+        opening = true;
+        focusFirstSection();
+        opening = false;
+    }
 
     Flickable {
         id: scroller
@@ -106,6 +121,8 @@ FocusScope {
 
             HomeCarousel {
                 id: continueSection
+                // Filled after the page showed: the first filled carousel takes the keys.
+                onVisibleChanged: page.focusFirstSection()
                 objectName: "homeContinue"
                 width: parent.width
                 title: "İzlemeye Devam Et"
@@ -127,6 +144,8 @@ FocusScope {
             }
             HomeCarousel {
                 id: movieSection
+                // Filled after the page showed: the first filled carousel takes the keys.
+                onVisibleChanged: page.focusFirstSection()
                 objectName: "homeMovies"
                 width: parent.width
                 title: "Filmler"
@@ -146,6 +165,8 @@ FocusScope {
             }
             HomeCarousel {
                 id: seriesSection
+                // Filled after the page showed: the first filled carousel takes the keys.
+                onVisibleChanged: page.focusFirstSection()
                 objectName: "homeSeries"
                 width: parent.width
                 title: "Diziler"
@@ -165,6 +186,8 @@ FocusScope {
             }
             HomeCarousel {
                 id: liveSection
+                // Filled after the page showed: the first filled carousel takes the keys.
+                onVisibleChanged: page.focusFirstSection()
                 objectName: "homeLive"
                 width: parent.width
                 title: "Canli TV"

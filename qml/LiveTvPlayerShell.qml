@@ -52,7 +52,7 @@ Rectangle {
     readonly property var hostWindow: Window.window
     readonly property bool hostWindowActive: hostWindow !== null && hostWindow.visible && Window.active
     readonly property bool applicationActive: Application.state === Qt.ApplicationActive
-    readonly property bool overlayActive: videoShown && videoRect.visible && videoRect.width > 1 && videoRect.height > 1
+    readonly property bool overlayActive: videoShown && !A11y.videoCovered && videoRect.visible && videoRect.width > 1 && videoRect.height > 1
                                           && hostWindowActive && applicationActive
     readonly property string stateText: {
         var state = controller ? String(controller.state || "") : "";
@@ -61,6 +61,26 @@ Rectangle {
         if (state === "error") return "HATA";
         if (state === "opening" || state === "resolving") return "BAGLANIYOR";
         return "HAZIR";
+    }
+    // What a screen reader says about the player: the state, and the message while there is one;
+    // spoken as it changes.
+    readonly property string spokenState: {
+        if (!hasChannel)
+            return emptyState ? "Filtreye uyan kanal bulunamadi" : "";
+        if (lockedState)
+            return "Bu kanalı açmak için aktif paket gerekiyor";
+        var message = controller ? String(controller.lastError || "") : "";
+        var title = String(channelData.title || "");
+        return (title.length > 0 ? title + ": " : "") + stateText + (message.length > 0 ? ", " + message : "");
+    }
+    onSpokenStateChanged: A11y.announce(playerStateItem, spokenState)
+    Item {
+        id: playerStateItem
+        objectName: "playerState"
+        width: 1
+        height: 1
+        Accessible.role: Accessible.StatusBar
+        Accessible.name: root.spokenState
     }
     readonly property Item surfaceHost: surfaceLoader.item as Item
     readonly property var overlayWindow: overlayLoader.item
@@ -245,6 +265,8 @@ Rectangle {
 
         MouseArea {
             objectName: "videoPointerArea"
+            // Shows the controls on pointer activity; not a control itself.
+            readonly property bool backdrop: true
             anchors.fill: parent
             hoverEnabled: true
             acceptedButtons: Qt.LeftButton

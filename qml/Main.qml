@@ -108,6 +108,8 @@ Window {
     property alias dismissedUpdateVersion: updateFlow.dismissedUpdateVersion
     property alias lastKnownHasActiveSubscription: packagesFlow.lastKnownHasActiveSubscription
     property bool exitConfirmOpen: false
+    // The list of the window's keys (F1).
+    property bool shortcutListOpen: false
     // The live page, once the signed-in layer has built it. Untyped: naming the page's type
     // here would compile it, with everything it uses, at start-up.
     readonly property var livePage: signedInLayerItem ? signedInLayerItem.livePage : null
@@ -881,8 +883,30 @@ Window {
             return;
         toastMessage = text;
         toastColor = color === undefined || color === null ? info : color;
+        placeToast();
         toastTimer.restart();
     }
+    // Where the toast goes: the first of these places that no control lies under.
+    property point toastSpot: Qt.point(0, 0)
+    readonly property bool nativeVideoShown: liveInlinePlayerVisible || movieInlinePlayerVisible || episodeInlinePlayerVisible
+    onLinkNoticeChanged: if (toastMessage.length > 0) placeToast()
+    function placeToast() {
+        var box = toastLoader.item as Item;
+        var w = box ? box.width : 0;
+        var h = box ? box.height : 62;
+        var top = apiClient.authenticated && !anyPlayerFullscreen ? (compactWindow ? 92 : 104) + 16 : 24;
+        // Above a notice about a link, when one shows at the bottom.
+        var notice = linkNotice !== null && linkNoticeSlot.item ? (linkNoticeSlot.item as Item).height + 12 : 0;
+        var bottom = height - 24 - notice - h;
+        var spots = [Qt.point((width - w) / 2, bottom), Qt.point((width - w) / 2, top),
+                     Qt.point(24, bottom), Qt.point(width - 24 - w, bottom),
+                     Qt.point(width - 24 - w, top), Qt.point(24, top)];
+        var rects = spots.map(function (p) { return Qt.rect(p.x, p.y, w, h); });
+        var index = A11y.freeSpot(window.contentItem, rects, toastLoader);
+        toastSpot = Qt.point(Math.round(spots[index].x), Math.round(spots[index].y));
+    }
+    onWidthChanged: if (toastMessage.length > 0) placeToast()
+    onHeightChanged: if (toastMessage.length > 0) placeToast()
     function toastFill(color) {
         if (Qt.colorEqual(color, success))
             return Theme.successFill;
@@ -893,9 +917,23 @@ Window {
 
     function requestAppQuit() {
         if (isMacOS)
-            Qt.quit();
+            quitApp();
         else
             exitConfirmOpen = true;
+    }
+    // The user said yes (or asked on macOS): the window's close request no longer asks.
+    property bool quitConfirmed: false
+    function quitApp() {
+        quitConfirmed = true;
+        Qt.quit();
+    }
+    // The title bar's close button (and the system's close of the window) asks first, like
+    // Escape on home; a quit already under way (confirmed, a signal, the installer) goes on.
+    onClosing: function (close) {
+        if (quitConfirmed || isMacOS || A11y.quitting)
+            return;
+        close.accepted = false;
+        requestAppQuit();
     }
 
     function handleEscape() {
@@ -936,6 +974,10 @@ Window {
 
     WindowShortcuts {
         isMacOS: window.isMacOS
+        cataloguesEnabled: apiClient.authenticated && !window.accountBlocked && !window.exitConfirmOpen
+                           && !window.shortcutListOpen
+        onCatalogueRequested: function (screen) { window.openScreen(screen); }
+        onShortcutListRequested: window.shortcutListOpen = !window.shortcutListOpen
         onEscapePressed: window.handleEscape()
         onFullscreenKeyPressed: window.handleFullscreenKey()
         onQuitRequested: window.requestAppQuit()
@@ -1208,15 +1250,26 @@ Window {
         store: window.store
     }
 
-    // Built with the first message.
+    // Built with the first message. Placed where no control lies under it (bottom centre
+    // unless that covers one), and drawn again over the video while a player shows.
     KeptLoader {
+        id: toastLoader
         z: 40
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: window.linkNotice !== null && linkNoticeSlot.item ? 24 + (linkNoticeSlot.item as LinkNotice).height + 12 : 24
+        x: window.toastSpot.x
+        y: window.toastSpot.y
         when: window.toastMessage.length > 0
         sourceComponent: ToastBox {
             objectName: "toast"
+            message: window.toastMessage
+            accentColor: window.toastColor
+            fillColor: window.toastFill(window.toastColor)
+        }
+    }
+    KeptLoader {
+        when: window.toastMessage.length > 0 && window.nativeVideoShown
+        sourceComponent: ToastOverlayWindow {
+            toast: toastLoader.item
+            active: window.nativeVideoShown && !A11y.videoCovered
             message: window.toastMessage
             accentColor: window.toastColor
             fillColor: window.toastFill(window.toastColor)
@@ -1262,6 +1315,19 @@ Window {
         }
     }
 
+    // Built the first time the keys are asked for.
+    KeptLoader {
+        z: 150
+        anchors.fill: parent
+        when: window.shortcutListOpen
+        sourceComponent: ShortcutsPanel {
+            objectName: "shortcutList"
+            open: window.shortcutListOpen
+            isMacOS: window.isMacOS
+            onCloseRequested: window.shortcutListOpen = false
+        }
+    }
+
     // Built the first time the question is asked.
     KeptLoader {
         z: 200
@@ -1272,7 +1338,7 @@ Window {
             open: window.exitConfirmOpen
             fontScale: window.fontScale
             onCancelRequested: window.exitConfirmOpen = false
-            onQuitRequested: Qt.quit()
+            onQuitRequested: window.quitApp()
         }
     }
 }

@@ -98,7 +98,7 @@ Rectangle {
     readonly property var hostWindow: Window.window
     readonly property bool hostWindowActive: hostWindow !== null && hostWindow.visible && Window.active
     readonly property bool applicationActive: Application.state === Qt.ApplicationActive
-    readonly property bool overlayActive: visible && videoRect.visible && videoRect.width > 1 && videoRect.height > 1
+    readonly property bool overlayActive: visible && !A11y.videoCovered && videoRect.visible && videoRect.width > 1 && videoRect.height > 1
                                           && hostWindowActive && applicationActive
     readonly property Item surfaceHost: surfaceLoader.item as Item
     readonly property var overlayWindow: overlayLoader.item
@@ -477,6 +477,8 @@ Rectangle {
 
         MouseArea {
             objectName: "videoPointerArea"
+            // Shows the controls on pointer activity; not a control itself.
+            readonly property bool backdrop: true
             anchors.fill: parent
             hoverEnabled: true
             acceptedButtons: Qt.LeftButton

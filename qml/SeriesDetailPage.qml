@@ -160,6 +160,8 @@ Item {
                     textFormat: Text.PlainText
                     id: seriesTitle
                     objectName: "seriesTitle"
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     anchors.left: headerPoster.right
                     anchors.leftMargin: 22
                     anchors.right: closeButton.left
@@ -184,7 +186,11 @@ Item {
                     width: 52
                     height: 52
                     hoverEnabled: false
-                    focusPolicy: Qt.NoFocus
+                    focusPolicy: Qt.TabFocus
+                    Keys.onReturnPressed: closeButton.clicked()
+                    Keys.onEnterPressed: closeButton.clicked()
+                    Accessible.name: "Diziyi kapat"
+                    Accessible.onPressAction: closeButton.clicked()
                     onClicked: page.exitDetailRequested()
                     contentItem: Text {
                         textFormat: Text.PlainText
@@ -201,6 +207,7 @@ Item {
                         border.width: 1
                         border.color: Theme.panelBorder
                     }
+                    FocusRing {}
                 }
 
                 // The episode in progress, to go on with it.
@@ -328,6 +335,8 @@ Item {
                     Text {
                         textFormat: Text.PlainText
                         objectName: "episodesHeading"
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                         width: parent.width
                         text: page.selectedSeason ? Vod.seasonLabel(page.selectedSeason,
                                                                     Vod.clampIndex(page.selectedSeasonIndex, page.seasons.length))
@@ -348,6 +357,8 @@ Item {
                         spacing: 12
                         visible: page.episodes.length > 0
                         activeFocusOnTab: true
+                        Accessible.role: Accessible.List
+                        Accessible.name: "Bölümler"
 
                         Keys.onLeftPressed: page.moveEpisodeFocus("left")
                         Keys.onRightPressed: page.moveEpisodeFocus("right")
@@ -355,6 +366,7 @@ Item {
                         Keys.onDownPressed: page.moveEpisodeFocus("down")
                         Keys.onReturnPressed: page.chooseEpisode(page.episodes[page.focusedEpisodeIndex])
                         Keys.onEnterPressed: page.chooseEpisode(page.episodes[page.focusedEpisodeIndex])
+                        Keys.onSpacePressed: page.chooseEpisode(page.episodes[page.focusedEpisodeIndex])
 
                         FontMetrics {
                             id: pillMetrics
@@ -370,6 +382,9 @@ Item {
                                 required property var modelData
                                 required property int index
                                 objectName: "episodePill"
+                                // The list is the one Tab stop; the arrows move among the episodes.
+                                focusPolicy: Qt.NoFocus
+                                Accessible.role: Accessible.ListItem
                                 width: episodeFlow.pillWidth
                                 text: Vod.episodeLabel(episodePill.modelData, episodePill.index)
                                 enabled: Vod.isEpisodePlayable(episodePill.modelData)

@@ -84,6 +84,12 @@ QtObject {
     readonly property color codeToggleText: "#eef3fb"
     readonly property color favourite: "#ffc83d"
 
+    // ---- keyboard focus -------------------------------------------------------------
+    // The ring around the control that has the keys (drawn only while the keyboard is in use).
+    readonly property color focusRing: "#f7f8fb"
+    readonly property int focusRingWidth: 2
+    readonly property int focusRingGap: 3
+
     // ---- fonts --------------------------------------------------------------------
     // No font file is shipped: where the family is missing the system substitutes one.
     readonly property string displayFont: "Space Grotesk"

@@ -15,6 +15,7 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick ffmpeg fonts-dejavu-core fonts-symbola
   g++-mingw-w64-x86-64
   dbus-daemon desktop-file-utils appstream file playerctl
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   lintian devscripts man-db
   clang-14 libfuzzer-14-dev
 )

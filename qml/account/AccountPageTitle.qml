@@ -15,12 +15,15 @@ Row {
 
     BackIconButton {
         objectName: "accountBackButton"
+        Accessible.name: "Geri"
         anchors.verticalCenter: parent.verticalCenter
         onClicked: root.backRequested()
     }
     Text {
         textFormat: Text.PlainText
         objectName: "accountPageTitle"
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
         anchors.verticalCenter: parent.verticalCenter
         text: root.title
         color: root.textPrimary

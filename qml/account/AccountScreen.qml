@@ -38,6 +38,7 @@ Flickable {
 
             BackIconButton {
                 objectName: "accountBackButton"
+                Accessible.name: "Geri"
                 visible: screen.showBack
                 anchors.verticalCenter: parent.verticalCenter
                 onClicked: screen.backRequested()
@@ -45,6 +46,8 @@ Flickable {
             Text {
                 textFormat: Text.PlainText
                 objectName: "accountScreenTitle"
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 anchors.verticalCenter: parent.verticalCenter
                 text: screen.title
                 color: Theme.textPrimary

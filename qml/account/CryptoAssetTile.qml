@@ -34,6 +34,17 @@ Rectangle {
     border.width: 1
     border.color: selected ? accent : Theme.surfaceLine
 
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: tile.title + " (" + tile.symbol + ")"
+    Accessible.checkable: true
+    Accessible.checked: tile.selected
+    activeFocusOnTab: true
+    Keys.onReturnPressed: tile.activated()
+    Keys.onEnterPressed: tile.activated()
+    Keys.onSpacePressed: tile.activated()
+    Accessible.onPressAction: tile.activated()
+    FocusRing {}
+
     Row {
         anchors.fill: parent
         anchors.margins: 14

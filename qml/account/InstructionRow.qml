@@ -24,6 +24,8 @@ Rectangle {
 
     Column {
         id: texts
+        Accessible.role: Accessible.StaticText
+        Accessible.name: row.label + ": " + row.value
         anchors.left: parent.left
         anchors.right: copyButton.left
         anchors.verticalCenter: parent.verticalCenter
@@ -68,6 +70,7 @@ Rectangle {
         secondary: true
         enabled: row.copyable
         text: "Kopyala"
+        accessibleName: row.label + " kopyala"
         onClicked: row.copyRequested(row.label, row.value)
     }
 }

@@ -16,6 +16,15 @@ Rectangle {
     border.color: Theme.rowBorder
     scale: pointer.pressed ? 0.95 : 1
 
+    activeFocusOnTab: true
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
+    Keys.onSpacePressed: button.clicked()
+    Accessible.role: Accessible.Button
+    Accessible.name: "Kapat"
+    Accessible.onPressAction: button.clicked()
+    FocusRing {}
+
     Canvas {
         anchors.centerIn: parent
         width: 18

@@ -51,6 +51,8 @@ GlassCard {
         Text {
             textFormat: Text.PlainText
             objectName: "packageTitle"
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             width: parent.width
             text: card.title
             color: card.textPrimary
@@ -71,6 +73,8 @@ GlassCard {
                 textFormat: Text.PlainText
                 id: priceText
                 objectName: "packagePrice"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text + " tek ödeme"
                 width: Math.min(implicitWidth, parent.width)
                 text: card.price
                 color: card.textPrimary
@@ -154,6 +158,8 @@ GlassCard {
             objectName: "choosePackageButton"
             width: parent.width
             text: "Paketi Seç"
+            // Four of these on one screen: each says which package it picks.
+            accessibleName: card.title + " paketi seç, " + card.price
             onClicked: card.chosen()
         }
     }

@@ -19,6 +19,17 @@ GlassCard {
     color: selected ? "#1be50914" : Theme.panelSoft
     border.color: selected ? Theme.dangerStrong : Theme.rowBorder
 
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: tile.details.length > 0 ? tile.title + ", " + tile.details : tile.title
+    Accessible.checkable: true
+    Accessible.checked: tile.selected
+    activeFocusOnTab: true
+    Keys.onReturnPressed: tile.activated()
+    Keys.onEnterPressed: tile.activated()
+    Keys.onSpacePressed: tile.activated()
+    Accessible.onPressAction: tile.activated()
+    FocusRing {}
+
     Column {
         id: column
         anchors.left: parent.left

@@ -41,22 +41,27 @@ Rectangle {
     color: Theme.scrim
     visible: open
 
-    // The page below takes no keys while the modal is open; Escape closes it.
-    function takeKeys() {
-        if (root.open)
-            root.forceActiveFocus();
+    // The page below takes no keys while the modal is open: Tab cycles the modal's controls,
+    // Escape closes it, focus goes back to the package button when it closes.
+    Keys.onPressed: function (event) { trap.handleKey(event); }
+    Keys.onShortcutOverride: function (event) { trap.overrideShortcut(event); }
+    ModalKeyTrap {
+        id: trap
+        panel: root
+        open: root.open
+        coversWindow: true
+        onCancelled: root.closeRequested()
+        onAccepted: {
+            if (root.canReport)
+                root.reportRequested();
+        }
     }
-    onOpenChanged: takeKeys()
-    Component.onCompleted: takeKeys()
-    Keys.onShortcutOverride: function (event) { event.accepted = event.key === Qt.Key_Escape; }
-    Keys.onPressed: function (event) {
-        if (event.key === Qt.Key_Escape)
-            root.closeRequested();
-        event.accepted = true;
-    }
+    Accessible.role: Accessible.Dialog
+    Accessible.name: root.title
 
     // Nothing below the scrim can be used.
     MouseArea {
+        readonly property bool backdrop: true
         anchors.fill: parent
         hoverEnabled: true
         acceptedButtons: Qt.AllButtons

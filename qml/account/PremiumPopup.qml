@@ -21,50 +21,28 @@ Rectangle {
     signal contactRequested()
     signal packagesRequested()
 
-    // Where the keys go back to once the popup closes: the item that had them
-    // last, also one that tried to take them while the popup was open.
-    property Item returnFocusTo: null
-
     color: Theme.scrim
     visible: open
 
-    function holds(item) {
-        for (var p = item; p; p = p.parent) {
-            if (p === root)
-                return true;
-        }
-        return false;
-    }
-    function takeKeys() {
-        if (!root.open)
+    // Tab cycles the popup's buttons; no other key leaks to the page below. The window's
+    // shortcuts stay (Escape still asks to quit).
+    Keys.onPressed: function (event) {
+        if (event.key === Qt.Key_Escape)
             return;
-        var current = root.Window.activeFocusItem;
-        if (current && !root.holds(current))
-            root.returnFocusTo = current;
-        if (!root.activeFocus)
-            root.forceActiveFocus();
+        trap.handleKey(event);
     }
-    onOpenChanged: {
-        if (root.open) {
-            takeKeys();
-        } else if (root.returnFocusTo && root.returnFocusTo.visible) {
-            root.returnFocusTo.forceActiveFocus();
-            root.returnFocusTo = null;
-        }
-    }
-    Component.onCompleted: takeKeys()
-
-    // Pages below take the keys when they show or fill; while open the popup
-    // takes them back.
-    Connections {
-        target: root.Window.window
-        enabled: root.open
-        function onActiveFocusItemChanged() { root.takeKeys(); }
-    }
-    Keys.onPressed: function (event) { event.accepted = true; }
     Keys.onReleased: function (event) { event.accepted = true; }
+    ModalKeyTrap {
+        id: trap
+        panel: root
+        open: root.open
+        initialFocus: packagesButton
+    }
+    Accessible.role: Accessible.Dialog
+    Accessible.name: "Premium Erişim"
 
     MouseArea {
+        readonly property bool backdrop: true
         anchors.fill: parent
         hoverEnabled: true
         acceptedButtons: Qt.AllButtons
@@ -121,6 +99,8 @@ Rectangle {
                 Text {
                     textFormat: Text.PlainText
                     objectName: "premiumTitle"
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     width: parent.width
                     text: "Tüm içeriklere erişmek için aktif bir paket satın alın"
                     color: root.textPrimary
@@ -170,6 +150,7 @@ Rectangle {
                 onClicked: root.contactRequested()
             }
             AppButton {
+                id: packagesButton
                 objectName: "premiumPackagesButton"
                 width: Math.max(170, implicitWidth)
                 leftPadding: 10

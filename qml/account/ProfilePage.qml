@@ -53,6 +53,8 @@ AccountScreen {
                     textFormat: Text.PlainText
                     width: parent.width
                     text: card.modelData.title
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     color: Theme.textPrimary
                     font.family: Theme.displayFont
                     font.pixelSize: 26
@@ -63,6 +65,8 @@ AccountScreen {
                     textFormat: Text.PlainText
                     width: parent.width
                     text: card.modelData.text
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     color: Theme.textMuted
                     font.pixelSize: 14
                     wrapMode: Text.Wrap

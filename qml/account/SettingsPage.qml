@@ -89,6 +89,8 @@ AccountScreen {
                 id: fact
                 required property var modelData
                 objectName: "settingsFact"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: fact.modelData.label + ": " + fact.modelData.value
                 width: page.cardWidth
                 // Grows where a long value wraps or the code's buttons go under it.
                 height: Math.max(126, factLabel.implicitHeight + factBody.height + 8 + 36)
@@ -181,6 +183,8 @@ AccountScreen {
             Text {
                 textFormat: Text.PlainText
                 text: "Gizlilik"
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 color: Theme.textPrimary
                 font.family: Theme.displayFont
                 font.pixelSize: 22
@@ -248,6 +252,8 @@ AccountScreen {
             Text {
                 textFormat: Text.PlainText
                 text: "Ebeveyn Kilidi"
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 color: Theme.textPrimary
                 font.family: Theme.displayFont
                 font.pixelSize: 22

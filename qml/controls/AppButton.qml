@@ -2,8 +2,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import qml
 
-// The app's push button: red primary or slate secondary. No hover look and
-// no keyboard focus, like every shared control. Made of Qt Quick's own items:
+// The app's push button: red primary or slate secondary. No hover look; Tab
+// reaches it, Enter or Space presses it, and its focus ring shows only while the
+// keyboard is in use. Made of Qt Quick's own items:
 // the sign-in screen that every start shows first uses it, and the controls
 // module would bring its plugins and style into that first frame.
 Item {
@@ -18,16 +19,35 @@ Item {
     // The label, under the name a control gives it.
     readonly property alias contentItem: label
 
+    // What a screen reader calls it, when the label alone does not say what it acts on.
+    property string accessibleName: text
+    // The control to default to in a dialog (Enter presses it).
+    property bool defaultButton: false
+    // Rounded like its background, for the focus ring.
+    readonly property int radius: Theme.controlRadius
+
     signal clicked()
+
+    function press() {
+        if (control.enabled && control.visible)
+            control.clicked();
+    }
 
     implicitWidth: leftPadding + label.implicitWidth + rightPadding
     implicitHeight: Theme.buttonHeight
     opacity: enabled ? 1 : 0.45
     scale: down ? 0.97 : 1
 
+    activeFocusOnTab: true
+    Keys.onReturnPressed: control.press()
+    Keys.onEnterPressed: control.press()
+    Keys.onSpacePressed: function (event) { if (!event.isAutoRepeat) control.press(); }
+    onEnabledChanged: A11y.stateChanged(control)
+
     Accessible.role: Accessible.Button
-    Accessible.name: text
-    Accessible.onPressAction: control.clicked()
+    Accessible.name: accessibleName
+    Accessible.defaultButton: defaultButton
+    Accessible.onPressAction: control.press()
 
     Behavior on scale {
         NumberAnimation { duration: 150; easing.type: Easing.OutCubic }
@@ -69,6 +89,8 @@ Item {
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
     }
+
+    FocusRing {}
 
     MouseArea {
         id: area

@@ -33,6 +33,9 @@ TextInput {
     verticalAlignment: TextInput.AlignVCenter
     selectByMouse: true
     activeFocusOnTab: true
+    Accessible.role: Accessible.EditableText
+    Accessible.name: placeholderText
+    Accessible.editable: !readOnly
 
     onBackgroundChanged: control.placeBackground()
     Component.onCompleted: control.placeBackground()
@@ -44,6 +47,8 @@ TextInput {
         control.background.z = -1;
         control.background.anchors.fill = control;
     }
+
+    FocusRing {}
 
     Text {
         x: control.leftPadding

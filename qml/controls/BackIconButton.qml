@@ -11,7 +11,11 @@ Button {
     implicitHeight: 56
     padding: 0
     hoverEnabled: false
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+    Accessible.onPressAction: control.clicked()
+    Accessible.name: control.text.length > 0 ? control.text : "Geri"
     opacity: enabled ? 1 : 0.45
     scale: down ? 0.97 : 1
 
@@ -51,4 +55,6 @@ Button {
             GradientStop { position: 1.0; color: control.down ? "#161d28" : "#101722" }
         }
     }
+
+    FocusRing {}
 }

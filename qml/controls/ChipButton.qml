@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import qml
+import "../logic/Focus.js" as Focus
 
 // Filter chip: red while active, slate otherwise.
 Button {
@@ -15,7 +16,14 @@ Button {
     topPadding: 0
     bottomPadding: 0
     hoverEnabled: false
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+    Accessible.onPressAction: control.clicked()
+    Accessible.name: control.text
+    Accessible.selected: control.active
+    Keys.onLeftPressed: function (event) { event.accepted = Focus.moveInRow(control, false); }
+    Keys.onRightPressed: function (event) { event.accepted = Focus.moveInRow(control, true); }
     scale: down ? 0.97 : 1
     font.pixelSize: 13
     font.bold: true
@@ -53,4 +61,6 @@ Button {
             }
         }
     }
+
+    FocusRing {}
 }

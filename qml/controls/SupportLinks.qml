@@ -20,6 +20,16 @@ Row {
 
         implicitWidth: content.implicitWidth
         implicitHeight: content.implicitHeight
+        readonly property int radius: 4
+        activeFocusOnTab: true
+        Keys.onReturnPressed: root.linkActivated(link.service)
+        Keys.onEnterPressed: root.linkActivated(link.service)
+        Keys.onSpacePressed: function (event) { if (!event.isAutoRepeat) root.linkActivated(link.service); }
+        Accessible.role: Accessible.Link
+        Accessible.name: link.label
+        Accessible.onPressAction: root.linkActivated(link.service)
+
+        FocusRing {}
 
         Row {
             id: content

@@ -19,6 +19,11 @@ Rectangle {
     border.width: 1
     border.color: accentColor
 
+    // Read as an alert, and spoken when it appears or changes.
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: message
+    onMessageChanged: A11y.announce(root, message)
+
     TextMetrics {
         id: metrics
         font: label.font

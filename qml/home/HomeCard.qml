@@ -35,9 +35,17 @@ Item {
         anchors.fill: parent
         radius: 26
         color: card.surface
-        border.width: card.keyboardFocus ? 2 : 1
-        border.color: card.keyboardFocus ? card.accent : Theme.pillBorder
+        border.width: 1
+        border.color: Theme.pillBorder
     }
+    FocusRing {
+        shown: card.keyboardFocus
+        radiusOf: 26
+    }
+
+    Accessible.role: Accessible.ListItem
+    Accessible.name: card.subtitle.length > 0 ? card.title + ", " + card.subtitle : card.title
+    Accessible.onPressAction: card.activated()
 
     Rectangle {
         id: art
@@ -184,6 +192,10 @@ Item {
             name: "close"
             color: Theme.textBright
         }
+        Accessible.role: Accessible.Button
+        Accessible.name: "İzlemeye devam listesinden kaldır: " + card.title
+        Accessible.onPressAction: card.removeRequested()
+
         MouseArea {
             id: removeArea
             anchors.fill: parent

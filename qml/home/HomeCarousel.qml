@@ -56,6 +56,8 @@ FocusScope {
             Text {
                 textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 text: section.title
                 color: section.textPrimary
                 font.family: Theme.displayFont
@@ -73,6 +75,8 @@ FocusScope {
                     textFormat: Text.PlainText
                     id: countText
                     objectName: "homeCountText"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     anchors.centerIn: parent
                     text: section.count + " içerik"
                     color: section.textMuted
@@ -88,7 +92,11 @@ FocusScope {
                 leftPadding: 18
                 rightPadding: 18
                 hoverEnabled: false
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
+                Keys.onReturnPressed: viewAll.clicked()
+                Keys.onEnterPressed: viewAll.clicked()
+                Accessible.name: viewAll.text + ": " + section.title
+                Accessible.onPressAction: viewAll.clicked()
                 visible: section.viewAllShown
                 text: "Sayfayı Ziyaret Et"
                 font.pixelSize: 13
@@ -107,6 +115,7 @@ FocusScope {
                     border.width: 1
                     border.color: Theme.chromeBorder
                 }
+                FocusRing {}
             }
         }
 
@@ -124,6 +133,9 @@ FocusScope {
                 spacing: section.cardGap
                 clip: true
                 focus: true
+                activeFocusOnTab: true
+                Accessible.role: Accessible.List
+                Accessible.name: section.title
                 boundsBehavior: Flickable.StopAtBounds
                 flickDeceleration: 2500
                 maximumFlickVelocity: 6000
@@ -133,6 +145,15 @@ FocusScope {
 
                 Keys.onReturnPressed: section.activateCurrent()
                 Keys.onEnterPressed: section.activateCurrent()
+                Keys.onSpacePressed: section.activateCurrent()
+                Keys.onDeletePressed: {
+                    if (section.progressShown && strip.currentIndex >= 0 && strip.currentIndex < section.count)
+                        section.itemRemoved(section.items[strip.currentIndex]);
+                }
+                onActiveFocusChanged: {
+                    if (activeFocus && currentIndex < 0 && section.count > 0)
+                        currentIndex = 0;
+                }
                 onCurrentIndexChanged: {
                     if (activeFocus)
                         positionViewAtIndex(currentIndex, ListView.Contain);
@@ -149,6 +170,7 @@ FocusScope {
                     kind: section.kind
                     artworkBaseUrl: section.artworkBaseUrl
                     keyboardFocus: strip.activeFocus && strip.currentIndex === card.index
+                    Accessible.selected: strip.currentIndex === card.index
                     surface: section.surface
                     accent: section.accent
                     textPrimary: section.textPrimary
@@ -166,6 +188,7 @@ FocusScope {
             StripArrow {
                 objectName: "homeArrowLeft"
                 direction: -1
+                Accessible.name: section.title + ": önceki sayfa"
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 visible: strip.contentX - strip.originX > 2
@@ -174,6 +197,7 @@ FocusScope {
             StripArrow {
                 objectName: "homeArrowRight"
                 direction: 1
+                Accessible.name: section.title + ": sonraki sayfa"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 visible: strip.contentWidth - (strip.contentX - strip.originX) - strip.width > 2

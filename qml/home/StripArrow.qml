@@ -13,7 +13,11 @@ Button {
     width: 42
     height: 42
     hoverEnabled: false
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+    Accessible.onPressAction: control.clicked()
+    Accessible.name: control.direction < 0 ? "Önceki içerikler" : "Sonraki içerikler"
     padding: 0
 
     contentItem: Canvas {
@@ -41,4 +45,6 @@ Button {
         border.width: 1
         border.color: Theme.chromeBorder
     }
+
+    FocusRing {}
 }

@@ -35,6 +35,15 @@ Item {
     height: hidden ? 0 : 88 + gap
     visible: !hidden
 
+    Accessible.role: Accessible.ListItem
+    Accessible.name: (row.index + 1) + ". " + row.title + (row.group.length > 0 ? ", " + row.group : "")
+                     + (row.favourite ? ", favori" : "") + (row.hint.length > 0 ? ", " + row.hint : "")
+    Accessible.selected: row.selected
+    Accessible.onPressAction: {
+        if (!row.unavailable)
+            row.activated(row.record);
+    }
+
     Rectangle {
         id: card
         objectName: "channelCard"
@@ -44,6 +53,11 @@ Item {
         height: 88
         radius: 22
         color: row.selected ? Theme.accent : Theme.panelSoft
+
+        FocusRing {
+            target: card
+            shown: row.selected && !!row.ListView.view && row.ListView.view.activeFocus
+        }
         border.width: 1
         border.color: row.selected ? Theme.rowSelectedBorder : Theme.rowBorder
 
@@ -122,6 +136,11 @@ Item {
             width: 40
             height: 40
             hoverEnabled: true
+            Accessible.role: Accessible.Button
+            Accessible.name: (row.favourite ? "Favorilerden çıkar: " : "Favorilere ekle: ") + row.title
+            Accessible.checkable: true
+            Accessible.checked: row.favourite
+            Accessible.onPressAction: row.favouriteToggled(row.record)
             onClicked: row.favouriteToggled(row.record)
 
             StarIcon {

@@ -32,8 +32,20 @@ Rectangle {
             panel.pinEntered(pin);
     }
 
-    // Keys stay in the panel while it shows.
-    Keys.onEscapePressed: panel.cancelled()
+    // Keys stay in the panel while it shows: Escape cancels, Enter in the field unlocks,
+    // and focus goes back where it was when the panel closes.
+    Keys.onPressed: function (event) { trap.handleKey(event); }
+    Keys.onShortcutOverride: function (event) { trap.overrideShortcut(event); }
+    ModalKeyTrap {
+        id: trap
+        panel: panel
+        open: panel.visible
+        initialFocus: pinField
+        onCancelled: panel.cancelled()
+        onAccepted: panel.submit()
+    }
+    Accessible.role: Accessible.Dialog
+    Accessible.name: "Ebeveyn kilidi"
 
     ColumnLayout {
         id: column
@@ -47,6 +59,8 @@ Rectangle {
             textFormat: Text.PlainText
             Layout.fillWidth: true
             text: "Ebeveyn kilidi"
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             color: Theme.textPrimary
             font.family: Theme.displayFont
             font.pixelSize: 20
@@ -55,6 +69,8 @@ Rectangle {
         Text {
             textFormat: Text.PlainText
             objectName: "livePinMessage"
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
             Layout.fillWidth: true
             text: Parental.pinPanelText(panel.message, panel.busy)
             color: panel.message.length > 0 && !panel.busy ? Theme.danger : Theme.textMuted
@@ -66,6 +82,7 @@ Rectangle {
             objectName: "livePinField"
             Layout.fillWidth: true
             placeholderText: "4 haneli PIN"
+            Accessible.name: "PIN"
             echoMode: TextInput.Password
             inputMethodHints: Qt.ImhDigitsOnly
             maximumLength: 4

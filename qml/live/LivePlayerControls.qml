@@ -61,6 +61,8 @@ Item {
 
     MouseArea {
         objectName: "chromePointerArea"
+        // Shows the controls on pointer activity; not a control itself.
+        readonly property bool backdrop: true
         anchors.fill: parent
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton
@@ -138,6 +140,7 @@ Item {
 
             PlayerRoundButton {
                 objectName: "audioButton"
+                Accessible.name: "Ses parçası seç"
                 text: "\u266B"
                 visible: chrome.hasAudioTracks
                 activeLook: chrome.audioMenuOpen
@@ -149,6 +152,7 @@ Item {
 
             PlayerRoundButton {
                 objectName: "muteButton"
+                Accessible.name: chrome.controller && chrome.controller.muted ? "Sesi aç" : "Sesi kapat"
                 readonly property bool silent: !chrome.controller || chrome.controller.muted
                                                || chrome.controller.volume <= 0
                 text: chrome.controller && (chrome.controller.muted || chrome.controller.volume <= 0)
@@ -164,6 +168,7 @@ Item {
             PlayerSlider {
                 id: volumeSlider
                 objectName: "volumeSlider"
+                Accessible.name: "Ses düzeyi"
                 anchors.verticalCenter: parent.verticalCenter
                 width: chrome.fullscreen ? 240 : 180
                 from: 0
@@ -222,6 +227,7 @@ Item {
 
             PlayerRoundButton {
                 objectName: "favouriteButton"
+                Accessible.name: chrome.favourite ? "Favorilerden çıkar" : "Favorilere ekle"
                 activeLook: chrome.favourite
                 enabled: chrome.hasChannel
                 onClicked: {
@@ -240,6 +246,7 @@ Item {
 
             PlayerRoundButton {
                 objectName: "retryButton"
+                Accessible.name: "Yeniden dene"
                 text: "\u21BB"
                 symbolSize: 22
                 enabled: chrome.controlsEnabled
@@ -252,6 +259,7 @@ Item {
 
             PlayerRoundButton {
                 objectName: "fullscreenButton"
+                Accessible.name: chrome.fullscreen ? "Tam ekrandan çık" : "Tam ekran"
                 secondary: false
                 text: chrome.fullscreen ? "\u2750" : "\u26F6"
                 enabled: chrome.controlsEnabled

@@ -299,6 +299,8 @@ Item {
             textFormat: Text.PlainText
             objectName: "liveTitle"
             visible: !page.fullscreen
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             text: "Canlı TV"
             color: Theme.textPrimary
             font.family: Theme.displayFont
@@ -482,6 +484,8 @@ Item {
                             Layout.fillWidth: true
                             Layout.minimumWidth: 80
                             placeholderText: "Kanal ara..."
+                            Accessible.name: "Kanal ara"
+                            Accessible.searchEdit: true
                             text: page.searchText
                             onTextChanged: page.searchEdited(text)
                             onAccepted: page.searchSubmitted(text)
@@ -490,6 +494,7 @@ Item {
                             objectName: "liveSearchButton"
                             secondary: true
                             text: "Ara"
+                            accessibleName: "Kanallarda ara"
                             Layout.preferredWidth: 86
                             onClicked: page.searchSubmitted(searchField.text)
                         }
@@ -497,6 +502,7 @@ Item {
                             objectName: "liveClearButton"
                             secondary: true
                             text: "Temizle"
+                            accessibleName: "Aramayı temizle"
                             Layout.preferredWidth: 108
                             visible: searchField.text.length > 0
                             onClicked: page.searchSubmitted("")
@@ -510,6 +516,8 @@ Item {
                         Text {
                             textFormat: Text.PlainText
                             objectName: "liveListTitle"
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
                             text: page.favouritesActive ? "Favoriler" : "Kanallar"
                             color: Theme.textPrimary
                             font.family: Theme.displayFont
@@ -519,6 +527,8 @@ Item {
                         Text {
                             textFormat: Text.PlainText
                             objectName: "liveCountText"
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignRight
                             text: LiveFilters.liveCountText(page.shownCount, page.loadingMore)
@@ -543,6 +553,8 @@ Item {
                         reuseItems: true
                         keyNavigationEnabled: false
                         activeFocusOnTab: true
+                        Accessible.role: Accessible.List
+                        Accessible.name: "Kanallar"
 
                         function maybeLoadMore() {
                             if (LiveFilters.shouldLoadMoreLive({
@@ -557,6 +569,22 @@ Item {
 
                         // The picture mode's key; the zap, digit and previous-channel keys are the page's.
                         Keys.onPressed: function (event) {
+                            var plain = !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier));
+                            // Enter or Space plays the selected channel (a typed number is the page's);
+                            // F marks it as a favourite.
+                            if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
+                                    && page.typedNumber.length === 0) {
+                                event.accepted = true;
+                                if (page.selectedChannel)
+                                    page.channelActivated(page.selectedChannel);
+                                return;
+                            }
+                            if (event.key === Qt.Key_F && plain) {
+                                event.accepted = true;
+                                if (page.selectedChannel)
+                                    page.favouriteToggled(page.selectedChannel);
+                                return;
+                            }
                             if (event.key === Qt.Key_A && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))) {
                                 event.accepted = true;
                                 playerShell.cyclePictureMode();
@@ -594,6 +622,9 @@ Item {
                         model: page.favouritesActive ? page.favouriteRows : []
                         clip: true
                         boundsBehavior: Flickable.StopAtBounds
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.List
+                        Accessible.name: "Favoriler"
 
                         delegate: LiveChannelRow {
                             id: favouriteRow

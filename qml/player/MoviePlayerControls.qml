@@ -43,6 +43,8 @@ Item {
 
     MouseArea {
         objectName: "chromePointerArea"
+        // Shows the controls on pointer activity; not a control itself.
+        readonly property bool backdrop: true
         anchors.fill: parent
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton
@@ -130,6 +132,7 @@ Item {
         Button {
             id: closeButton
             objectName: "closeButton"
+            Accessible.name: "Oynatıcıyı kapat"
             anchors.fill: parent
             anchors.margins: 5
             padding: 0
@@ -197,6 +200,7 @@ Item {
             PlayerSlider {
                 id: timeline
                 objectName: "timeline"
+                Accessible.name: "Konum"
                 anchors.left: positionText.right
                 anchors.right: durationText.left
                 anchors.leftMargin: 10
@@ -261,6 +265,7 @@ Item {
 
                 PlayerRoundButton {
                     objectName: "playPauseButton"
+                    Accessible.name: chrome.shell && chrome.shell.pausedLook ? "Oynat" : "Duraklat"
                     scheme: "movie"
                     secondary: false
                     iconName: chrome.shell && chrome.shell.pausedLook ? "play" : "pause"
@@ -297,6 +302,7 @@ Item {
 
                 PlayerRoundButton {
                     objectName: "muteButton"
+                    Accessible.name: chrome.controller && chrome.controller.muted ? "Sesi aç" : "Sesi kapat"
                     scheme: "movie"
                     iconName: Player.muteIconName(chrome.controller !== null,
                                                   chrome.controller ? chrome.controller.muted : false,
@@ -310,6 +316,7 @@ Item {
 
                 PlayerSlider {
                     objectName: "volumeSlider"
+                    Accessible.name: "Ses düzeyi"
                     anchors.verticalCenter: parent.verticalCenter
                     width: chrome.fullscreen ? 190 : 160
                     from: 0
@@ -340,6 +347,7 @@ Item {
                 PlayerRoundButton {
                     id: subtitleButton
                     objectName: "subtitleButton"
+                    Accessible.name: "Altyazı seç"
                     scheme: "movie"
                     iconName: "subtitle"
                     visible: chrome.shell !== null && chrome.shell.hasSubtitles
@@ -366,6 +374,7 @@ Item {
                 PlayerRoundButton {
                     id: audioButton
                     objectName: "audioButton"
+                    Accessible.name: "Ses parçası seç"
                     scheme: "movie"
                     iconName: "audio"
                     visible: chrome.shell !== null && chrome.shell.offersAudioChoice
@@ -418,6 +427,7 @@ Item {
 
             PlayerRoundButton {
                 objectName: "fullscreenButton"
+                Accessible.name: chrome.fullscreen ? "Tam ekrandan çık" : "Tam ekran"
                 scheme: "movie"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter

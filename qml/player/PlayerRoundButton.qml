@@ -25,7 +25,11 @@ Button {
     implicitHeight: 46
     padding: 0
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+    Accessible.onPressAction: control.clicked()
+    Accessible.name: control.text
 
     contentItem: Item {
         Text {
@@ -88,4 +92,6 @@ Button {
         if (hovered) return "#e7ff2432";
         return Theme.accentVeil;
     }
+
+    FocusRing {}
 }

@@ -22,7 +22,12 @@ Button {
     leftPadding: 14
     rightPadding: 14
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
+    Keys.onReturnPressed: entry.clicked()
+    Keys.onEnterPressed: entry.clicked()
+    Accessible.onPressAction: entry.clicked()
+    Accessible.name: entry.text
+    Accessible.selected: entry.selected
     text: entry.modelData && entry.modelData.title !== undefined ? String(entry.modelData.title) : ""
 
     contentItem: Text {
@@ -40,4 +45,6 @@ Button {
         border.width: 1
         border.color: entry.selected ? Theme.textOnGlass : Theme.cardBorder
     }
+
+    FocusRing {}
 }

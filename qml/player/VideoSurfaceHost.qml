@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import qml
 
 // A native video surface bound to one video slot of a playback controller: the
 // controller gets the surface's window handle and pixel size when the surface
@@ -27,6 +28,8 @@ Item {
     Loader {
         id: surfaceLoader
         anchors.fill: parent
+        // A panel over the whole window: the native window would cover it.
+        visible: !A11y.videoCovered
         source: "NativeVideoSurfaceItem.qml"
         onLoaded: host.syncSurfaceBinding()
     }

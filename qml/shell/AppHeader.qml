@@ -42,37 +42,19 @@ Rectangle {
         sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
         sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
 
+        activeFocusOnTab: true
+        Keys.onReturnPressed: root.navigationRequested("home")
+        Keys.onEnterPressed: root.navigationRequested("home")
+        Keys.onSpacePressed: root.navigationRequested("home")
+        Accessible.role: Accessible.Button
+        Accessible.name: "Corvale Pro ana sayfa"
+        Accessible.onPressAction: root.navigationRequested("home")
+        FocusRing {}
+
         MouseArea {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
             onClicked: root.navigationRequested("home")
-        }
-    }
-
-    Row {
-        id: accountRow
-        anchors.right: parent.right
-        anchors.rightMargin: root.sideMargin
-        anchors.verticalCenter: parent.verticalCenter
-        spacing: root.itemSpacing
-
-        ProfilePill {
-            objectName: "profilePill"
-            anchors.verticalCenter: parent.verticalCenter
-            compact: root.compact
-            label: root.accountLabel
-            hasCode: root.accountHasCode
-            codeShown: root.accountCodeShown
-            onClicked: root.navigationRequested("profile")
-            onRevealToggled: root.accountCodeRevealToggled()
-        }
-        AppButton {
-            objectName: "logoutButton"
-            anchors.verticalCenter: parent.verticalCenter
-            secondary: true
-            width: 110
-            text: "Çıkış"
-            onClicked: root.logoutRequested()
         }
     }
 
@@ -108,6 +90,7 @@ Rectangle {
                 NavButton {
                     id: navButton
                     required property var modelData
+                    required property int index
                     objectName: navButton.modelData.name
                     width: root.compact ? 104 : 126
                     height: root.compact ? 44 : 52
@@ -115,9 +98,38 @@ Rectangle {
                     fontScale: root.fontScale
                     active: root.currentScreen === navButton.modelData.key
                             || (navButton.modelData.key === "series" && root.currentScreen === "series-detail")
+                    Accessible.description: "Kısayol: Alt+" + (navButton.index + 1)
                     onClicked: root.navigationRequested(navButton.modelData.key)
                 }
             }
+        }
+    }
+
+    // After the navigation in the file: Tab follows the reading order, left to right.
+    Row {
+        id: accountRow
+        anchors.right: parent.right
+        anchors.rightMargin: root.sideMargin
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: root.itemSpacing
+
+        ProfilePill {
+            objectName: "profilePill"
+            anchors.verticalCenter: parent.verticalCenter
+            compact: root.compact
+            label: root.accountLabel
+            hasCode: root.accountHasCode
+            codeShown: root.accountCodeShown
+            onClicked: root.navigationRequested("profile")
+            onRevealToggled: root.accountCodeRevealToggled()
+        }
+        AppButton {
+            objectName: "logoutButton"
+            anchors.verticalCenter: parent.verticalCenter
+            secondary: true
+            width: 110
+            text: "Çıkış"
+            onClicked: root.logoutRequested()
         }
     }
 }

@@ -2,7 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import qml
 
-// Full-window question before the application quits.
+// Full-window question before the application quits. Modal: while open only its two
+// buttons take keys and clicks; "Çıkış" has the keys first (Enter quits), Escape cancels.
 Rectangle {
     id: root
 
@@ -23,13 +24,29 @@ Rectangle {
         NumberAnimation { duration: 200 }
     }
 
+    Keys.onPressed: function (event) { trap.handleKey(event); }
+    Keys.onShortcutOverride: function (event) { trap.overrideShortcut(event); }
+    ModalKeyTrap {
+        id: trap
+        panel: root
+        open: root.open
+        coversWindow: true
+        initialFocus: quitButton
+        onCancelled: root.cancelRequested()
+    }
+    Accessible.role: Accessible.Dialog
+    Accessible.name: "Çıkış yapmak istiyor musunuz?"
+
     // Blocks the window while open; a click outside the card closes it. While
     // fading out it lets clicks through again.
     MouseArea {
+        readonly property bool backdrop: true
         anchors.fill: parent
         enabled: root.open
         hoverEnabled: true
+        acceptedButtons: Qt.AllButtons
         onClicked: root.cancelRequested()
+        onWheel: function (wheel) { wheel.accepted = true; }
     }
 
     Rectangle {
@@ -44,6 +61,7 @@ Rectangle {
 
         // Clicks on the card itself do not close it.
         MouseArea {
+            readonly property bool backdrop: true
             anchors.fill: parent
             enabled: root.open
         }
@@ -62,6 +80,8 @@ Rectangle {
                 fontSizeMode: Text.HorizontalFit
                 minimumPixelSize: 16
                 text: "Çıkış yapmak istiyor musunuz?"
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 color: root.textPrimary
                 font.family: Theme.displayFont
                 font.pixelSize: Math.round(22 * root.fontScale)
@@ -73,6 +93,8 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: "Corvale Pro'dan cikmak istediginize emin misiniz?"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 color: root.textMuted
                 font.pixelSize: Math.round(14 * root.fontScale)
             }
@@ -92,7 +114,9 @@ Rectangle {
                 onClicked: root.cancelRequested()
             }
             AppButton {
+                id: quitButton
                 objectName: "exitConfirmQuit"
+                defaultButton: true
                 width: 120
                 text: "Çıkış"
                 onClicked: root.quitRequested()

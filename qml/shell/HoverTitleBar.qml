@@ -109,18 +109,21 @@ Item {
                 id: minimizeButton
                 objectName: "titleBarMinimize"
                 glyph: "−"
+                accessibleName: "Simge durumuna küçült"
                 onClicked: root.minimizeRequested()
             }
             TitleBarButton {
                 id: maximizeButton
                 objectName: "titleBarFullscreen"
                 glyph: root.windowFullscreen ? "❐" : "□"
+                accessibleName: root.windowFullscreen ? "Tam ekrandan çık" : "Tam ekran"
                 onClicked: root.fullscreenToggleRequested()
             }
             TitleBarButton {
                 id: closeButton
                 objectName: "titleBarClose"
                 glyph: "×"
+                accessibleName: "Kapat"
                 hoverColor: root.accent
                 onClicked: root.closeRequested()
             }
@@ -130,6 +133,7 @@ Item {
     component TitleBarButton: Rectangle {
         id: button
         property string glyph
+        property string accessibleName
         property color hoverColor: Theme.buttonBorder
         readonly property bool hovered: buttonArea.containsMouse
         signal clicked()
@@ -138,6 +142,9 @@ Item {
         height: 28
         radius: 6
         color: hovered ? hoverColor : Theme.pillBorder
+        Accessible.role: Accessible.Button
+        Accessible.name: button.accessibleName
+        Accessible.onPressAction: button.clicked()
 
         Behavior on color {
             ColorAnimation { duration: 120 }

@@ -14,7 +14,12 @@ Button {
 
     padding: 0
     hoverEnabled: false
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+    Accessible.onPressAction: control.clicked()
+    Accessible.name: control.text
+    Accessible.selected: control.active
     font.family: Theme.displayFont
     font.pixelSize: Math.round(16 * fontScale)
     font.bold: true
@@ -50,4 +55,6 @@ Button {
         color: control.active ? "#15ffffff" : "transparent"
         Behavior on color { ColorAnimation { duration: 150 } }
     }
+
+    FocusRing {}
 }

@@ -69,6 +69,16 @@ Rectangle {
         font.bold: true
     }
 
+    activeFocusOnTab: true
+    Keys.onReturnPressed: root.clicked()
+    Keys.onEnterPressed: root.clicked()
+    Keys.onSpacePressed: root.clicked()
+    // The account code stays off the screen reader: it is a sign-in secret.
+    Accessible.role: Accessible.Button
+    Accessible.name: "Profil"
+    Accessible.onPressAction: root.clicked()
+    FocusRing {}
+
     MouseArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor

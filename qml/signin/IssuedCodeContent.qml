@@ -23,6 +23,12 @@ Column {
     signal continueRequested()
 
     readonly property bool complete: AuthCode.registerRevealComplete(issuedCode, revealedCount)
+    onCompleteChanged: {
+        if (complete && codeBox.activeFocus)
+            copyButton.forceActiveFocus();
+        if (complete)
+            A11y.announce(codeBox, codeBox.Accessible.name);
+    }
     readonly property string animatedBuffer: AuthCode.animatedIssuedBuffer(issuedCode, revealedCount, scrambleSeed)
 
     spacing: 14
@@ -39,6 +45,20 @@ Column {
             GradientStop { position: 0.0; color: root.complete ? "#121b29" : "#0e121c" }
             GradientStop { position: 1.0; color: Theme.surfaceNight }
         }
+
+        // The code as a screen reader reads it, once it is all there. The box has the keys
+        // when the content opens, so the reader starts with it; the copy button takes them
+        // once the code is complete.
+        activeFocusOnTab: true
+        Accessible.role: Accessible.StaticText
+        Accessible.name: root.complete ? "Erişim Kodunuz: " + AuthCode.formatCode(root.issuedCode)
+                                       : "Erişim kodu çözülüyor, " + root.revealedCount + "/16"
+        Timer {
+            interval: 0
+            running: true
+            onTriggered: codeBox.forceActiveFocus()
+        }
+        FocusRing {}
 
         Column {
             anchors.fill: parent
@@ -73,6 +93,8 @@ Column {
                         textFormat: Text.PlainText
                         id: statusText
                         anchors.centerIn: parent
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         text: root.complete ? "Hazır" : "Anahtar Çözülüyor"
                         color: root.complete ? "#9be7ff" : Theme.dangerText
                         font.pixelSize: 11
@@ -204,7 +226,9 @@ Column {
         spacing: 12
 
         AppButton {
+            id: copyButton
             objectName: "copyCodeButton"
+            accessibleName: "Kodu kopyala"
             secondary: true
             width: (parent.width - 12) / 2
             text: "Kopyala"
@@ -213,6 +237,7 @@ Column {
         }
         AppButton {
             objectName: "saveCodeButton"
+            accessibleName: "Kodu dosyaya kaydet"
             secondary: true
             width: (parent.width - 12) / 2
             text: "Kaydet"
@@ -229,6 +254,21 @@ Column {
         color: root.acknowledged ? Theme.successFill : Theme.surfaceDusk
         border.width: 1
         border.color: root.acknowledged ? "#5530d19d" : Theme.borderSoft
+
+        // Usable once the whole code is there, like the pointer's click.
+        enabled: root.complete
+        activeFocusOnTab: true
+        Keys.onSpacePressed: function (event) { if (!event.isAutoRepeat) root.acknowledgeToggled(); }
+        Keys.onReturnPressed: root.acknowledgeToggled()
+        Keys.onEnterPressed: root.acknowledgeToggled()
+        onEnabledChanged: A11y.stateChanged(this)
+        Accessible.role: Accessible.CheckBox
+        Accessible.name: "Hesap numaramı kaydettiğimi onaylıyorum"
+        Accessible.checkable: true
+        Accessible.checked: root.acknowledged
+        Accessible.onPressAction: root.acknowledgeToggled()
+        Accessible.onToggleAction: root.acknowledgeToggled()
+        FocusRing {}
 
         Row {
             anchors.left: parent.left

@@ -70,6 +70,8 @@ Column {
 
     Text {
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         text: "Erişim Kodu"
         color: Theme.textPrimary
         font.pixelSize: 16
@@ -90,6 +92,8 @@ Column {
         width: parent.width
         height: 76
         placeholderText: "K7Q2 M9XA 4TPR 8VNC"
+        Accessible.name: "Erişim Kodu"
+        Accessible.description: "16 haneli erişim kodu"
         echoMode: root.showCode ? TextInput.Normal : TextInput.Password
         passwordCharacter: "•"
         passwordMaskDelay: 0
@@ -137,11 +141,16 @@ Column {
             }
         }
 
-        Component.onCompleted: {
-            root.syncField(true);
-            // Opened with a code already in it (the one just issued): Enter signs in.
-            if (root.sanitizedCode.length > 0)
-                codeField.forceActiveFocus();
+        // The screen opens with the keys in the field: typing goes straight into the code (and
+        // with the code just issued already in it, Enter signs in).
+        Component.onCompleted: root.syncField(true)
+        Timer {
+            interval: 0
+            running: true
+            onTriggered: {
+                if (codeField.visible)
+                    codeField.forceActiveFocus();
+            }
         }
         onActiveFocusChanged: {
             if (activeFocus)
@@ -164,6 +173,19 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             border.width: 1
             border.color: root.showCode ? Theme.borderFocus : Theme.cardBorder
+            activeFocusOnTab: true
+            Keys.onReturnPressed: root.showCodeToggled()
+            Keys.onEnterPressed: root.showCodeToggled()
+            Keys.onSpacePressed: function (event) { if (!event.isAutoRepeat) root.showCodeToggled(); }
+            Accessible.role: Accessible.Button
+            Accessible.name: root.showCode ? "Gizle" : "Göster"
+            Accessible.description: "Erişim kodunu göster veya gizle"
+            Accessible.checkable: true
+            Accessible.checked: root.showCode
+            Accessible.onPressAction: root.showCodeToggled()
+            Accessible.onToggleAction: root.showCodeToggled()
+
+            FocusRing {}
             gradient: Gradient {
                 GradientStop { position: 0.0; color: root.showCode ? Theme.codeToggleOn : "#222733" }
                 GradientStop { position: 1.0; color: root.showCode ? "#1e212a" : Theme.codeToggleOff }
@@ -212,6 +234,8 @@ Column {
     Text {
         textFormat: Text.PlainText
         objectName: "authCodeCounter"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: root.sanitizedCode.length + " / 16 karakter"
         width: parent.width
         horizontalAlignment: Text.AlignRight
         text: root.sanitizedCode.length + "/16"
@@ -231,6 +255,9 @@ Column {
             id: errorLine
             textFormat: Text.PlainText
             objectName: "authError"
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
+            onTextChanged: A11y.announce(this, text)
             width: parent.width
             visible: text.length > 0
             text: root.errorText
@@ -266,20 +293,10 @@ Column {
             color: Theme.textMuted
             font.pixelSize: 15
         }
-        Text {
-            textFormat: Text.PlainText
+        LinkText {
             objectName: "createAccountLink"
             text: "Hesap Oluştur"
-            color: Theme.accentStrong
-            font.pixelSize: 15
-            font.bold: true
-
-            MouseArea {
-                anchors.fill: parent
-                anchors.margins: -4
-                cursorShape: Qt.PointingHandCursor
-                onClicked: root.registerRequested()
-            }
+            onActivated: root.registerRequested()
         }
     }
 }

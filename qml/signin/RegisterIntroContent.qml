@@ -59,6 +59,8 @@ Column {
                     textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: "%100 Anonim & Şifreli Kayıt"
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     color: Theme.textBright
                     font.family: Theme.displayFont
                     font.pixelSize: 14
@@ -71,6 +73,8 @@ Column {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 text: "E-posta veya telefon gerekmez. Saniyeler içinde size özel 16 haneli kriptografik erişim kodunuz üretilir."
                 color: Theme.textMuted
                 font.pixelSize: 13
@@ -98,20 +102,10 @@ Column {
             color: Theme.textMuted
             font.pixelSize: 15
         }
-        Text {
-            textFormat: Text.PlainText
+        LinkText {
             objectName: "registerLoginLink"
             text: "Giriş Yap"
-            color: Theme.accentStrong
-            font.pixelSize: 15
-            font.bold: true
-
-            MouseArea {
-                anchors.fill: parent
-                anchors.margins: -4
-                cursorShape: Qt.PointingHandCursor
-                onClicked: root.loginRequested()
-            }
+            onActivated: root.loginRequested()
         }
     }
 

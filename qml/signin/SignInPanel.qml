@@ -88,6 +88,8 @@ Flickable {
                 Text {
                     textFormat: Text.PlainText
                     objectName: "signInTitle"
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
@@ -102,6 +104,8 @@ Flickable {
                 Text {
                     textFormat: Text.PlainText
                     objectName: "signInSubtitle"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap

@@ -45,11 +45,18 @@ GridView {
     highlightFollowsCurrentItem: false
     activeFocusOnTab: true
     cacheBuffer: cellHeight
+    Accessible.role: Accessible.List
+    Accessible.name: kind === "series" ? "Diziler" : "Filmler"
 
     // A vertical grid does not move its view sideways when the margins change.
     onLeftMarginChanged: contentX = -leftMargin
     Keys.onReturnPressed: activateCurrent()
     Keys.onEnterPressed: activateCurrent()
+    Keys.onSpacePressed: activateCurrent()
+    onActiveFocusChanged: {
+        if (activeFocus && currentIndex < 0 && count > 0)
+            currentIndex = 0;
+    }
     onCurrentIndexChanged: {
         if (activeFocus && currentIndex >= 0)
             positionViewAtIndex(currentIndex, GridView.Contain);

@@ -26,7 +26,12 @@ Button {
     topPadding: 0
     bottomPadding: 0
     hoverEnabled: false
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+    Accessible.onPressAction: control.clicked()
+    Accessible.name: control.text
+    Accessible.selected: control.selected
     font.pixelSize: compact ? 13 : 14
     font.bold: true
 
@@ -41,8 +46,8 @@ Button {
     }
     background: Rectangle {
         radius: 14
-        border.width: control.keyboardFocus ? 2 : 1
-        border.color: control.keyboardFocus ? Theme.textBright : (control.selected ? Theme.borderBright : Theme.chromeBorder)
+        border.width: 1
+        border.color: control.selected ? Theme.borderBright : Theme.chromeBorder
         color: {
             if (!control.enabled) return "#0d1118";
             if (control.selected) return control.accent;
@@ -81,5 +86,8 @@ Button {
             font.pixelSize: 12
             font.bold: true
         }
+    }
+    FocusRing {
+        shown: control.activeFocus || control.keyboardFocus
     }
 }

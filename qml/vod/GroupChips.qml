@@ -4,7 +4,8 @@ import QtQuick.Controls.Basic
 import qml
 
 // A horizontally scrolling row of group chips; the empty option is "all" and
-// reads `allLabel`.
+// reads `allLabel`. One Tab stop: Left and Right move along the chips, Enter or
+// Space chooses one.
 ListView {
     id: row
 
@@ -23,10 +24,36 @@ ListView {
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     model: options
+    activeFocusOnTab: true
+    keyNavigationEnabled: true
+    highlightFollowsCurrentItem: false
+    Accessible.role: Accessible.List
+    Accessible.name: "Kategoriler"
+
+    function chooseCurrent() {
+        if (currentIndex >= 0 && currentIndex < count)
+            chosen(String(options[currentIndex]));
+    }
+    // The keys start on the chosen chip.
+    onActiveFocusChanged: {
+        if (activeFocus) {
+            var index = options ? options.indexOf(selected) : -1;
+            currentIndex = index >= 0 ? index : 0;
+            positionViewAtIndex(currentIndex, ListView.Contain);
+        }
+    }
+    onCurrentIndexChanged: {
+        if (activeFocus)
+            positionViewAtIndex(currentIndex, ListView.Contain);
+    }
+    Keys.onReturnPressed: chooseCurrent()
+    Keys.onEnterPressed: chooseCurrent()
+    Keys.onSpacePressed: chooseCurrent()
 
     delegate: Button {
         id: chip
         required property var modelData
+        required property int index
         readonly property string option: String(modelData)
         readonly property bool active: option === row.selected
 
@@ -39,6 +66,9 @@ ListView {
         bottomPadding: 0
         hoverEnabled: false
         focusPolicy: Qt.NoFocus
+        Accessible.selected: chip.active
+        Accessible.onPressAction: chip.clicked()
+        Accessible.name: chip.text
         text: option.length > 0 ? option : row.allLabel
         font.pixelSize: 13
         font.bold: true
@@ -56,6 +86,10 @@ ListView {
             color: chip.active ? "#22e50914" : "#10161f"
             border.width: 1
             border.color: chip.active ? row.accent : Theme.lineRaised
+        }
+        FocusRing {
+            shown: chip.ListView.isCurrentItem && row.activeFocus
+            radiusOf: 21
         }
     }
 }

@@ -39,6 +39,7 @@ Rectangle {
 
     // Swallows the pointer so nothing beneath reacts through the cover.
     MouseArea {
+        readonly property bool backdrop: true
         anchors.fill: parent
         hoverEnabled: true
         acceptedButtons: Qt.AllButtons

@@ -32,10 +32,18 @@ Item {
         anchors.fill: parent
         radius: 24
         color: card.surface
-        border.width: card.keyboardFocus ? 2 : 1
-        border.color: card.selected || card.keyboardFocus ? card.accent
-                                                          : (pointer.containsMouse ? Theme.panelBorder : Theme.pillBorder)
+        border.width: 1
+        border.color: card.selected ? card.accent : (pointer.containsMouse ? Theme.panelBorder : Theme.pillBorder)
     }
+    FocusRing {
+        shown: card.keyboardFocus
+        radiusOf: 24
+    }
+
+    Accessible.role: Accessible.ListItem
+    Accessible.name: card.subtitle.length > 0 ? card.title + ", " + card.subtitle : card.title
+    Accessible.selected: card.selected
+    Accessible.onPressAction: card.activated()
 
     PosterArt {
         id: poster

@@ -17,7 +17,11 @@ Button {
     topPadding: 0
     bottomPadding: 0
     hoverEnabled: false
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+    Accessible.onPressAction: control.clicked()
+    Accessible.name: control.text
     font.pixelSize: 14
     font.bold: true
 
@@ -58,4 +62,6 @@ Button {
             color: control.primary ? "#26ff9ba3" : Theme.hoverWash
         }
     }
+
+    FocusRing {}
 }

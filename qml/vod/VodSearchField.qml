@@ -20,8 +20,14 @@ TextField {
     font.pixelSize: 15
     verticalAlignment: TextInput.AlignVCenter
     hoverEnabled: false
+    Accessible.name: placeholderText.replace("...", "")
+    Accessible.searchEdit: true
 
     onTextEdited: edited(text)
+
+    FocusRing {
+        radiusOf: 18
+    }
 
     background: Rectangle {
         radius: 18

@@ -83,7 +83,8 @@ Item {
             compare(below.clicks, 0);
             compare(below.wheels, 0);
 
-            verify(popup.activeFocus);
+            // The keys are on the popup's default button: Down and Return stay in the popup.
+            verify(findChild(popup, "premiumPackagesButton").activeFocus);
             keyClick(Qt.Key_Down);
             keyClick(Qt.Key_Return);
             compare(pageKeys.presses, 0);
@@ -91,7 +92,7 @@ Item {
 
         function test_aPageTakingTheKeysGivesThemBackAndGetsThemOnClose() {
             pageKeys.forceActiveFocus();   // e.g. a carousel filled while the popup shows
-            verify(popup.activeFocus);
+            verify(findChild(popup, "premiumPackagesButton").activeFocus);
             keyClick(Qt.Key_Right);
             compare(pageKeys.presses, 0);
 
