@@ -19,7 +19,7 @@ exclude='^(playback_e2e_test|playback_devserver_test|desktop_package_test|soak_r
 # CMake function).
 windows='^(ui|window)$'
 # Those that play media with Debian's libVLC (below): a new such test is named here.
-real='^(media_real_libvlc_test|live_page_e2e_test|personal_e2e_test|packages_e2e_test)$'
+real='^(media_real_libvlc_test|live_page_e2e_test|personal_e2e_test|packages_e2e_test|a11y_tree_test)$'
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVALE_SANITIZE=ON >/dev/null
 cd "$build"
@@ -27,9 +27,14 @@ cd "$build"
 # demo backend and the client; no benchmarks.
 only=()
 [ -n "${CORVALE_SANITIZE_TESTS:-}" ] && only=(-R "$CORVALE_SANITIZE_TESTS")
-mapfile -t targets < <(ctest -N -E "$exclude" "${only[@]}" | sed -n 's/^ *Test *#[0-9]*: //p' |
-  sed -e 's/^desktop_session_without_bus$/desktop_session_test/' -e 's/^media_native_surface_scaled_test$/media_native_surface_test/' \
-    -e '/^qmllint$/d' | sort -u)
+mapfile -t named < <(ctest -N -E "$exclude" "${only[@]}" | sed -n 's/^ *Test *#[0-9]*: //p' |
+  sed -e 's/^desktop_session_without_bus$/desktop_session_test/' -e 's/^media_native_surface_scaled_test$/media_native_surface_test/' |
+  sort -u)
+# Tests that run a script (the lint, the screen-reader walk) have no program of their own to build.
+targets=()
+for t in "${named[@]}"; do
+  ninja -t query "$t" >/dev/null 2>&1 && targets+=("$t")
+done
 cmake --build . -j"$jobs" --target "${targets[@]}" corvale_fakevlc_all corvale-devserver corvale
 jobs_test=${CORVALE_TEST_JOBS:-$(($(nproc) + 1))}
 
