@@ -248,23 +248,23 @@ Window {
         linkNoticeTimer.restart();
         return false;
     }
+    // Copies text to the clipboard and says in a toast whether it worked.
+    function copyAndTell(text, copiedText, failedText) {
+        if (apiClient.copyText(text))
+            showToast(copiedText, success);
+        else
+            showToast(failedText, danger);
+    }
     function copyNoticeLink() {
         var link = linkNotice ? Shell.trimmed(linkNotice.link) : "";
-        if (link.length === 0)
-            return;
-        if (apiClient.copyText(link))
-            showToast("Bağlantı kopyalandı.", success);
-        else
-            showToast("Bağlantı kopyalanamadı.", danger);
+        if (link.length > 0)
+            copyAndTell(link, "Bağlantı kopyalandı.", "Bağlantı kopyalanamadı.");
     }
     // The account's code, from the profile, settings or blocked panel.
     function copyAccountCode(code) {
-        if (Shell.trimmed(code).length === 0)
-            return;
-        if (apiClient.copyText(Shell.trimmed(code)))
-            showToast("Kod kopyalandı.", success);
-        else
-            showToast("Kod kopyalanamadı.", danger);
+        var text = Shell.trimmed(code);
+        if (text.length > 0)
+            copyAndTell(text, "Kod kopyalandı.", "Kod kopyalanamadı.");
     }
     function openSupportLink(service) {
         var fallback = service === "telegram" ? UiHelpers.defaultTelegramUrl : UiHelpers.defaultWhatsappUrl;
@@ -310,12 +310,8 @@ Window {
         currentScreen = "login";
     }
     function copyIssuedCode() {
-        if (!registerRevealComplete())
-            return;
-        if (apiClient.copyText(issuedCode))
-            showToast("Kod kopyalandı.", success);
-        else
-            showToast("Kod kopyalanamadı.", danger);
+        if (registerRevealComplete())
+            copyAndTell(issuedCode, "Kod kopyalandı.", "Kod kopyalanamadı.");
     }
     function saveIssuedCode() {
         if (!registerRevealComplete())
