@@ -238,6 +238,9 @@ private slots:
             "set -e; mount -t tmpfs -o size=8m,mode=0700 tmpfs \"$1\"; cp -a \"$2\"/. \"$1\"/; "
             "mkdir -p \"$1/.cache/mesa_shader_cache\"; truncate -s 1310728 \"$1/.cache/mesa_shader_cache/index\"; "
             "dd if=/dev/zero of=\"$1/fill\" bs=64k 2>/dev/null || true; exec \"$3\"");
+        // Home focuses the first row that arrives; Enter must find the films' row, not a channel's.
+        for (const char *rows : {"/me/catalog/live=delay:8000", "/me/catalog/series=delay:8000"})
+            QVERIFY(m_server.control(QJsonObject{{"fault", rows}}).status < 300);
         QFile::remove(tracePath());
         const qint64 healthFrom = healthLogSize();
         QProcess process;
@@ -260,6 +263,7 @@ private slots:
         }
         QVERIFY2(playingEvents(healthFrom).contains("\"session-created\"") || process.state() != QProcess::Running,
                  "no film was started");
+        QVERIFY(m_server.control(QJsonObject{{"clearFaults", true}}).status < 300);
         // The picture comes up (the driver compiles its shaders) and the film plays on a full disk
         // for a while: positions are saved (and refused) every few seconds.
         QTest::qWait(9000);
