@@ -77,8 +77,8 @@ Rectangle {
     Item {
         id: playerStateItem
         objectName: "playerState"
-        width: 1
-        height: 1
+        width: Theme.size1
+        height: Theme.size1
         Accessible.role: Accessible.StatusBar
         Accessible.name: root.spokenState
     }
@@ -298,7 +298,7 @@ Rectangle {
             objectName: "emptyState"
             anchors.centerIn: parent
             width: Math.min(0.62 * videoRect.width, 420)
-            spacing: 12
+            spacing: Theme.space12
             visible: root.emptyState
 
             Text {
@@ -307,7 +307,7 @@ Rectangle {
                 text: "Filtreye uyan kanal bulunamadi"
                 color: Theme.textPrimary
                 font.family: Theme.displayFont
-                font.pixelSize: 28
+                font.pixelSize: Theme.font28
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -317,7 +317,7 @@ Rectangle {
                 width: parent.width
                 text: "Aramayı temizleyin veya başka bir kategori seçin."
                 color: Theme.textMuted
-                font.pixelSize: 14
+                font.pixelSize: Theme.font14
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
             }
@@ -327,7 +327,7 @@ Rectangle {
             objectName: "lockedState"
             anchors.centerIn: parent
             width: Math.min(0.62 * videoRect.width, 460)
-            spacing: 12
+            spacing: Theme.space12
             visible: root.lockedState && !root.emptyState
 
             Text {
@@ -346,7 +346,7 @@ Rectangle {
                 width: parent.width
                 text: "Sağ listeden başka kanal seçin ya da paket durumunuzu güncelleyin."
                 color: Theme.textMuted
-                font.pixelSize: 14
+                font.pixelSize: Theme.font14
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
             }

@@ -889,7 +889,7 @@ Window {
     function placeToast() {
         var box = toastLoader.item as Item;
         var w = box ? box.width : 0;
-        var h = box ? box.height : 62;
+        var h = box ? box.height : Theme.size62;
         var top = apiClient.authenticated && !anyPlayerFullscreen ? (compactWindow ? 92 : 104) + 16 : 24;
         // Above a notice about a link, when one shows at the bottom.
         var notice = linkNotice !== null && linkNoticeSlot.item ? (linkNoticeSlot.item as Item).height + 12 : 0;
@@ -1278,7 +1278,7 @@ Window {
         z: 41
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24
+        anchors.bottomMargin: Theme.space24
         when: window.linkNotice !== null
         visible: window.linkNotice !== null
         sourceComponent: LinkNotice {

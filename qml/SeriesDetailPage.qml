@@ -136,7 +136,7 @@ Item {
                 height: page.compact ? 320 : 340
                 radius: 30
                 color: page.panelStrong
-                border.width: 1
+                border.width: Theme.stroke1
                 border.color: Theme.hairline
 
                 PosterArt {
@@ -145,7 +145,7 @@ Item {
                     y: 22
                     width: page.compact ? 180 : 220
                     height: parent.height - 44
-                    radius: 24
+                    radius: Theme.radius24
                     title: Items.fieldText(page.series, "title")
                     sourceUrl: Vod.artworkOf(page.series, Vod.detailArtworkKeys)
                     baseUrl: page.artworkBaseUrl
@@ -163,9 +163,9 @@ Item {
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                     anchors.left: headerPoster.right
-                    anchors.leftMargin: 22
+                    anchors.leftMargin: Theme.space22
                     anchors.right: closeButton.left
-                    anchors.rightMargin: 16
+                    anchors.rightMargin: Theme.space16
                     y: 22
                     text: Items.fieldText(page.series, "title") || "Dizi seçin"
                     color: page.textPrimary
@@ -182,9 +182,9 @@ Item {
                     objectName: "detailCloseButton"
                     anchors.right: parent.right
                     anchors.top: parent.top
-                    anchors.margins: 22
-                    width: 52
-                    height: 52
+                    anchors.margins: Theme.space22
+                    width: Theme.size52
+                    height: Theme.size52
                     hoverEnabled: false
                     focusPolicy: Qt.TabFocus
                     Keys.onReturnPressed: closeButton.clicked()
@@ -196,15 +196,15 @@ Item {
                         textFormat: Text.PlainText
                         text: "X"
                         color: Theme.textBright
-                        font.pixelSize: 22
+                        font.pixelSize: Theme.font22
                         font.bold: true
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                     }
                     background: Rectangle {
-                        radius: 26
+                        radius: Theme.radius26
                         color: closeButton.down ? Theme.borderSoft : Theme.pillFill
-                        border.width: 1
+                        border.width: Theme.stroke1
                         border.color: Theme.panelBorder
                     }
                     FocusRing {}
@@ -216,7 +216,7 @@ Item {
                     objectName: "continueButton"
                     anchors.left: seriesTitle.left
                     anchors.bottom: parent.bottom
-                    anchors.bottomMargin: 22
+                    anchors.bottomMargin: Theme.space22
                     visible: page.continueFound !== null
                     primary: true
                     accent: page.accent
@@ -228,12 +228,12 @@ Item {
                     objectName: "seasonPills"
                     anchors.left: seriesTitle.left
                     anchors.right: parent.right
-                    anchors.rightMargin: 22
+                    anchors.rightMargin: Theme.space22
                     anchors.top: seriesTitle.bottom
-                    anchors.topMargin: 28
+                    anchors.topMargin: Theme.space28
                     anchors.bottom: continueButton.visible ? continueButton.top : parent.bottom
                     anchors.bottomMargin: continueButton.visible ? 16 : 22
-                    spacing: 12
+                    spacing: Theme.space12
                     clip: true
 
                     Repeater {
@@ -261,19 +261,19 @@ Item {
                 objectName: "playbackErrorCard"
                 visible: page.errorText.length > 0
                 width: parent.width
-                height: 82
-                radius: 24
+                height: Theme.size82
+                radius: Theme.radius24
                 color: page.panelStrong
-                border.width: 1
+                border.width: Theme.stroke1
                 border.color: Theme.hairline
 
                 Rectangle {
                     id: errorBadge
                     x: 18
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 44
-                    height: 44
-                    radius: 22
+                    width: Theme.size44
+                    height: Theme.size44
+                    radius: Theme.radius22
                     color: "#26e50914"
 
                     Text {
@@ -281,7 +281,7 @@ Item {
                         anchors.centerIn: parent
                         text: "!"
                         color: Theme.textBright
-                        font.pixelSize: 22
+                        font.pixelSize: Theme.font22
                         font.bold: true
                     }
                 }
@@ -289,13 +289,13 @@ Item {
                     textFormat: Text.PlainText
                     objectName: "playbackErrorText"
                     anchors.left: errorBadge.right
-                    anchors.leftMargin: 14
+                    anchors.leftMargin: Theme.space14
                     anchors.right: retryButton.left
-                    anchors.rightMargin: 14
+                    anchors.rightMargin: Theme.space14
                     anchors.verticalCenter: parent.verticalCenter
                     text: page.errorText
                     color: "#ffb2b8"
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.font14
                     wrapMode: Text.Wrap
                     maximumLineCount: 3
                     elide: Text.ElideRight
@@ -304,7 +304,7 @@ Item {
                     id: retryButton
                     objectName: "retryPlaybackButton"
                     anchors.right: parent.right
-                    anchors.rightMargin: 18
+                    anchors.rightMargin: Theme.space18
                     anchors.verticalCenter: parent.verticalCenter
                     compact: true
                     text: "Tekrar Dene"
@@ -320,9 +320,9 @@ Item {
                 visible: page.hasSeries
                 width: parent.width
                 height: episodesColumn.height + 36
-                radius: 26
+                radius: Theme.radius26
                 color: page.panelStrong
-                border.width: 1
+                border.width: Theme.stroke1
                 border.color: Theme.tile
 
                 Column {
@@ -330,7 +330,7 @@ Item {
                     x: 18
                     y: 18
                     width: parent.width - 36
-                    spacing: 14
+                    spacing: Theme.space14
 
                     Text {
                         textFormat: Text.PlainText
@@ -343,7 +343,7 @@ Item {
                                                   : "Bölümler"
                         color: page.textPrimary
                         font.family: Theme.displayFont
-                        font.pixelSize: 24
+                        font.pixelSize: Theme.font24
                         font.bold: true
                     }
 
@@ -354,7 +354,7 @@ Item {
                         readonly property int pillWidth: Math.ceil(pillMetrics.advanceWidth("Bölüm 000")) + 36
                         readonly property int columns: Math.max(1, Math.floor((width + spacing) / (pillWidth + spacing)))
                         width: parent.width
-                        spacing: 12
+                        spacing: Theme.space12
                         visible: page.episodes.length > 0
                         activeFocusOnTab: true
                         Accessible.role: Accessible.List
@@ -370,7 +370,7 @@ Item {
 
                         FontMetrics {
                             id: pillMetrics
-                            font.pixelSize: 14
+                            font.pixelSize: Theme.font14
                             font.bold: true
                         }
 
@@ -410,7 +410,7 @@ Item {
                         width: parent.width
                         text: "Bu sezon için gösterilecek bölüm bulunamadı."
                         color: page.textMuted
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.font14
                         wrapMode: Text.Wrap
                     }
                 }
@@ -421,15 +421,15 @@ Item {
                 visible: !page.hasSeries
                 width: parent.width
                 height: 180
-                radius: 28
+                radius: Theme.radius28
                 color: page.panelStrong
-                border.width: 1
+                border.width: Theme.stroke1
                 border.color: Theme.hairline
 
                 Column {
                     anchors.centerIn: parent
                     width: parent.width - 48
-                    spacing: 10
+                    spacing: Theme.space10
 
                     Text {
                         textFormat: Text.PlainText
@@ -438,7 +438,7 @@ Item {
                         text: "Dizi seçin"
                         color: page.textPrimary
                         font.family: Theme.displayFont
-                        font.pixelSize: 28
+                        font.pixelSize: Theme.font28
                         font.bold: true
                     }
                     Text {
@@ -447,7 +447,7 @@ Item {
                         horizontalAlignment: Text.AlignHCenter
                         text: "Bir dizi seçildiğinde sezonlar ve bölümler burada listelenir."
                         color: page.textMuted
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.font14
                         wrapMode: Text.Wrap
                     }
                 }

@@ -102,4 +102,109 @@ QtObject {
     readonly property int chipHeight: 42
     readonly property int pageMargin: 24
     readonly property int pageSpacing: 18
+
+    // ---- scales: the values several documents share, by kind and size ----------------
+    // Corner radii.
+    readonly property real radius1_5: 1.5
+    readonly property int radius3: 3
+    readonly property int radius4: 4
+    readonly property int radius5: 5
+    readonly property int radius6: 6
+    readonly property int radius8: 8
+    readonly property int radius9: 9
+    readonly property int radius12: 12
+    readonly property int radius14: 14
+    readonly property int radius16: 16
+    readonly property int radius17: 17
+    readonly property int radius18: 18
+    readonly property int radius20: 20
+    readonly property int radius21: 21
+    readonly property int radius22: 22
+    readonly property int radius24: 24
+    readonly property int radius26: 26
+    readonly property int radius28: 28
+
+    // Spacings, margins and paddings.
+    readonly property int spaceMinus4: -4
+    readonly property int space1: 1
+    readonly property int space4: 4
+    readonly property int space6: 6
+    readonly property int space8: 8
+    readonly property int space10: 10
+    readonly property int space12: 12
+    readonly property int space14: 14
+    readonly property int space16: 16
+    readonly property int space18: 18
+    readonly property int space20: 20
+    readonly property int space22: 22
+    readonly property int space24: 24
+    readonly property int space26: 26
+    readonly property int space28: 28
+    readonly property int space52: 52
+
+    // Font pixel sizes.
+    readonly property int font12: 12
+    readonly property int font13: 13
+    readonly property int font14: 14
+    readonly property int font15: 15
+    readonly property int font16: 16
+    readonly property int font20: 20
+    readonly property int font22: 22
+    readonly property int font24: 24
+    readonly property int font26: 26
+    readonly property int font28: 28
+    readonly property int font32: 32
+    readonly property int font34: 34
+    readonly property int font42: 42
+
+    // Widths and heights.
+    readonly property int size1: 1
+    readonly property int size2: 2
+    readonly property int size3: 3
+    readonly property int size5: 5
+    readonly property int size6: 6
+    readonly property int size8: 8
+    readonly property int size14: 14
+    readonly property int size16: 16
+    readonly property int size18: 18
+    readonly property int size20: 20
+    readonly property int size22: 22
+    readonly property int size24: 24
+    readonly property int size28: 28
+    readonly property int size32: 32
+    readonly property int size34: 34
+    readonly property int size36: 36
+    readonly property int size40: 40
+    readonly property int size42: 42
+    readonly property int size44: 44
+    readonly property int size46: 46
+    readonly property int size50: 50
+    readonly property int size52: 52
+    readonly property int size54: 54
+    readonly property int size56: 56
+    readonly property int size58: 58
+    readonly property int size60: 60
+    readonly property int size62: 62
+    readonly property int size64: 64
+    readonly property int size72: 72
+    readonly property int size82: 82
+    readonly property int size84: 84
+    readonly property int size86: 86
+    readonly property int size112: 112
+    readonly property int size120: 120
+    readonly property int size130: 130
+    readonly property int size160: 160
+    readonly property int size220: 220
+    readonly property int size240: 240
+
+    // Border widths.
+    readonly property int stroke1: 1
+    readonly property int stroke2: 2
+
+    // Durations of animations, in milliseconds.
+    readonly property int duration120: 120
+    readonly property int duration140: 140
+    readonly property int duration150: 150
+    readonly property int duration180: 180
+    readonly property int duration200: 200
 }

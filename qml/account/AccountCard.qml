@@ -6,8 +6,8 @@ import qml
 GlassCard {
     id: card
 
-    property int margins: 22
-    property int spacing: 12
+    property int margins: Theme.space22
+    property int spacing: Theme.space12
     default property alias content: inner.data
 
     color: Theme.playerCard

@@ -18,17 +18,17 @@ AccountCard {
     readonly property var standing: Account.accountStanding(card.user, card.now)
 
     height: facts.implicitHeight + 2 * margins
-    margins: 22
+    margins: Theme.space22
     spacing: 0
 
     Column {
         id: facts
         width: parent.width
-        spacing: 16
+        spacing: Theme.space16
 
         Row {
             width: parent.width
-            spacing: 12
+            spacing: Theme.space12
 
             Text {
                 objectName: "accountPackageTitle"
@@ -38,7 +38,7 @@ AccountCard {
                 text: card.standing.packageTitle
                 color: Theme.textPrimary
                 font.family: Theme.displayFont
-                font.pixelSize: 26
+                font.pixelSize: Theme.font26
                 font.bold: true
                 wrapMode: Text.Wrap
             }
@@ -46,10 +46,10 @@ AccountCard {
                 id: statusPill
                 anchors.verticalCenter: parent.verticalCenter
                 width: statusText.implicitWidth + 28
-                height: 32
-                radius: 16
+                height: Theme.size32
+                radius: Theme.radius16
                 color: card.standing.active ? Theme.successFill : Theme.dangerFill
-                border.width: 1
+                border.width: Theme.stroke1
                 border.color: card.standing.active ? Theme.success : Theme.danger
 
                 Text {
@@ -59,7 +59,7 @@ AccountCard {
                     anchors.centerIn: parent
                     text: card.standing.status
                     color: card.standing.active ? Theme.success : Theme.danger
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.font12
                     font.bold: true
                 }
             }
@@ -72,19 +72,19 @@ AccountCard {
             visible: text.length > 0
             text: card.standing.end.length > 0 ? "Bitiş: " + card.standing.end : ""
             color: Theme.textMuted
-            font.pixelSize: 15
+            font.pixelSize: Theme.font15
             wrapMode: Text.Wrap
         }
 
         Column {
             width: parent.width
-            spacing: 6
+            spacing: Theme.space6
 
             Text {
                 textFormat: Text.PlainText
                 text: "Erişim Kodu"
                 color: Theme.textMuted
-                font.pixelSize: 13
+                font.pixelSize: Theme.font13
             }
             MaskedCodeRow {
                 objectName: "accountCode"

@@ -11,7 +11,7 @@ Row {
 
     signal backRequested()
 
-    spacing: 14
+    spacing: Theme.space14
 
     BackIconButton {
         objectName: "accountBackButton"
@@ -28,7 +28,7 @@ Row {
         text: root.title
         color: root.textPrimary
         font.family: Theme.displayFont
-        font.pixelSize: 42
+        font.pixelSize: Theme.font42
         font.bold: true
     }
 }

@@ -34,7 +34,7 @@ Flickable {
         spacing: screen.sectionSpacing
 
         Row {
-            spacing: 12
+            spacing: Theme.space12
 
             BackIconButton {
                 objectName: "accountBackButton"
@@ -52,7 +52,7 @@ Flickable {
                 text: screen.title
                 color: Theme.textPrimary
                 font.family: Theme.displayFont
-                font.pixelSize: 42
+                font.pixelSize: Theme.font42
                 font.bold: true
             }
         }

@@ -16,17 +16,17 @@ ScrollBar {
     objectName: "accountScrollBar"
     policy: needed ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
     visible: needed
-    width: 8
-    padding: 1
+    width: Theme.size8
+    padding: Theme.space1
 
     contentItem: Rectangle {
-        implicitWidth: 6
-        radius: 3
+        implicitWidth: Theme.size6
+        radius: Theme.radius3
         color: bar.pressed ? "#80ffffff" : "#4dffffff"
     }
     background: Rectangle {
-        implicitWidth: 8
-        radius: 4
+        implicitWidth: Theme.size8
+        radius: Theme.radius4
         color: Theme.tile
     }
 }

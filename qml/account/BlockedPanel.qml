@@ -31,7 +31,7 @@ Item {
             id: scroller
             objectName: "blockedScroller"
             anchors.fill: parent
-            anchors.margins: 28
+            anchors.margins: Theme.space28
             contentWidth: width
             contentHeight: content.implicitHeight
             boundsBehavior: Flickable.StopAtBounds
@@ -40,7 +40,7 @@ Item {
             Column {
                 id: content
                 width: scroller.width
-                spacing: 14
+                spacing: Theme.space14
 
                 Text {
                     textFormat: Text.PlainText
@@ -58,12 +58,12 @@ Item {
                     width: parent.width
                     text: "Hesabınız şu anda engelli. Destek ekibi ile iletişime geçerek tekrar aktivasyon talep edebilirsiniz."
                     color: Theme.textMuted
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.font16
                     wrapMode: Text.Wrap
                 }
                 Column {
                     width: parent.width
-                    spacing: 6
+                    spacing: Theme.space6
                     visible: blockedCode.hasCode
 
                     Text {
@@ -71,7 +71,7 @@ Item {
                         width: parent.width
                         text: "Destek ekibine bu erişim kodunu iletin:"
                         color: Theme.textMuted
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.font13
                         wrapMode: Text.Wrap
                     }
                     MaskedCodeRow {
@@ -85,7 +85,7 @@ Item {
                 }
                 Flow {
                     width: parent.width
-                    spacing: 12
+                    spacing: Theme.space12
 
                     AppButton {
                         objectName: "blockedWhatsappButton"

@@ -16,7 +16,7 @@ AccountScreen {
     AccountCard {
         width: page.columnWidth
         height: 200
-        margins: 24
+        margins: Theme.space24
 
         Text {
             textFormat: Text.PlainText
@@ -24,7 +24,7 @@ AccountScreen {
             text: "Destek ekibine hızlı ulaşın"
             color: Theme.textPrimary
             font.family: Theme.displayFont
-            font.pixelSize: 32
+            font.pixelSize: Theme.font32
             font.bold: true
             wrapMode: Text.Wrap
         }
@@ -33,11 +33,11 @@ AccountScreen {
             width: parent.width
             text: "Aktivasyon, paket ve ödeme süreçleri için WhatsApp veya Telegram kullanın."
             color: Theme.textMuted
-            font.pixelSize: 15
+            font.pixelSize: Theme.font15
             wrapMode: Text.Wrap
         }
         Row {
-            spacing: 12
+            spacing: Theme.space12
 
             AppButton {
                 objectName: "contactWhatsappButton"

@@ -29,9 +29,9 @@ Rectangle {
 
     width: Math.min(maximumWidth, Math.max(168, 14 + 44 + 12 + Math.max(titleText.implicitWidth, symbolText.implicitWidth) + 14))
     height: Math.max(74, textColumn.implicitHeight + 28)
-    radius: 20
+    radius: Theme.radius20
     color: selected ? selectedFill : Theme.surfaceInset
-    border.width: 1
+    border.width: Theme.stroke1
     border.color: selected ? accent : Theme.surfaceLine
 
     Accessible.role: Accessible.RadioButton
@@ -47,17 +47,17 @@ Rectangle {
 
     Row {
         anchors.fill: parent
-        anchors.margins: 14
-        spacing: 12
+        anchors.margins: Theme.space14
+        spacing: Theme.space12
 
         Rectangle {
             objectName: "assetBadge"
             anchors.verticalCenter: parent.verticalCenter
-            width: 44
-            height: 44
-            radius: 22
+            width: Theme.size44
+            height: Theme.size44
+            radius: Theme.radius22
             color: Theme.textBright
-            border.width: 1
+            border.width: Theme.stroke1
             border.color: Theme.pillBorder
             clip: true
 
@@ -67,8 +67,8 @@ Rectangle {
                 anchors.fill: parent
                 anchors.margins: 7
                 source: tile.logo
-                sourceSize.width: 60
-                sourceSize.height: 60
+                sourceSize.width: Theme.size60
+                sourceSize.height: Theme.size60
                 fillMode: Image.PreserveAspectFit
                 asynchronous: true
                 visible: tile.logoShown
@@ -101,7 +101,7 @@ Rectangle {
                 width: Math.min(implicitWidth, tile.textRoom)
                 text: tile.title
                 color: tile.textPrimary
-                font.pixelSize: 15
+                font.pixelSize: Theme.font15
                 font.bold: true
                 wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             }
@@ -112,7 +112,7 @@ Rectangle {
                 width: Math.min(implicitWidth, tile.textRoom)
                 text: tile.symbol
                 color: tile.textMuted
-                font.pixelSize: 12
+                font.pixelSize: Theme.font12
                 wrapMode: Text.WrapAnywhere
             }
         }

@@ -16,9 +16,9 @@ Rectangle {
 
     signal copyRequested(string label, string value)
 
-    radius: 18
+    radius: Theme.radius18
     color: Theme.surfaceInset
-    border.width: 1
+    border.width: Theme.stroke1
     border.color: Theme.surfaceLine
     implicitHeight: Math.max(texts.implicitHeight, copyButton.height) + 28
 
@@ -29,9 +29,9 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: copyButton.left
         anchors.verticalCenter: parent.verticalCenter
-        anchors.leftMargin: 14
-        anchors.rightMargin: 14
-        spacing: 4
+        anchors.leftMargin: Theme.space14
+        anchors.rightMargin: Theme.space14
+        spacing: Theme.space4
 
         Text {
             textFormat: Text.PlainText
@@ -39,7 +39,7 @@ Rectangle {
             width: parent.width
             text: row.label
             color: row.textMuted
-            font.pixelSize: 12
+            font.pixelSize: Theme.font12
             font.bold: true
             wrapMode: Text.Wrap
         }
@@ -60,13 +60,13 @@ Rectangle {
         id: copyButton
         objectName: "copyButton"
         anchors.right: parent.right
-        anchors.rightMargin: 14
+        anchors.rightMargin: Theme.space14
         anchors.verticalCenter: parent.verticalCenter
-        width: 112
-        height: 46
+        width: Theme.size112
+        height: Theme.size46
         // Narrow padding: the label must fit the fixed 112 pixels.
-        leftPadding: 12
-        rightPadding: 12
+        leftPadding: Theme.space12
+        rightPadding: Theme.space12
         secondary: true
         enabled: row.copyable
         text: "Kopyala"

@@ -17,7 +17,7 @@ Flow {
 
     readonly property bool hasCode: Account.codeDisplay(code, false) !== "-"
 
-    spacing: 10
+    spacing: Theme.space10
 
     Text {
         objectName: "maskedCodeText"
@@ -34,16 +34,16 @@ Flow {
         Accessible.name: root.revealed ? text : "Erişim kodu gizli"
     }
     Row {
-        spacing: 8
+        spacing: Theme.space8
         visible: root.hasCode
 
         AppButton {
             id: revealButton
             objectName: "maskedCodeRevealButton"
             secondary: true
-            height: 40
-            leftPadding: 14
-            rightPadding: 14
+            height: Theme.size40
+            leftPadding: Theme.space14
+            rightPadding: Theme.space14
             width: Math.max(84, implicitWidth)
             text: root.revealed ? "Gizle" : "Göster"
             onClicked: root.revealed = !root.revealed
@@ -51,9 +51,9 @@ Flow {
         AppButton {
             objectName: "maskedCodeCopyButton"
             secondary: true
-            height: 40
-            leftPadding: 14
-            rightPadding: 14
+            height: Theme.size40
+            leftPadding: Theme.space14
+            rightPadding: Theme.space14
             width: Math.max(96, implicitWidth)
             text: "Kopyala"
             onClicked: root.copyRequested(root.code)

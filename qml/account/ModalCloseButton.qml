@@ -8,11 +8,11 @@ Rectangle {
 
     signal clicked()
 
-    width: 46
-    height: 46
+    width: Theme.size46
+    height: Theme.size46
     radius: 23
     color: Theme.panelSoft
-    border.width: 1
+    border.width: Theme.stroke1
     border.color: Theme.rowBorder
     scale: pointer.pressed ? 0.95 : 1
 
@@ -27,8 +27,8 @@ Rectangle {
 
     Canvas {
         anchors.centerIn: parent
-        width: 18
-        height: 18
+        width: Theme.size18
+        height: Theme.size18
         onPaint: {
             var ctx = getContext("2d");
             ctx.reset();

@@ -30,8 +30,8 @@ GlassCard {
         anchors.top: parent.top
         anchors.leftMargin: card.radius / 2
         anchors.rightMargin: card.radius / 2
-        height: 5
-        radius: 3
+        height: Theme.size5
+        radius: Theme.radius3
         gradient: Gradient {
             orientation: Gradient.Horizontal
             GradientStop { position: 0.0; color: "transparent" }
@@ -45,8 +45,8 @@ GlassCard {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.margins: 24
-        spacing: 14
+        anchors.margins: Theme.space24
+        spacing: Theme.space14
 
         Text {
             textFormat: Text.PlainText
@@ -57,7 +57,7 @@ GlassCard {
             text: card.title
             color: card.textPrimary
             font.family: Theme.displayFont
-            font.pixelSize: 34
+            font.pixelSize: Theme.font34
             font.bold: true
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         }
@@ -79,7 +79,7 @@ GlassCard {
                 text: card.price
                 color: card.textPrimary
                 font.family: Theme.displayFont
-                font.pixelSize: 32
+                font.pixelSize: Theme.font32
                 font.bold: true
                 wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             }
@@ -91,13 +91,13 @@ GlassCard {
                 y: priceLine.together ? priceText.baselineOffset - baselineOffset : priceText.height + 4
                 text: "tek ödeme"
                 color: "#95a0b3"
-                font.pixelSize: 13
+                font.pixelSize: Theme.font13
             }
         }
 
         Column {
             width: parent.width
-            spacing: 12
+            spacing: Theme.space12
 
             Repeater {
                 model: card.features
@@ -106,21 +106,21 @@ GlassCard {
                     id: featureRow
                     required property string modelData
                     width: parent.width
-                    spacing: 10
+                    spacing: Theme.space10
 
                     Rectangle {
                         objectName: "featureBullet"
                         y: 2
-                        width: 14
-                        height: 14
+                        width: Theme.size14
+                        height: Theme.size14
                         radius: 7
                         color: card.recommended ? Theme.accentStrong : "#2b3443"
 
                         Rectangle {
                             anchors.centerIn: parent
-                            width: 6
-                            height: 6
-                            radius: 3
+                            width: Theme.size6
+                            height: Theme.size6
+                            radius: Theme.radius3
                             color: Theme.textBright
                         }
                     }
@@ -130,7 +130,7 @@ GlassCard {
                         width: featureRow.width - 24
                         text: featureRow.modelData
                         color: card.textPrimary
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.font14
                         lineHeight: 1.2
                         wrapMode: Text.Wrap
                     }
@@ -144,16 +144,16 @@ GlassCard {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 24
+        anchors.margins: Theme.space24
         spacing: 0
 
-        Item { width: 1; height: 8 }
+        Item { width: Theme.size1; height: Theme.size8 }
         Rectangle {
             width: parent.width
-            height: 1
+            height: Theme.size1
             color: Theme.tile
         }
-        Item { width: 1; height: 6 }
+        Item { width: Theme.size1; height: Theme.size6 }
         AppButton {
             objectName: "choosePackageButton"
             width: parent.width

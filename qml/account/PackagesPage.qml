@@ -54,7 +54,7 @@ Item {
             x: page.shellPadding
             y: page.compact ? 18 : 20
             width: Metrics.pageWidth(scroller.width, page.shellPadding)
-            spacing: 24
+            spacing: Theme.space24
 
             AccountPageTitle {
                 title: "Premium Paketler"

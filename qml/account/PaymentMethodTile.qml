@@ -35,8 +35,8 @@ GlassCard {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.margins: 18
-        spacing: 8
+        anchors.margins: Theme.space18
+        spacing: Theme.space8
 
         Text {
             textFormat: Text.PlainText
@@ -45,7 +45,7 @@ GlassCard {
             text: tile.title
             color: tile.textPrimary
             font.family: Theme.displayFont
-            font.pixelSize: 20
+            font.pixelSize: Theme.font20
             font.bold: true
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         }
@@ -55,7 +55,7 @@ GlassCard {
             width: parent.width
             text: tile.details
             color: tile.textMuted
-            font.pixelSize: 13
+            font.pixelSize: Theme.font13
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         }
     }

@@ -77,7 +77,7 @@ Rectangle {
         height: Math.min(header.height + content.implicitHeight + footer.height + 2 * 22 + 2 * 18, root.height - 32)
         radius: Theme.cardRadius
         color: Theme.surfaceDeep
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: Theme.borderSoft
         clip: true
 
@@ -86,7 +86,7 @@ Rectangle {
             x: 22
             y: 22
             width: parent.width - 44
-            height: 44
+            height: Theme.size44
 
             Text {
                 textFormat: Text.PlainText
@@ -94,7 +94,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Ödeme Yöntemi"
                 color: "#d8ffffff"
-                font.pixelSize: 12
+                font.pixelSize: Theme.font12
                 font.bold: true
             }
             ModalCloseButton {
@@ -111,9 +111,9 @@ Rectangle {
             x: 22
             width: parent.width - 44
             anchors.top: header.bottom
-            anchors.topMargin: 18
+            anchors.topMargin: Theme.space18
             anchors.bottom: footer.top
-            anchors.bottomMargin: 18
+            anchors.bottomMargin: Theme.space18
             contentWidth: width
             contentHeight: content.implicitHeight
             boundsBehavior: Flickable.StopAtBounds
@@ -124,7 +124,7 @@ Rectangle {
                 id: content
                 // Room for the scroll bar at the right.
                 width: scroller.width - 14
-                spacing: 18
+                spacing: Theme.space18
 
                 Text {
                     textFormat: Text.PlainText
@@ -133,7 +133,7 @@ Rectangle {
                     text: root.title
                     color: root.textPrimary
                     font.family: Theme.displayFont
-                    font.pixelSize: 34
+                    font.pixelSize: Theme.font34
                     font.bold: true
                     wrapMode: Text.Wrap
                 }
@@ -142,7 +142,7 @@ Rectangle {
                     id: methodRow
                     objectName: "paymentMethods"
                     width: parent.width
-                    spacing: 12
+                    spacing: Theme.space12
 
                     Repeater {
                         model: root.methods
@@ -168,9 +168,9 @@ Rectangle {
                     visible: root.selectedMethod !== null
                     width: parent.width
                     height: visible ? details.implicitHeight + 36 : 0
-                    radius: 24
+                    radius: Theme.radius24
                     color: "#101620"
-                    border.width: 1
+                    border.width: Theme.stroke1
                     border.color: "#222b38"
 
                     Column {
@@ -178,7 +178,7 @@ Rectangle {
                         x: 18
                         y: 18
                         width: parent.width - 36
-                        spacing: 12
+                        spacing: Theme.space12
 
                         Text {
                             textFormat: Text.PlainText
@@ -187,7 +187,7 @@ Rectangle {
                             text: Packages.detailsHeading(root.selectedMethod)
                             color: root.textPrimary
                             font.family: Theme.displayFont
-                            font.pixelSize: 20
+                            font.pixelSize: Theme.font20
                             font.bold: true
                         }
 
@@ -195,7 +195,7 @@ Rectangle {
                             objectName: "cryptoAssets"
                             visible: root.cryptoChosen
                             width: parent.width
-                            spacing: 12
+                            spacing: Theme.space12
 
                             Repeater {
                                 model: root.cryptoChosen ? root.assets : []
@@ -246,7 +246,7 @@ Rectangle {
             objectName: "paymentModalMoreBelow"
             x: scroller.x
             width: scroller.width - 14
-            height: 28
+            height: Theme.size28
             anchors.bottom: scroller.bottom
             visible: scroller.contentY + scroller.height < scroller.contentHeight - 1
             gradient: Gradient {
@@ -261,7 +261,7 @@ Rectangle {
             x: 22
             width: parent.width - 44
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 22
+            anchors.bottomMargin: Theme.space22
             enabled: root.canReport
             text: "Ödeme Bildir"
             onClicked: root.reportRequested()

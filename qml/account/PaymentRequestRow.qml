@@ -30,8 +30,8 @@ GlassCard {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.margins: 18
-        spacing: 6
+        anchors.margins: Theme.space18
+        spacing: Theme.space6
 
         Text {
             textFormat: Text.PlainText
@@ -40,22 +40,22 @@ GlassCard {
             text: card.title
             color: card.textPrimary
             font.family: Theme.displayFont
-            font.pixelSize: 22
+            font.pixelSize: Theme.font22
             font.bold: true
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         }
         Row {
             width: parent.width
-            spacing: 10
+            spacing: Theme.space10
 
             Rectangle {
                 objectName: "paymentStatusPill"
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(statusText.implicitWidth + 24, parent.width)
                 height: statusText.height + 8
-                radius: 12
+                radius: Theme.radius12
                 color: card.stateFill
-                border.width: 1
+                border.width: Theme.stroke1
                 border.color: card.stateColor
 
                 Text {
@@ -67,7 +67,7 @@ GlassCard {
                     width: parent.width - 24
                     text: card.status
                     color: card.stateColor
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.font14
                     font.bold: true
                     wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                 }
@@ -78,7 +78,7 @@ GlassCard {
                 anchors.verticalCenter: parent.verticalCenter
                 text: card.createdAt
                 color: "#8e98aa"
-                font.pixelSize: 13
+                font.pixelSize: Theme.font13
             }
         }
         Text {
@@ -88,7 +88,7 @@ GlassCard {
             visible: text.length > 0
             text: card.note
             color: card.textMuted
-            font.pixelSize: 13
+            font.pixelSize: Theme.font13
             wrapMode: Text.Wrap
         }
     }

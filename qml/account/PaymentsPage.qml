@@ -42,7 +42,7 @@ Item {
 
             AccountPageTitle {
                 title: "Ödeme Bildirimi"
-                spacing: 12
+                spacing: Theme.space12
                 textPrimary: page.textPrimary
                 onBackRequested: page.backRequested()
             }
@@ -53,7 +53,7 @@ Item {
                 visible: !page.requests || page.requests.length === 0
                 text: "Henüz ödeme bildiriminiz yok."
                 color: page.textMuted
-                font.pixelSize: 15
+                font.pixelSize: Theme.font15
             }
 
             Repeater {

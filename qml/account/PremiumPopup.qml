@@ -58,7 +58,7 @@ Rectangle {
         height: Math.min(content.implicitHeight + 16 + actions.height + 40, root.height - 32)
         radius: Theme.cardRadius
         color: Theme.surfaceDeep
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: Theme.borderSoft
         clip: true
 
@@ -69,7 +69,7 @@ Rectangle {
             y: 20
             width: parent.width - 44
             anchors.bottom: actions.top
-            anchors.bottomMargin: 16
+            anchors.bottomMargin: Theme.space16
             contentWidth: width
             contentHeight: content.implicitHeight
             boundsBehavior: Flickable.StopAtBounds
@@ -79,12 +79,12 @@ Rectangle {
             Column {
                 id: content
                 width: scroller.width
-                spacing: 16
+                spacing: Theme.space16
 
                 Rectangle {
-                    width: 112
-                    height: 34
-                    radius: 17
+                    width: Theme.size112
+                    height: Theme.size34
+                    radius: Theme.radius17
                     color: "#33e50914"
 
                     Text {
@@ -92,7 +92,7 @@ Rectangle {
                         anchors.centerIn: parent
                         text: "Premium Erişim"
                         color: Theme.dangerText
-                        font.pixelSize: 12
+                        font.pixelSize: Theme.font12
                         font.bold: true
                     }
                 }
@@ -105,7 +105,7 @@ Rectangle {
                     text: "Tüm içeriklere erişmek için aktif bir paket satın alın"
                     color: root.textPrimary
                     font.family: Theme.displayFont
-                    font.pixelSize: 34
+                    font.pixelSize: Theme.font34
                     font.bold: true
                     wrapMode: Text.Wrap
                 }
@@ -114,7 +114,7 @@ Rectangle {
                     width: parent.width
                     text: "Giriş başarılı. Paketiniz aktif olunca katalogların tamamı açılacak."
                     color: root.textMuted
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.font15
                     wrapMode: Text.Wrap
                 }
             }
@@ -129,22 +129,22 @@ Rectangle {
             x: 22
             width: parent.width - 44
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 20
-            spacing: 12
+            anchors.bottomMargin: Theme.space20
+            spacing: Theme.space12
 
             AppButton {
                 objectName: "premiumTrialButton"
                 width: Math.max(190, implicitWidth)
-                leftPadding: 10
-                rightPadding: 10
+                leftPadding: Theme.space10
+                rightPadding: Theme.space10
                 text: "Test Yapmak İstiyorum"
                 onClicked: root.trialRequested()
             }
             AppButton {
                 objectName: "premiumContactButton"
                 width: Math.max(220, implicitWidth)
-                leftPadding: 10
-                rightPadding: 10
+                leftPadding: Theme.space10
+                rightPadding: Theme.space10
                 secondary: true
                 text: "WhatsApp ile İletişime Geç"
                 onClicked: root.contactRequested()
@@ -153,8 +153,8 @@ Rectangle {
                 id: packagesButton
                 objectName: "premiumPackagesButton"
                 width: Math.max(170, implicitWidth)
-                leftPadding: 10
-                rightPadding: 10
+                leftPadding: Theme.space10
+                rightPadding: Theme.space10
                 secondary: true
                 text: "Paket Satın Al"
                 onClicked: root.packagesRequested()

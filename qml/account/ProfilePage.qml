@@ -29,7 +29,7 @@ AccountScreen {
 
     Flow {
         width: page.columnWidth
-        spacing: 18
+        spacing: Theme.space18
 
         Repeater {
             model: [
@@ -57,7 +57,7 @@ AccountScreen {
                     Accessible.name: text
                     color: Theme.textPrimary
                     font.family: Theme.displayFont
-                    font.pixelSize: 26
+                    font.pixelSize: Theme.font26
                     font.bold: true
                     wrapMode: Text.Wrap
                 }
@@ -68,7 +68,7 @@ AccountScreen {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                     color: Theme.textMuted
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.font14
                     wrapMode: Text.Wrap
                 }
                 AppButton {

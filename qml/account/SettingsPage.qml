@@ -81,7 +81,7 @@ AccountScreen {
 
     Flow {
         width: page.columnWidth
-        spacing: 18
+        spacing: Theme.space18
 
         Repeater {
             model: Account.settingsFacts(page.user)
@@ -94,8 +94,8 @@ AccountScreen {
                 width: page.cardWidth
                 // Grows where a long value wraps or the code's buttons go under it.
                 height: Math.max(126, factLabel.implicitHeight + factBody.height + 8 + 36)
-                margins: 18
-                spacing: 8
+                margins: Theme.space18
+                spacing: Theme.space8
 
                 Text {
                     id: factLabel
@@ -103,7 +103,7 @@ AccountScreen {
                     width: parent.width
                     text: fact.modelData.label
                     color: Theme.textMuted
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.font13
                 }
                 Item {
                     id: factBody
@@ -119,7 +119,7 @@ AccountScreen {
                         text: fact.modelData.code ? "" : fact.modelData.value
                         color: Theme.textPrimary
                         font.family: Theme.displayFont
-                        font.pixelSize: 22
+                        font.pixelSize: Theme.font22
                         font.bold: true
                         wrapMode: Text.Wrap
                     }
@@ -138,21 +138,21 @@ AccountScreen {
     }
 
     Row {
-        spacing: 12
+        spacing: Theme.space12
 
         AppButton {
             objectName: "settingsPackagesButton"
             width: Math.max(128, implicitWidth)
-            leftPadding: 12
-            rightPadding: 12
+            leftPadding: Theme.space12
+            rightPadding: Theme.space12
             text: "Paketler"
             onClicked: page.screenRequested("packages")
         }
         AppButton {
             objectName: "settingsPaymentsButton"
             width: Math.max(128, implicitWidth)
-            leftPadding: 12
-            rightPadding: 12
+            leftPadding: Theme.space12
+            rightPadding: Theme.space12
             secondary: true
             text: "Ödemeler"
             onClicked: page.screenRequested("payments")
@@ -160,8 +160,8 @@ AccountScreen {
         AppButton {
             objectName: "settingsContactButton"
             width: Math.max(128, implicitWidth)
-            leftPadding: 12
-            rightPadding: 12
+            leftPadding: Theme.space12
+            rightPadding: Theme.space12
             secondary: true
             text: "İletişim"
             onClicked: page.screenRequested("contact")
@@ -172,13 +172,13 @@ AccountScreen {
         objectName: "settingsPrivacy"
         width: page.columnWidth
         height: privacyColumn.implicitHeight + 36
-        margins: 18
+        margins: Theme.space18
         spacing: 0
 
         Column {
             id: privacyColumn
             width: parent.width
-            spacing: 12
+            spacing: Theme.space12
 
             Text {
                 textFormat: Text.PlainText
@@ -187,7 +187,7 @@ AccountScreen {
                 Accessible.name: text
                 color: Theme.textPrimary
                 font.family: Theme.displayFont
-                font.pixelSize: 22
+                font.pixelSize: Theme.font22
                 font.bold: true
             }
             Text {
@@ -198,26 +198,26 @@ AccountScreen {
                       ? "Bu hesabın izleme geçmişi, kaldığın yerler ve favori kanalları bu bilgisayardan silinecek. Emin misin?"
                       : "İzlediklerin ve favori kanalların yalnızca bu bilgisayarda, bu hesap için saklanır."
                 color: page.confirmingClear ? Theme.danger : Theme.textMuted
-                font.pixelSize: 13
+                font.pixelSize: Theme.font13
                 wrapMode: Text.Wrap
             }
             Row {
-                spacing: 12
+                spacing: Theme.space12
 
                 AppButton {
                     objectName: "settingsClearHistoryButton"
                     visible: !page.confirmingClear
                     secondary: true
-                    leftPadding: 16
-                    rightPadding: 16
+                    leftPadding: Theme.space16
+                    rightPadding: Theme.space16
                     text: "İzleme geçmişini temizle"
                     onClicked: page.confirmingClear = true
                 }
                 AppButton {
                     objectName: "settingsClearHistoryConfirm"
                     visible: page.confirmingClear
-                    leftPadding: 16
-                    rightPadding: 16
+                    leftPadding: Theme.space16
+                    rightPadding: Theme.space16
                     text: "Temizle"
                     onClicked: {
                         page.confirmingClear = false;
@@ -228,8 +228,8 @@ AccountScreen {
                     objectName: "settingsClearHistoryCancel"
                     visible: page.confirmingClear
                     secondary: true
-                    leftPadding: 16
-                    rightPadding: 16
+                    leftPadding: Theme.space16
+                    rightPadding: Theme.space16
                     text: "Vazgeç"
                     onClicked: page.confirmingClear = false
                 }
@@ -241,13 +241,13 @@ AccountScreen {
         objectName: "settingsParental"
         width: page.columnWidth
         height: parentalColumn.implicitHeight + 36
-        margins: 18
+        margins: Theme.space18
         spacing: 0
 
         Column {
             id: parentalColumn
             width: parent.width
-            spacing: 12
+            spacing: Theme.space12
 
             Text {
                 textFormat: Text.PlainText
@@ -256,7 +256,7 @@ AccountScreen {
                 Accessible.name: text
                 color: Theme.textPrimary
                 font.family: Theme.displayFont
-                font.pixelSize: 22
+                font.pixelSize: Theme.font22
                 font.bold: true
             }
             Text {
@@ -265,17 +265,17 @@ AccountScreen {
                 width: parent.width
                 text: Personal.parentalStatusText(page.parentalPinSet, page.parentalUnlocked, page.parentalPinLost)
                 color: Theme.textMuted
-                font.pixelSize: 13
+                font.pixelSize: Theme.font13
                 wrapMode: Text.Wrap
             }
             Row {
-                spacing: 12
+                spacing: Theme.space12
 
                 AppField {
                     id: codeField
                     objectName: "settingsAccessCode"
                     visible: page.askingCode
-                    width: 240
+                    width: Theme.size240
                     placeholderText: "Erişim kodu"
                     echoMode: TextInput.Password
                     maximumLength: 24
@@ -284,7 +284,7 @@ AccountScreen {
                     id: currentPinField
                     objectName: "settingsCurrentPin"
                     visible: page.parentalPinSet && !page.askingCode
-                    width: 160
+                    width: Theme.size160
                     placeholderText: "Mevcut PIN"
                     echoMode: TextInput.Password
                     inputMethodHints: Qt.ImhDigitsOnly
@@ -294,7 +294,7 @@ AccountScreen {
                 AppField {
                     id: newPinField
                     objectName: "settingsNewPin"
-                    width: 160
+                    width: Theme.size160
                     placeholderText: "Yeni PIN"
                     echoMode: TextInput.Password
                     inputMethodHints: Qt.ImhDigitsOnly
@@ -304,7 +304,7 @@ AccountScreen {
                 AppField {
                     id: repeatPinField
                     objectName: "settingsRepeatPin"
-                    width: 160
+                    width: Theme.size160
                     placeholderText: "Yeni PIN (tekrar)"
                     echoMode: TextInput.Password
                     inputMethodHints: Qt.ImhDigitsOnly
@@ -313,12 +313,12 @@ AccountScreen {
                 }
             }
             Row {
-                spacing: 12
+                spacing: Theme.space12
 
                 AppButton {
                     objectName: "settingsSetPinButton"
-                    leftPadding: 16
-                    rightPadding: 16
+                    leftPadding: Theme.space16
+                    rightPadding: Theme.space16
                     enabled: !page.parentalBusy && Personal.pinValid(newPinField.text)
                              && Personal.pinValid(repeatPinField.text)
                              && (page.askingCode ? codeField.text.trim().length > 0
@@ -330,8 +330,8 @@ AccountScreen {
                     objectName: "settingsPinByCodeButton"
                     visible: page.parentalPinSet && !page.parentalPinLost
                     secondary: true
-                    leftPadding: 16
-                    rightPadding: 16
+                    leftPadding: Theme.space16
+                    rightPadding: Theme.space16
                     text: page.pinByCode ? "Mevcut PIN ile" : "PIN'i unuttum"
                     onClicked: page.pinByCode = !page.pinByCode
                 }
@@ -340,8 +340,8 @@ AccountScreen {
                     visible: page.parentalPinSet && !page.parentalUnlocked && !page.askingCode
                     enabled: !page.parentalBusy && Personal.pinValid(currentPinField.text)
                     secondary: true
-                    leftPadding: 16
-                    rightPadding: 16
+                    leftPadding: Theme.space16
+                    rightPadding: Theme.space16
                     text: "Kilidi aç"
                     onClicked: page.submitUnlock()
                 }
@@ -349,8 +349,8 @@ AccountScreen {
                     objectName: "settingsRelockButton"
                     visible: page.parentalPinSet && page.parentalUnlocked
                     secondary: true
-                    leftPadding: 16
-                    rightPadding: 16
+                    leftPadding: Theme.space16
+                    rightPadding: Theme.space16
                     text: "Yeniden kilitle"
                     onClicked: page.relockRequested()
                 }
@@ -359,8 +359,8 @@ AccountScreen {
                     visible: page.parentalPinSet && !page.askingCode
                     enabled: !page.parentalBusy && Personal.pinValid(currentPinField.text)
                     secondary: true
-                    leftPadding: 16
-                    rightPadding: 16
+                    leftPadding: Theme.space16
+                    rightPadding: Theme.space16
                     text: "PIN'i kaldır"
                     onClicked: page.submitClear()
                 }

@@ -28,20 +28,20 @@ Rectangle {
     visible: shown
     clip: true
     color: "#167cb6ff"
-    border.width: 1
+    border.width: Theme.stroke1
     border.color: Theme.infoBorder
 
     Row {
         anchors.fill: parent
-        anchors.margins: 18
-        spacing: 16
+        anchors.margins: Theme.space18
+        spacing: Theme.space16
 
         // The text takes what the buttons leave.
         Column {
             width: Math.max(120, parent.width - (installButton.visible ? installButton.width + parent.spacing : 0)
                                  - (dismissButton.visible ? dismissButton.width + parent.spacing : 0))
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 4
+            spacing: Theme.space4
 
             Text {
                 textFormat: Text.PlainText
@@ -50,7 +50,7 @@ Rectangle {
                 text: banner.texts.headline
                 color: Theme.textPrimary
                 font.family: Theme.displayFont
-                font.pixelSize: 16
+                font.pixelSize: Theme.font16
                 font.bold: true
                 elide: Text.ElideRight
             }
@@ -60,7 +60,7 @@ Rectangle {
                 width: parent.width
                 text: banner.texts.text
                 color: Theme.textMuted
-                font.pixelSize: 14
+                font.pixelSize: Theme.font14
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
@@ -69,14 +69,14 @@ Rectangle {
                 objectName: "updateProgressTrack"
                 visible: banner.inProgress
                 width: parent.width
-                height: 8
-                radius: 4
+                height: Theme.size8
+                radius: Theme.radius4
                 color: Theme.chromeBorder
 
                 Rectangle {
                     width: parent.width * Math.max(0, Math.min(1, banner.progress))
                     height: parent.height
-                    radius: 4
+                    radius: Theme.radius4
                     color: Theme.success
                 }
             }
@@ -87,8 +87,8 @@ Rectangle {
             objectName: "updateInstallButton"
             anchors.verticalCenter: parent.verticalCenter
             width: Math.max(220, implicitWidth)
-            leftPadding: 12
-            rightPadding: 12
+            leftPadding: Theme.space12
+            rightPadding: Theme.space12
             secondary: true
             visible: !banner.inProgress
             enabled: banner.payload && String(banner.payload.downloadUrl || "").trim().length > 0
@@ -100,8 +100,8 @@ Rectangle {
             objectName: "updateDismissButton"
             anchors.verticalCenter: parent.verticalCenter
             width: Math.max(120, implicitWidth)
-            leftPadding: 12
-            rightPadding: 12
+            leftPadding: Theme.space12
+            rightPadding: Theme.space12
             secondary: true
             visible: banner.offered
             enabled: !banner.inProgress

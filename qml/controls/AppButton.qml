@@ -12,8 +12,8 @@ Item {
 
     property string text: ""
     property bool secondary: false
-    property real leftPadding: 28
-    property real rightPadding: 28
+    property real leftPadding: Theme.space28
+    property real rightPadding: Theme.space28
     readonly property alias down: area.pressed
     property alias font: label.font
     // The label, under the name a control gives it.
@@ -50,13 +50,13 @@ Item {
     Accessible.onPressAction: control.press()
 
     Behavior on scale {
-        NumberAnimation { duration: 150; easing.type: Easing.OutCubic }
+        NumberAnimation { duration: Theme.duration150; easing.type: Easing.OutCubic }
     }
 
     Rectangle {
         anchors.fill: parent
         radius: Theme.controlRadius
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: control.secondary ? (control.down ? "#4a5568" : "#2d3748")
                                         : (control.down ? "#ff1a25" : Theme.accent)
         gradient: Gradient {
@@ -81,7 +81,7 @@ Item {
         textFormat: Text.PlainText
         text: control.text
         font.family: Theme.displayFont
-        font.pixelSize: 15
+        font.pixelSize: Theme.font15
         font.bold: true
         color: control.secondary ? Theme.textSoft : Theme.textBright
         opacity: control.enabled ? 1 : 0.5

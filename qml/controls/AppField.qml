@@ -14,18 +14,18 @@ TextInput {
     property color borderSoft: Theme.borderSoft
     // Drawn behind the text and filling the field.
     property Item background: Rectangle {
-        radius: 16
+        radius: Theme.radius16
         color: "#0dffffff"
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: control.activeFocus ? Theme.borderFocus : control.borderSoft
     }
 
     color: textPrimary
     selectionColor: Theme.accentGlow
     selectedTextColor: textPrimary
-    font.pixelSize: 15
-    leftPadding: 16
-    rightPadding: 16
+    font.pixelSize: Theme.font15
+    leftPadding: Theme.space16
+    rightPadding: Theme.space16
     // The implicit height of a TextInput is its text's plus the padding: the
     // padding makes up the rest of the field's height.
     topPadding: Math.max(0, Math.floor((Theme.fieldHeight - contentHeight) / 2))

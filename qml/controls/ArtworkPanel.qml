@@ -69,7 +69,7 @@ Item {
         height: side
         radius: Math.max(16, side / 3)
         color: Theme.borderSoft
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: Theme.buttonBorder
 
         Text {

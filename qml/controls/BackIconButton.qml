@@ -7,8 +7,8 @@ import qml
 Button {
     id: control
 
-    implicitWidth: 58
-    implicitHeight: 56
+    implicitWidth: Theme.size58
+    implicitHeight: Theme.size56
     padding: 0
     hoverEnabled: false
     focusPolicy: Qt.TabFocus
@@ -20,14 +20,14 @@ Button {
     scale: down ? 0.97 : 1
 
     Behavior on scale {
-        NumberAnimation { duration: 140; easing.type: Easing.OutCubic }
+        NumberAnimation { duration: Theme.duration140; easing.type: Easing.OutCubic }
     }
 
     contentItem: Item {
         Canvas {
             anchors.centerIn: parent
-            width: 22
-            height: 18
+            width: Theme.size22
+            height: Theme.size18
             onPaint: {
                 var ctx = getContext("2d");
                 ctx.reset();
@@ -47,8 +47,8 @@ Button {
     }
 
     background: Rectangle {
-        radius: 12
-        border.width: 1
+        radius: Theme.radius12
+        border.width: Theme.stroke1
         border.color: control.down ? "#3b4557" : "#2a3443"
         gradient: Gradient {
             GradientStop { position: 0.0; color: control.down ? "#222c39" : "#1b2432" }

@@ -11,8 +11,8 @@ Button {
     property bool active: false
 
     implicitHeight: Theme.chipHeight
-    leftPadding: 18
-    rightPadding: 18
+    leftPadding: Theme.space18
+    rightPadding: Theme.space18
     topPadding: 0
     bottomPadding: 0
     hoverEnabled: false
@@ -25,11 +25,11 @@ Button {
     Keys.onLeftPressed: function (event) { event.accepted = Focus.moveInRow(control, false); }
     Keys.onRightPressed: function (event) { event.accepted = Focus.moveInRow(control, true); }
     scale: down ? 0.97 : 1
-    font.pixelSize: 13
+    font.pixelSize: Theme.font13
     font.bold: true
 
     Behavior on scale {
-        NumberAnimation { duration: 150; easing.type: Easing.OutCubic }
+        NumberAnimation { duration: Theme.duration150; easing.type: Easing.OutCubic }
     }
 
     contentItem: Text {
@@ -45,7 +45,7 @@ Button {
     background: Rectangle {
         implicitHeight: Theme.chipHeight
         radius: Theme.controlRadius
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: control.active ? (control.down ? "#ff4757" : Theme.accent)
                                      : (control.down ? "#5a708b" : "#3d4d63")
         gradient: Gradient {

@@ -6,6 +6,6 @@ import qml
 Rectangle {
     radius: Theme.cardRadius
     color: Theme.panel
-    border.width: 1
+    border.width: Theme.stroke1
     border.color: Theme.borderSoft
 }

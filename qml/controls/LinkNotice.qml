@@ -21,7 +21,7 @@ Rectangle {
     radius: 10
     // Solid: it sits over whatever the page shows.
     color: Theme.panelSoft
-    border.width: 1
+    border.width: Theme.stroke1
     border.color: Theme.info
 
     Accessible.role: Accessible.AlertMessage
@@ -32,7 +32,7 @@ Rectangle {
         x: 20
         y: 16
         width: parent.width - 40 - closeButton.width
-        spacing: 10
+        spacing: Theme.space10
 
         Text {
             objectName: "linkNoticeText"
@@ -40,14 +40,14 @@ Rectangle {
             width: parent.width
             text: root.message
             color: Theme.textPrimary
-            font.pixelSize: 14
+            font.pixelSize: Theme.font14
             font.bold: true
             wrapMode: Text.Wrap
         }
         Row {
             visible: root.link.length > 0
             width: parent.width
-            spacing: 12
+            spacing: Theme.space12
 
             TextEdit {
                 objectName: "linkNoticeLink"
@@ -59,7 +59,7 @@ Rectangle {
                 selectByMouse: true
                 color: Theme.textSoft
                 selectionColor: Theme.borderFocus
-                font.pixelSize: 13
+                font.pixelSize: Theme.font13
                 wrapMode: TextEdit.WrapAnywhere
             }
             AppButton {
@@ -80,14 +80,14 @@ Rectangle {
         objectName: "linkNoticeClose"
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.rightMargin: 14
-        anchors.topMargin: 10
-        width: 24
-        height: 24
+        anchors.rightMargin: Theme.space14
+        anchors.topMargin: Theme.space10
+        width: Theme.size24
+        height: Theme.size24
         textFormat: Text.PlainText
         text: "×"
         color: Theme.textMuted
-        font.pixelSize: 20
+        font.pixelSize: Theme.font20
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         Accessible.role: Accessible.Button

@@ -8,13 +8,13 @@ Text {
 
     // Said by a screen reader instead of the text, when the text alone says too little.
     property string accessibleName: text
-    readonly property int radius: 4
+    readonly property int radius: Theme.radius4
 
     signal activated()
 
     textFormat: Text.PlainText
     color: Theme.accentStrong
-    font.pixelSize: 15
+    font.pixelSize: Theme.font15
     font.bold: true
     activeFocusOnTab: true
 
@@ -29,7 +29,7 @@ Text {
 
     MouseArea {
         anchors.fill: parent
-        anchors.margins: -4
+        anchors.margins: Theme.spaceMinus4
         cursorShape: Qt.PointingHandCursor
         onClicked: link.activated()
     }

@@ -12,8 +12,8 @@ Item {
     property color color: Theme.accentStrong
     readonly property int dots: 8
 
-    implicitWidth: 44
-    implicitHeight: 44
+    implicitWidth: Theme.size44
+    implicitHeight: Theme.size44
     opacity: running ? 1 : 0
 
     Behavior on opacity {

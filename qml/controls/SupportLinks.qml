@@ -10,7 +10,7 @@ Row {
 
     signal linkActivated(string service)
 
-    spacing: 20
+    spacing: Theme.space20
 
     component SupportLink: Item {
         id: link
@@ -20,7 +20,7 @@ Row {
 
         implicitWidth: content.implicitWidth
         implicitHeight: content.implicitHeight
-        readonly property int radius: 4
+        readonly property int radius: Theme.radius4
         activeFocusOnTab: true
         Keys.onReturnPressed: root.linkActivated(link.service)
         Keys.onEnterPressed: root.linkActivated(link.service)
@@ -33,14 +33,14 @@ Row {
 
         Row {
             id: content
-            spacing: 6
+            spacing: Theme.space6
 
             Image {
                 anchors.verticalCenter: parent.verticalCenter
-                width: 16
-                height: 16
-                sourceSize.width: 32
-                sourceSize.height: 32
+                width: Theme.size16
+                height: Theme.size16
+                sourceSize.width: Theme.size32
+                sourceSize.height: Theme.size32
                 // Decoded off the GUI thread: the SVG renderer is not needed for the first frame.
                 asynchronous: true
                 source: link.icon
@@ -50,12 +50,12 @@ Row {
                 anchors.verticalCenter: parent.verticalCenter
                 text: link.label
                 color: root.textMuted
-                font.pixelSize: 12
+                font.pixelSize: Theme.font12
             }
         }
         MouseArea {
             anchors.fill: parent
-            anchors.margins: -4
+            anchors.margins: Theme.spaceMinus4
             cursorShape: Qt.PointingHandCursor
             onClicked: root.linkActivated(link.service)
         }
@@ -70,7 +70,7 @@ Row {
 
     Rectangle {
         anchors.verticalCenter: parent.verticalCenter
-        width: 1
+        width: Theme.size1
         height: 12
         color: "#25ffffff"
     }

@@ -12,11 +12,11 @@ Rectangle {
     property color textPrimary: Theme.textPrimary
 
     visible: message.length > 0
-    height: 62
+    height: Theme.size62
     width: Math.min(640, metrics.advanceWidth + 52)
-    radius: 8
+    radius: Theme.radius8
     color: fillColor
-    border.width: 1
+    border.width: Theme.stroke1
     border.color: accentColor
 
     // Read as an alert, and spoken when it appears or changes.
@@ -35,13 +35,13 @@ Rectangle {
         id: label
         objectName: "toastText"
         anchors.fill: parent
-        anchors.leftMargin: 26
-        anchors.rightMargin: 26
+        anchors.leftMargin: Theme.space26
+        anchors.rightMargin: Theme.space26
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         text: root.message
         color: root.textPrimary
-        font.pixelSize: 14
+        font.pixelSize: Theme.font14
         font.bold: true
         wrapMode: Text.Wrap
         maximumLineCount: 2

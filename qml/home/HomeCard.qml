@@ -33,9 +33,9 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: 26
+        radius: Theme.radius26
         color: card.surface
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: Theme.pillBorder
     }
     FocusRing {
@@ -53,13 +53,13 @@ Item {
         anchors.right: parent.right
         anchors.top: parent.top
         height: parent.height - 74
-        radius: 26
+        radius: Theme.radius26
         color: Theme.surfaceNight
         clip: true
 
         Rectangle {
             anchors.fill: parent
-            radius: 26
+            radius: Theme.radius26
             visible: !card.imageShown
             gradient: Gradient {
                 GradientStop { position: 0.0; color: Theme.accentWash }
@@ -70,11 +70,11 @@ Item {
             Rectangle {
                 objectName: "homeMonogram"
                 anchors.centerIn: parent
-                width: 84
-                height: 84
-                radius: 24
+                width: Theme.size84
+                height: Theme.size84
+                radius: Theme.radius24
                 color: Theme.hairline
-                border.width: 1
+                border.width: Theme.stroke1
                 border.color: Theme.chromeBorder
 
                 Text {
@@ -82,7 +82,7 @@ Item {
                     anchors.centerIn: parent
                     text: Items.artworkMonogram(card.title, "CV", UiHelpers.toUpper)
                     color: card.textPrimary
-                    font.pixelSize: 28
+                    font.pixelSize: Theme.font28
                     font.bold: true
                 }
             }
@@ -119,8 +119,8 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 14
-        spacing: 4
+        anchors.margins: Theme.space14
+        spacing: Theme.space4
 
         Text {
             textFormat: Text.PlainText
@@ -128,7 +128,7 @@ Item {
             width: parent.width
             text: card.title
             color: card.textPrimary
-            font.pixelSize: 16
+            font.pixelSize: Theme.font16
             font.bold: true
             wrapMode: Text.Wrap
             maximumLineCount: 2
@@ -141,7 +141,7 @@ Item {
             visible: text.length > 0
             text: card.subtitle
             color: card.textMuted
-            font.pixelSize: 12
+            font.pixelSize: Theme.font12
             elide: Text.ElideRight
         }
     }
@@ -157,8 +157,8 @@ Item {
         anchors.left: art.left
         anchors.right: art.right
         anchors.bottom: art.bottom
-        anchors.margins: 14
-        height: 5
+        anchors.margins: Theme.space14
+        height: Theme.size5
         radius: 2.5
         color: Theme.borderFocus
         visible: card.progress >= 0
@@ -178,12 +178,12 @@ Item {
         objectName: "homeCardRemove"
         anchors.top: parent.top
         anchors.right: parent.right
-        anchors.margins: 10
-        width: 36
-        height: 36
-        radius: 18
+        anchors.margins: Theme.space10
+        width: Theme.size36
+        height: Theme.size36
+        radius: Theme.radius18
         color: removeArea.pressed ? "#c0253041" : "#a0101822"
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: Theme.chromeBorder
         visible: card.removable
 

@@ -47,11 +47,11 @@ FocusScope {
 
     Column {
         anchors.fill: parent
-        spacing: 16
+        spacing: Theme.space16
 
         Row {
-            spacing: 12
-            height: 42
+            spacing: Theme.space12
+            height: Theme.size42
 
             Text {
                 textFormat: Text.PlainText
@@ -61,14 +61,14 @@ FocusScope {
                 text: section.title
                 color: section.textPrimary
                 font.family: Theme.displayFont
-                font.pixelSize: 28
+                font.pixelSize: Theme.font28
                 font.bold: true
             }
             Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: countText.implicitWidth + 24
-                height: 32
-                radius: 16
+                height: Theme.size32
+                radius: Theme.radius16
                 color: Theme.hoverWash
 
                 Text {
@@ -80,7 +80,7 @@ FocusScope {
                     anchors.centerIn: parent
                     text: section.count + " içerik"
                     color: section.textMuted
-                    font.pixelSize: 12
+                    font.pixelSize: Theme.font12
                     font.bold: true
                 }
             }
@@ -88,9 +88,9 @@ FocusScope {
                 id: viewAll
                 objectName: "homeViewAllButton"
                 anchors.verticalCenter: parent.verticalCenter
-                height: 42
-                leftPadding: 18
-                rightPadding: 18
+                height: Theme.size42
+                leftPadding: Theme.space18
+                rightPadding: Theme.space18
                 hoverEnabled: false
                 focusPolicy: Qt.TabFocus
                 Keys.onReturnPressed: viewAll.clicked()
@@ -99,7 +99,7 @@ FocusScope {
                 Accessible.onPressAction: viewAll.clicked()
                 visible: section.viewAllShown
                 text: "Sayfayı Ziyaret Et"
-                font.pixelSize: 13
+                font.pixelSize: Theme.font13
                 font.bold: true
                 onClicked: section.viewAllRequested()
                 contentItem: Text {
@@ -110,9 +110,9 @@ FocusScope {
                     verticalAlignment: Text.AlignVCenter
                 }
                 background: Rectangle {
-                    radius: 16
+                    radius: Theme.radius16
                     color: viewAll.down ? "#253041" : Theme.panelSoft
-                    border.width: 1
+                    border.width: Theme.stroke1
                     border.color: Theme.chromeBorder
                 }
                 FocusRing {}
@@ -127,8 +127,8 @@ FocusScope {
                 id: strip
                 objectName: "homeStrip"
                 anchors.fill: parent
-                anchors.leftMargin: 52
-                anchors.rightMargin: 52
+                anchors.leftMargin: Theme.space52
+                anchors.rightMargin: Theme.space52
                 orientation: ListView.Horizontal
                 spacing: section.cardGap
                 clip: true

@@ -10,8 +10,8 @@ Button {
     // -1 points left, +1 right.
     property int direction: 1
 
-    width: 42
-    height: 42
+    width: Theme.size42
+    height: Theme.size42
     hoverEnabled: false
     focusPolicy: Qt.TabFocus
     Keys.onReturnPressed: control.clicked()
@@ -40,9 +40,9 @@ Button {
         }
     }
     background: Rectangle {
-        radius: 21
+        radius: Theme.radius21
         color: control.down ? Theme.buttonBorder : Theme.pillFill
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: Theme.chromeBorder
     }
 

@@ -21,20 +21,20 @@ Rectangle {
     readonly property string groupText: LiveTv.bannerGroup(group)
 
     width: Math.min(parent ? parent.width - 2 * anchors.leftMargin : 520, 520)
-    height: 84
-    radius: 20
+    height: Theme.size84
+    radius: Theme.radius20
     color: "#d90d121c"
-    border.width: 1
+    border.width: Theme.stroke1
     border.color: Theme.chromeBorder
 
     Rectangle {
         id: logoTile
         anchors.left: parent.left
-        anchors.leftMargin: 14
+        anchors.leftMargin: Theme.space14
         anchors.verticalCenter: parent.verticalCenter
-        width: 56
-        height: 56
-        radius: 16
+        width: Theme.size56
+        height: Theme.size56
+        radius: Theme.radius16
         color: Theme.tile
         visible: banner.typedNumber.length === 0
 
@@ -51,11 +51,11 @@ Rectangle {
 
     Column {
         anchors.left: logoTile.visible ? logoTile.right : parent.left
-        anchors.leftMargin: 14
+        anchors.leftMargin: Theme.space14
         anchors.right: parent.right
-        anchors.rightMargin: 16
+        anchors.rightMargin: Theme.space16
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 4
+        spacing: Theme.space4
         visible: banner.typedNumber.length === 0
 
         Text {
@@ -74,7 +74,7 @@ Rectangle {
             width: parent.width
             text: banner.groupText
             color: Theme.textMuted
-            font.pixelSize: 13
+            font.pixelSize: Theme.font13
             elide: Text.ElideRight
         }
     }

@@ -51,33 +51,33 @@ Item {
         anchors.right: parent.right
         anchors.top: parent.top
         height: 88
-        radius: 22
+        radius: Theme.radius22
         color: row.selected ? Theme.accent : Theme.panelSoft
 
         FocusRing {
             target: card
             shown: row.selected && !!row.ListView.view && row.ListView.view.activeFocus
         }
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: row.selected ? Theme.rowSelectedBorder : Theme.rowBorder
 
         RowLayout {
             anchors.fill: parent
-            anchors.margins: 14
-            spacing: 14
+            anchors.margins: Theme.space14
+            spacing: Theme.space14
             opacity: row.unavailable ? 0.45 : 1
 
             Text {
                 textFormat: Text.PlainText
                 text: row.index + 1
                 color: row.selected ? Theme.textBright : Theme.rowNumber
-                font.pixelSize: 15
+                font.pixelSize: Theme.font15
                 font.bold: true
             }
             Rectangle {
-                Layout.preferredWidth: 54
-                Layout.preferredHeight: 54
-                radius: 18
+                Layout.preferredWidth: Theme.size54
+                Layout.preferredHeight: Theme.size54
+                radius: Theme.radius18
                 color: Theme.tile
 
                 ArtworkPanel {
@@ -92,7 +92,7 @@ Item {
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 4
+                spacing: Theme.space4
 
                 Text {
                     textFormat: Text.PlainText
@@ -110,14 +110,14 @@ Item {
                     Layout.fillWidth: true
                     text: row.hint.length > 0 ? row.hint : (row.group.length > 0 ? row.group : "Canlı TV")
                     color: row.selected ? Theme.rowSelectedText : Theme.textMuted
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.font13
                     elide: Text.ElideRight
                 }
             }
             // Room for the star drawn above the row's pointer area.
             Item {
-                Layout.preferredWidth: 34
-                Layout.preferredHeight: 34
+                Layout.preferredWidth: Theme.size34
+                Layout.preferredHeight: Theme.size34
             }
         }
 
@@ -131,10 +131,10 @@ Item {
             id: starArea
             objectName: "channelStar"
             anchors.right: parent.right
-            anchors.rightMargin: 10
+            anchors.rightMargin: Theme.space10
             anchors.verticalCenter: parent.verticalCenter
-            width: 40
-            height: 40
+            width: Theme.size40
+            height: Theme.size40
             hoverEnabled: true
             Accessible.role: Accessible.Button
             Accessible.name: (row.favourite ? "Favorilerden çıkar: " : "Favorilere ekle: ") + row.title
@@ -145,8 +145,8 @@ Item {
 
             StarIcon {
                 anchors.centerIn: parent
-                width: 24
-                height: 24
+                width: Theme.size24
+                height: Theme.size24
                 filled: row.favourite
                 color: row.favourite ? Theme.favourite : (starArea.containsMouse ? Theme.textBright : Theme.textFaint)
             }

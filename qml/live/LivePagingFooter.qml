@@ -16,10 +16,10 @@ Item {
         visible: footer.more
         anchors.centerIn: parent
         width: pillText.implicitWidth + 32
-        height: 34
-        radius: 17
+        height: Theme.size34
+        radius: Theme.radius17
         color: Theme.pillFill
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: Theme.pillBorder
 
         Text {
@@ -28,7 +28,7 @@ Item {
             anchors.centerIn: parent
             text: footer.loading ? "Kanallar yükleniyor" : "Daha fazla kanal için kaydırın"
             color: Theme.textMuted
-            font.pixelSize: 12
+            font.pixelSize: Theme.font12
             font.bold: true
         }
     }

@@ -20,9 +20,9 @@ Rectangle {
     readonly property alias field: pinField
 
     implicitHeight: column.implicitHeight + 36
-    radius: 22
+    radius: Theme.radius22
     color: Theme.panelStrong
-    border.width: 1
+    border.width: Theme.stroke1
     border.color: Theme.borderFocus
 
     function submit() {
@@ -52,8 +52,8 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.margins: 18
-        spacing: 12
+        anchors.margins: Theme.space18
+        spacing: Theme.space12
 
         Text {
             textFormat: Text.PlainText
@@ -63,7 +63,7 @@ Rectangle {
             Accessible.name: text
             color: Theme.textPrimary
             font.family: Theme.displayFont
-            font.pixelSize: 20
+            font.pixelSize: Theme.font20
             font.bold: true
         }
         Text {
@@ -74,7 +74,7 @@ Rectangle {
             Layout.fillWidth: true
             text: Parental.pinPanelText(panel.message, panel.busy)
             color: panel.message.length > 0 && !panel.busy ? Theme.danger : Theme.textMuted
-            font.pixelSize: 13
+            font.pixelSize: Theme.font13
             wrapMode: Text.Wrap
         }
         AppField {
@@ -91,7 +91,7 @@ Rectangle {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.space10
 
             AppButton {
                 objectName: "livePinSubmit"

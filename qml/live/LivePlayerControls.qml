@@ -120,23 +120,23 @@ Item {
         anchors.rightMargin: sideMargin
         anchors.bottomMargin: sideMargin
         height: 78
-        radius: 22
+        radius: Theme.radius22
         color: chrome.fullscreen ? "#40101822" : "#55101822"
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: Theme.cardBorder
         opacity: chrome.controlsVisible ? 1 : 0
         visible: opacity > 0 || chrome.controlsPinned
 
         Behavior on opacity {
-            NumberAnimation { duration: 180; easing.type: Easing.OutCubic }
+            NumberAnimation { duration: Theme.duration180; easing.type: Easing.OutCubic }
         }
 
         Row {
             id: leftRow
             anchors.left: parent.left
-            anchors.leftMargin: 16
+            anchors.leftMargin: Theme.space16
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 12
+            spacing: Theme.space12
 
             PlayerRoundButton {
                 objectName: "audioButton"
@@ -195,9 +195,9 @@ Item {
 
         Row {
             anchors.right: parent.right
-            anchors.rightMargin: 16
+            anchors.rightMargin: Theme.space16
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 12
+            spacing: Theme.space12
 
             PlayerRoundButton {
                 id: pictureButton
@@ -237,8 +237,8 @@ Item {
 
                 StarIcon {
                     anchors.centerIn: parent
-                    width: 22
-                    height: 22
+                    width: Theme.size22
+                    height: Theme.size22
                     filled: chrome.favourite
                     color: filled ? Theme.favourite : Theme.textBright
                 }
@@ -276,12 +276,12 @@ Item {
         objectName: "audioMenu"
         anchors.left: controlBar.left
         anchors.bottom: controlBar.top
-        anchors.bottomMargin: 10
+        anchors.bottomMargin: Theme.space10
         width: 260
         height: trackColumn.implicitHeight + 20
-        radius: 18
+        radius: Theme.radius18
         color: "#b310151f"
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: Theme.chromeBorder
         visible: chrome.audioMenuOpen && chrome.hasAudioTracks
 
@@ -290,8 +290,8 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            anchors.margins: 10
-            spacing: 8
+            anchors.margins: Theme.space10
+            spacing: Theme.space8
 
             Repeater {
                 model: chrome.audioTracks
@@ -304,24 +304,24 @@ Item {
                                                      && Items.sameId(chrome.controller.selectedAudioTrackId, trackId)
                     objectName: "audioTrack_" + trackId
                     width: trackColumn.width
-                    height: 42
-                    radius: 12
+                    height: Theme.size42
+                    radius: Theme.radius12
                     color: selected ? "#1b2634" : (trackArea.containsMouse ? "#141d29" : "#0c121a")
-                    border.width: 1
+                    border.width: Theme.stroke1
                     border.color: selected ? Theme.info : Theme.borderSoft
 
                     Text {
                         textFormat: Text.PlainText
                         anchors.fill: parent
-                        anchors.leftMargin: 14
-                        anchors.rightMargin: 14
+                        anchors.leftMargin: Theme.space14
+                        anchors.rightMargin: Theme.space14
                         verticalAlignment: Text.AlignVCenter
                         text: {
                             var title = trackRow.modelData && trackRow.modelData.title ? String(trackRow.modelData.title) : "";
                             return title.length > 0 ? title : "Ses parcasi";
                         }
                         color: Theme.textPrimary
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.font13
                         elide: Text.ElideRight
                     }
 
@@ -349,10 +349,10 @@ Item {
         anchors.top: parent.top
         anchors.topMargin: chrome.fullscreen ? 22 : 16
         width: pictureNoticeText.implicitWidth + 36
-        height: 44
-        radius: 22
+        height: Theme.size44
+        radius: Theme.radius22
         color: Theme.chromeFill
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: Theme.chromeBorder
         visible: chrome.pictureNoticeShown
 
@@ -363,7 +363,7 @@ Item {
             textFormat: Text.PlainText
             text: Player.pictureModeNotice(chrome.pictureMode)
             color: Theme.textBright
-            font.pixelSize: 15
+            font.pixelSize: Theme.font15
             font.bold: true
         }
     }

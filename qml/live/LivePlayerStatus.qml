@@ -34,12 +34,12 @@ Item {
         objectName: "statePill"
         anchors.top: parent.top
         anchors.right: parent.right
-        anchors.margins: 18
-        height: 34
-        radius: 17
+        anchors.margins: Theme.space18
+        height: Theme.size34
+        radius: Theme.radius17
         width: pillText.implicitWidth + 24
         color: Theme.panel
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: Theme.chromeBorder
         visible: root.videoShown && root.controller !== null && root.playerState !== "playing"
                  && root.message.length === 0
@@ -50,7 +50,7 @@ Item {
             anchors.centerIn: parent
             text: root.stateText
             color: Theme.textPrimary
-            font.pixelSize: 12
+            font.pixelSize: Theme.font12
             font.bold: true
         }
     }
@@ -64,9 +64,9 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.max(0, Math.min(root.width - 40, stripText.implicitWidth + 32))
         height: stripText.height + 18
-        radius: 18
+        radius: Theme.radius18
         color: isError ? "#d120070b" : "#c9151a22"
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: isError ? "#28ff7d86" : Theme.infoBorder
         visible: root.hasChannel && root.message.length > 0
 
@@ -77,7 +77,7 @@ Item {
             width: Math.max(0, Math.min(implicitWidth, root.width - 40 - 32))
             text: root.message
             color: strip.isError ? "#ffd5da" : "#d5e6ff"
-            font.pixelSize: 12
+            font.pixelSize: Theme.font12
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
         }

@@ -286,7 +286,7 @@ Item {
 
     FontMetrics {
         id: chipMetrics
-        font.pixelSize: 13
+        font.pixelSize: Theme.font13
         font.bold: true
     }
 
@@ -304,7 +304,7 @@ Item {
             text: "Canlı TV"
             color: Theme.textPrimary
             font.family: Theme.displayFont
-            font.pixelSize: 42
+            font.pixelSize: Theme.font42
             font.bold: true
         }
 
@@ -313,7 +313,7 @@ Item {
             id: chipRow
             objectName: "liveChipRow"
             Layout.fillWidth: true
-            Layout.preferredHeight: 52
+            Layout.preferredHeight: Theme.size52
             visible: !page.fullscreen
             contentWidth: chipRowContent.width
             contentHeight: height
@@ -324,7 +324,7 @@ Item {
             Row {
                 id: chipRowContent
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 10
+                spacing: Theme.space10
 
                 ChipButton {
                     objectName: "liveChip_favourites"
@@ -396,7 +396,7 @@ Item {
             Row {
                 id: subgroupRowContent
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 10
+                spacing: Theme.space10
 
                 Repeater {
                     id: subgroupRepeater
@@ -460,8 +460,8 @@ Item {
 
                 ColumnLayout {
                     anchors.fill: parent
-                    anchors.margins: 18
-                    spacing: 14
+                    anchors.margins: Theme.space18
+                    spacing: Theme.space14
 
                     LivePinPanel {
                         id: pinPanel
@@ -476,7 +476,7 @@ Item {
 
                     RowLayout {
                         Layout.fillWidth: true
-                        spacing: 10
+                        spacing: Theme.space10
 
                         AppField {
                             id: searchField
@@ -495,7 +495,7 @@ Item {
                             secondary: true
                             text: "Ara"
                             accessibleName: "Kanallarda ara"
-                            Layout.preferredWidth: 86
+                            Layout.preferredWidth: Theme.size86
                             onClicked: page.searchSubmitted(searchField.text)
                         }
                         AppButton {
@@ -511,7 +511,7 @@ Item {
 
                     RowLayout {
                         Layout.fillWidth: true
-                        spacing: 10
+                        spacing: Theme.space10
 
                         Text {
                             textFormat: Text.PlainText
@@ -521,7 +521,7 @@ Item {
                             text: page.favouritesActive ? "Favoriler" : "Kanallar"
                             color: Theme.textPrimary
                             font.family: Theme.displayFont
-                            font.pixelSize: 22
+                            font.pixelSize: Theme.font22
                             font.bold: true
                         }
                         Text {
@@ -533,7 +533,7 @@ Item {
                             horizontalAlignment: Text.AlignRight
                             text: LiveFilters.liveCountText(page.shownCount, page.loadingMore)
                             color: Theme.textMuted
-                            font.pixelSize: 13
+                            font.pixelSize: Theme.font13
                             elide: Text.ElideLeft
                         }
                     }

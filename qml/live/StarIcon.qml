@@ -9,8 +9,8 @@ Canvas {
     property bool filled: false
     property color color: Theme.textBright
 
-    implicitWidth: 22
-    implicitHeight: 22
+    implicitWidth: Theme.size22
+    implicitHeight: Theme.size22
 
     onFilledChanged: requestPaint()
     onColorChanged: requestPaint()

@@ -64,22 +64,22 @@ Item {
         anchors.centerIn: parent
         width: Math.max(0, Math.min(chrome.width - 64, chrome.compact ? 360 : 460))
         height: chrome.compact ? 170 : 186
-        radius: 24
+        radius: Theme.radius24
         color: Theme.chromeFillSoft
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: failed ? "#34ff7d86" : Theme.panelBorder
         visible: chrome.shell !== null && chrome.shell.statusCardShown
 
         Column {
             anchors.fill: parent
-            anchors.margins: 22
-            spacing: 12
+            anchors.margins: Theme.space22
+            spacing: Theme.space12
 
             BusyIndicator {
                 objectName: "statusBusy"
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: 36
-                height: 36
+                width: Theme.size36
+                height: Theme.size36
                 running: statusCard.visible && !statusCard.failed
             }
             Text {
@@ -89,7 +89,7 @@ Item {
                 text: Player.statusTitle(chrome.shell ? chrome.shell.contentKind : "", statusCard.failed)
                 color: chrome.textPrimary
                 font.family: Theme.displayFont
-                font.pixelSize: 24
+                font.pixelSize: Theme.font24
                 font.bold: true
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
@@ -101,7 +101,7 @@ Item {
                 text: Player.statusMessage(chrome.shell ? chrome.shell.contentKind : "",
                                            chrome.controller ? chrome.controller.lastError : "")
                 color: statusCard.failed ? "#ffd2d7" : chrome.textMuted
-                font.pixelSize: 13
+                font.pixelSize: Theme.font13
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 maximumLineCount: 3
@@ -116,17 +116,17 @@ Item {
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: chrome.fullscreen ? 18 : 14
-        width: 56
-        height: 56
-        radius: 28
+        width: Theme.size56
+        height: Theme.size56
+        radius: Theme.radius28
         color: chrome.fullscreen ? Theme.cardShade : Theme.cardShadeStrong
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: Theme.cardBorder
         opacity: chrome.chromeShown ? 1 : 0
         visible: opacity > 0
 
         Behavior on opacity {
-            NumberAnimation { duration: 180; easing.type: Easing.OutCubic }
+            NumberAnimation { duration: Theme.duration180; easing.type: Easing.OutCubic }
         }
 
         Button {
@@ -164,15 +164,15 @@ Item {
         anchors.rightMargin: margin
         anchors.bottomMargin: margin
         height: 94
-        radius: 26
+        radius: Theme.radius26
         color: chrome.fullscreen ? Theme.cardShade : Theme.cardShadeStrong
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: Theme.cardBorder
         opacity: chrome.chromeShown ? 1 : 0
         visible: opacity > 0
 
         Behavior on opacity {
-            NumberAnimation { duration: 180; easing.type: Easing.OutCubic }
+            NumberAnimation { duration: Theme.duration180; easing.type: Easing.OutCubic }
         }
 
         // Timeline: position, slider, duration.
@@ -181,10 +181,10 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            anchors.leftMargin: 16
-            anchors.rightMargin: 16
-            anchors.topMargin: 10
-            height: 18
+            anchors.leftMargin: Theme.space16
+            anchors.rightMargin: Theme.space16
+            anchors.topMargin: Theme.space10
+            height: Theme.size18
 
             Text {
                 textFormat: Text.PlainText
@@ -194,7 +194,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: Player.formatClock(chrome.shownPosition)
                 color: chrome.textPrimary
-                font.pixelSize: 13
+                font.pixelSize: Theme.font13
                 font.bold: true
             }
             PlayerSlider {
@@ -203,13 +203,13 @@ Item {
                 Accessible.name: "Konum"
                 anchors.left: positionText.right
                 anchors.right: durationText.left
-                anchors.leftMargin: 10
-                anchors.rightMargin: 10
+                anchors.leftMargin: Theme.space10
+                anchors.rightMargin: Theme.space10
                 anchors.verticalCenter: parent.verticalCenter
                 // Taller than the row for an easier grip; only the track and handle are drawn.
                 height: 26
-                topPadding: 4
-                bottomPadding: 4
+                topPadding: Theme.space4
+                bottomPadding: Theme.space4
                 from: 0
                 to: Math.max(1, chrome.durationSeconds)
                 enabled: chrome.durationSeconds > 0
@@ -241,7 +241,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: Player.formatClock(chrome.durationSeconds)
                 color: chrome.textPrimary
-                font.pixelSize: 13
+                font.pixelSize: Theme.font13
                 font.bold: true
             }
         }
@@ -252,16 +252,16 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: timelineRow.bottom
-            anchors.leftMargin: 16
-            anchors.rightMargin: 16
-            anchors.topMargin: 10
-            height: 46
+            anchors.leftMargin: Theme.space16
+            anchors.rightMargin: Theme.space16
+            anchors.topMargin: Theme.space10
+            height: Theme.size46
 
             Row {
                 id: leftButtons
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 10
+                spacing: Theme.space10
 
                 PlayerRoundButton {
                     objectName: "playPauseButton"
@@ -338,7 +338,7 @@ Item {
                 VolumePill {
                     objectName: "volumePercent"
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 64
+                    width: Theme.size64
                     color: "#72111a25"
                     opacity: 1
                     percent: chrome.shell ? chrome.shell.volumePercent : 100
@@ -447,10 +447,10 @@ Item {
         anchors.top: parent.top
         anchors.margins: chrome.fullscreen ? 18 : 14
         width: resumeRow.implicitWidth + 28
-        height: 56
-        radius: 22
+        height: Theme.size56
+        radius: Theme.radius22
         color: Theme.chromeFillSoft
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: Theme.chromeBorder
         visible: chrome.shell !== null && chrome.shell.resumeNoticeShown
 
@@ -458,8 +458,8 @@ Item {
             id: resumeRow
             anchors.verticalCenter: parent.verticalCenter
             anchors.left: parent.left
-            anchors.leftMargin: 18
-            spacing: 16
+            anchors.leftMargin: Theme.space18
+            spacing: Theme.space16
 
             Text {
                 textFormat: Text.PlainText
@@ -467,18 +467,18 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: Personal.resumeNoticeText(chrome.shell ? chrome.shell.resumeNoticeSeconds : 0)
                 color: chrome.textPrimary
-                font.pixelSize: 14
+                font.pixelSize: Theme.font14
                 font.bold: true
             }
             AppButton {
                 objectName: "restartButton"
                 anchors.verticalCenter: parent.verticalCenter
                 implicitHeight: 38
-                leftPadding: 16
-                rightPadding: 16
+                leftPadding: Theme.space16
+                rightPadding: Theme.space16
                 secondary: true
                 text: "Baştan başla"
-                font.pixelSize: 13
+                font.pixelSize: Theme.font13
                 onClicked: chrome.shell.startFromBeginning()
             }
         }
@@ -492,9 +492,9 @@ Item {
         anchors.margins: chrome.fullscreen ? 18 : 14
         width: Math.max(0, Math.min(chrome.width - 64, 380))
         height: upNextColumn.implicitHeight + 40
-        radius: 24
+        radius: Theme.radius24
         color: Theme.chromeFill
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: Theme.chromeBorder
         visible: chrome.shell !== null && chrome.shell.upNextShown
 
@@ -503,14 +503,14 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            anchors.margins: 20
-            spacing: 10
+            anchors.margins: Theme.space20
+            spacing: Theme.space10
 
             Text {
                 textFormat: Text.PlainText
                 text: "Sıradaki Bölüm"
                 color: chrome.textMuted
-                font.pixelSize: 13
+                font.pixelSize: Theme.font13
                 font.bold: true
             }
             Text {
@@ -520,7 +520,7 @@ Item {
                 text: chrome.shell ? chrome.shell.upNextTitle : ""
                 color: chrome.textPrimary
                 font.family: Theme.displayFont
-                font.pixelSize: 20
+                font.pixelSize: Theme.font20
                 font.bold: true
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
@@ -531,24 +531,24 @@ Item {
                 objectName: "upNextCountdown"
                 text: Personal.countdownText(chrome.shell ? chrome.shell.upNextRemaining : 0)
                 color: chrome.textMuted
-                font.pixelSize: 13
+                font.pixelSize: Theme.font13
             }
             Row {
-                spacing: 10
+                spacing: Theme.space10
 
                 AppButton {
                     objectName: "upNextPlayButton"
-                    implicitHeight: 42
-                    leftPadding: 18
-                    rightPadding: 18
+                    implicitHeight: Theme.size42
+                    leftPadding: Theme.space18
+                    rightPadding: Theme.space18
                     text: "Şimdi Oynat"
                     onClicked: chrome.shell.playNextNow()
                 }
                 AppButton {
                     objectName: "upNextCancelButton"
-                    implicitHeight: 42
-                    leftPadding: 18
-                    rightPadding: 18
+                    implicitHeight: Theme.size42
+                    leftPadding: Theme.space18
+                    rightPadding: Theme.space18
                     secondary: true
                     text: "İptal"
                     onClicked: chrome.shell.cancelUpNext()
@@ -565,10 +565,10 @@ Item {
         anchors.top: parent.top
         anchors.topMargin: chrome.fullscreen ? 18 : 14
         width: pictureNoticeText.implicitWidth + 36
-        height: 44
-        radius: 22
+        height: Theme.size44
+        radius: Theme.radius22
         color: Theme.chromeFill
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: Theme.chromeBorder
         visible: chrome.shell !== null && chrome.shell.pictureNoticeShown
 
@@ -579,7 +579,7 @@ Item {
             textFormat: Text.PlainText
             text: Player.pictureModeNotice(chrome.shell ? chrome.shell.pictureMode : "")
             color: chrome.textPrimary
-            font.pixelSize: 15
+            font.pixelSize: Theme.font15
             font.bold: true
         }
     }

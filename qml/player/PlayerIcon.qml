@@ -13,8 +13,8 @@ Canvas {
     property string name: ""
     property color color: Theme.textBright
 
-    implicitWidth: 20
-    implicitHeight: 20
+    implicitWidth: Theme.size20
+    implicitHeight: Theme.size20
 
     onNameChanged: requestPaint()
     onColorChanged: requestPaint()

@@ -30,8 +30,8 @@ Window {
     transientParent: hostWindow
     color: "transparent"
     visible: false
-    width: 1
-    height: 1
+    width: Theme.size1
+    height: Theme.size1
 
     // Bursts of geometry changes cause one placement.
     function scheduleSync() {

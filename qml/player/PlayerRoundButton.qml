@@ -21,8 +21,8 @@ Button {
     readonly property bool movie: scheme === "movie"
     readonly property color labelColor: control.secondary || control.enabled ? Theme.textBright : "#bbd0d8"
 
-    implicitWidth: 46
-    implicitHeight: 46
+    implicitWidth: Theme.size46
+    implicitHeight: Theme.size46
     padding: 0
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
@@ -55,8 +55,8 @@ Button {
     }
 
     background: Rectangle {
-        implicitWidth: 46
-        implicitHeight: 46
+        implicitWidth: Theme.size46
+        implicitHeight: Theme.size46
         radius: width / 2
         color: control.movie ? control.movieFill() : control.liveFill()
         border.width: control.secondary ? 1 : 0

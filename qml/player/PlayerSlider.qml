@@ -11,33 +11,33 @@ Slider {
     property color fillColor: Theme.accent
     property color trackColor: "#2cffffff"
 
-    height: 46
+    height: Theme.size46
     focusPolicy: Qt.NoFocus
 
     background: Rectangle {
         x: control.leftPadding
         y: control.topPadding + control.availableHeight / 2 - height / 2
         width: control.availableWidth
-        height: 6
-        radius: 3
+        height: Theme.size6
+        radius: Theme.radius3
         color: control.trackColor
 
         Rectangle {
             objectName: "sliderFill"
             width: control.visualPosition * parent.width
             height: parent.height
-            radius: 3
+            radius: Theme.radius3
             color: control.fillColor
         }
     }
     handle: Rectangle {
         x: control.leftPadding + control.visualPosition * (control.availableWidth - width)
         y: control.topPadding + control.availableHeight / 2 - height / 2
-        width: 18
-        height: 18
-        radius: 9
+        width: Theme.size18
+        height: Theme.size18
+        radius: Theme.radius9
         color: Theme.textBright
-        border.width: 2
+        border.width: Theme.stroke2
         border.color: control.fillColor
     }
 }

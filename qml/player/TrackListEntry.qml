@@ -18,9 +18,9 @@ Button {
     readonly property bool selected: Items.sameId(entry.trackId, entry.selectedId)
 
     objectName: entry.namePrefix + entry.trackId
-    height: 42
-    leftPadding: 14
-    rightPadding: 14
+    height: Theme.size42
+    leftPadding: Theme.space14
+    rightPadding: Theme.space14
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
     Keys.onReturnPressed: entry.clicked()
@@ -34,15 +34,15 @@ Button {
         textFormat: Text.PlainText
         text: entry.text
         color: Theme.textBright
-        font.pixelSize: 13
+        font.pixelSize: Theme.font13
         font.bold: entry.selected && entry.modelData && entry.modelData.boldWhenSelected === true
         elide: Text.ElideRight
         verticalAlignment: Text.AlignVCenter
     }
     background: Rectangle {
-        radius: 14
+        radius: Theme.radius14
         color: entry.selected ? Theme.accentVeil : Theme.cardShadeSoft
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: entry.selected ? Theme.textOnGlass : Theme.cardBorder
     }
 

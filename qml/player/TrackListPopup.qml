@@ -21,7 +21,7 @@ Popup {
     // The drawn frame (an overlay window is shaped to it).
     readonly property Item panel: popup.background
     readonly property real rowHeight: 42
-    readonly property real rowSpacing: 8
+    readonly property real rowSpacing: Theme.space8
     readonly property real listHeight: entries && entries.length > 0
                                        ? entries.length * rowHeight + (entries.length - 1) * rowSpacing : 0
 
@@ -30,8 +30,8 @@ Popup {
     modal: false
     focus: false
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-    padding: 10
-    width: 240
+    padding: Theme.space10
+    width: Theme.size240
     height: Math.min(260, listHeight + topPadding + bottomPadding)
     // Right-aligned with the parent button, kept clear of the left edge.
     x: Math.max(minimumX, (parent ? parent.width : 0) - width)
@@ -39,9 +39,9 @@ Popup {
 
     background: Rectangle {
         objectName: "trackListPanel"
-        radius: 20
+        radius: Theme.radius20
         color: "#dd101822"
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: Theme.panelBorder
     }
 

@@ -8,11 +8,11 @@ Rectangle {
 
     property int percent: 100
 
-    width: 60
-    height: 36
-    radius: 18
+    width: Theme.size60
+    height: Theme.size36
+    radius: Theme.radius18
     color: "#88151b25"
-    border.width: 1
+    border.width: Theme.stroke1
     border.color: Theme.chromeBorder
     opacity: 0.92
 
@@ -21,7 +21,7 @@ Rectangle {
         anchors.centerIn: parent
         text: pill.percent + "%"
         color: Theme.textBright
-        font.pixelSize: 12
+        font.pixelSize: Theme.font12
         font.bold: true
     }
 }

@@ -32,7 +32,7 @@ Rectangle {
         anchors.leftMargin: root.sideMargin
         anchors.verticalCenter: parent.verticalCenter
         width: 156
-        height: 42
+        height: Theme.size42
         source: "qrc:/branding/logo.png"
         fillMode: Image.PreserveAspectFit
         horizontalAlignment: Image.AlignLeft

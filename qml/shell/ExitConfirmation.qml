@@ -21,7 +21,7 @@ Rectangle {
     visible: opacity > 0
 
     Behavior on opacity {
-        NumberAnimation { duration: 200 }
+        NumberAnimation { duration: Theme.duration200 }
     }
 
     Keys.onPressed: function (event) { trap.handleKey(event); }
@@ -53,10 +53,10 @@ Rectangle {
         objectName: "exitConfirmCard"
         anchors.centerIn: parent
         width: 420
-        height: 220
-        radius: 20
+        height: Theme.size220
+        radius: Theme.radius20
         color: Theme.dialogFill
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: root.borderSoft
 
         // Clicks on the card itself do not close it.
@@ -68,9 +68,9 @@ Rectangle {
 
         Column {
             anchors.fill: parent
-            anchors.margins: 24
+            anchors.margins: Theme.space24
             anchors.topMargin: 32
-            spacing: 14
+            spacing: Theme.space14
 
             Text {
                 textFormat: Text.PlainText
@@ -103,13 +103,13 @@ Rectangle {
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 28
-            spacing: 12
+            anchors.bottomMargin: Theme.space28
+            spacing: Theme.space12
 
             AppButton {
                 objectName: "exitConfirmCancel"
                 secondary: true
-                width: 120
+                width: Theme.size120
                 text: "Iptal"
                 onClicked: root.cancelRequested()
             }
@@ -117,7 +117,7 @@ Rectangle {
                 id: quitButton
                 objectName: "exitConfirmQuit"
                 defaultButton: true
-                width: 120
+                width: Theme.size120
                 text: "Çıkış"
                 onClicked: root.quitRequested()
             }

@@ -61,7 +61,7 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        height: 8
+        height: Theme.size8
         hoverEnabled: root.enabledForWindow
         acceptedButtons: Qt.NoButton
     }
@@ -79,7 +79,7 @@ Item {
         }
 
         Behavior on opacity {
-            NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
+            NumberAnimation { duration: Theme.duration200; easing.type: Easing.OutCubic }
         }
 
         MouseArea {
@@ -101,9 +101,9 @@ Item {
 
         Row {
             anchors.right: parent.right
-            anchors.rightMargin: 16
+            anchors.rightMargin: Theme.space16
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
+            spacing: Theme.space8
 
             TitleBarButton {
                 id: minimizeButton
@@ -138,16 +138,16 @@ Item {
         readonly property bool hovered: buttonArea.containsMouse
         signal clicked()
 
-        width: 36
-        height: 28
-        radius: 6
+        width: Theme.size36
+        height: Theme.size28
+        radius: Theme.radius6
         color: hovered ? hoverColor : Theme.pillBorder
         Accessible.role: Accessible.Button
         Accessible.name: button.accessibleName
         Accessible.onPressAction: button.clicked()
 
         Behavior on color {
-            ColorAnimation { duration: 120 }
+            ColorAnimation { duration: Theme.duration120 }
         }
 
         Text {
@@ -155,7 +155,7 @@ Item {
             anchors.centerIn: parent
             text: button.glyph
             color: root.textPrimary
-            font.pixelSize: 16
+            font.pixelSize: Theme.font16
             font.bold: true
         }
 

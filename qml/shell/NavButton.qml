@@ -27,7 +27,7 @@ Button {
     contentItem: Item {
         Column {
             anchors.centerIn: parent
-            spacing: 6
+            spacing: Theme.space6
 
             Text {
                 textFormat: Text.PlainText
@@ -35,25 +35,25 @@ Button {
                 text: control.text
                 font: control.font
                 color: control.active ? control.textPrimary : "#9aa5b8"
-                Behavior on color { ColorAnimation { duration: 140 } }
+                Behavior on color { ColorAnimation { duration: Theme.duration140 } }
             }
             Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
-                height: 3
-                radius: 1.5
+                height: Theme.size3
+                radius: Theme.radius1_5
                 width: control.active ? 40 : 0
                 opacity: control.active ? 1 : 0
                 color: control.accent
-                Behavior on width { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
-                Behavior on opacity { NumberAnimation { duration: 120 } }
+                Behavior on width { NumberAnimation { duration: Theme.duration180; easing.type: Easing.OutCubic } }
+                Behavior on opacity { NumberAnimation { duration: Theme.duration120 } }
             }
         }
     }
 
     background: Rectangle {
-        radius: 8
+        radius: Theme.radius8
         color: control.active ? "#15ffffff" : "transparent"
-        Behavior on color { ColorAnimation { duration: 150 } }
+        Behavior on color { ColorAnimation { duration: Theme.duration150 } }
     }
 
     FocusRing {}

@@ -20,24 +20,24 @@ Rectangle {
 
     width: compact ? 256 : 300
     height: compact ? 56 : 62
-    radius: 8
+    radius: Theme.radius8
     color: "#0affffff"
-    border.width: 1
+    border.width: Theme.stroke1
     border.color: borderSoft
 
     Rectangle {
         id: tile
         x: (root.height - height) / 2
         anchors.verticalCenter: parent.verticalCenter
-        width: 50
-        height: 50
-        radius: 6
+        width: Theme.size50
+        height: Theme.size50
+        radius: Theme.radius6
         color: Theme.pillFill
 
         Canvas {
             anchors.centerIn: parent
-            width: 28
-            height: 28
+            width: Theme.size28
+            height: Theme.size28
             onPaint: {
                 var ctx = getContext("2d");
                 ctx.reset();
@@ -58,7 +58,7 @@ Rectangle {
         textFormat: Text.PlainText
         objectName: "profilePillLabel"
         anchors.left: tile.right
-        anchors.leftMargin: 12
+        anchors.leftMargin: Theme.space12
         anchors.right: reveal.visible ? reveal.left : parent.right
         anchors.rightMargin: reveal.visible ? 8 : 12
         anchors.verticalCenter: parent.verticalCenter
@@ -90,12 +90,12 @@ Rectangle {
         objectName: "profilePillReveal"
         visible: root.hasCode
         anchors.right: parent.right
-        anchors.rightMargin: 8
+        anchors.rightMargin: Theme.space8
         anchors.verticalCenter: parent.verticalCenter
-        width: 58
+        width: Theme.size58
         height: root.height - 20
-        radius: 8
-        border.width: 1
+        radius: Theme.radius8
+        border.width: Theme.stroke1
         border.color: root.codeShown ? Theme.borderFocus : Theme.cardBorder
         color: root.codeShown ? Theme.codeToggleOn : Theme.codeToggleOff
         activeFocusOnTab: true
@@ -111,7 +111,7 @@ Rectangle {
             anchors.centerIn: parent
             text: root.codeShown ? "Gizle" : "Göster"
             color: Theme.codeToggleText
-            font.pixelSize: 12
+            font.pixelSize: Theme.font12
             font.bold: true
         }
         Rectangle {
@@ -119,7 +119,7 @@ Rectangle {
             anchors.margins: -3
             radius: parent.radius + 3
             color: "transparent"
-            border.width: 2
+            border.width: Theme.stroke2
             border.color: Theme.borderFocus
             visible: reveal.activeFocus
         }

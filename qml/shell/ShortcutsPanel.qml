@@ -28,7 +28,7 @@ Rectangle {
         { keys: "F1", action: "Bu liste" }
     ]
 
-    color: "#cc000000"
+    color: Theme.dialogScrim
     visible: open
 
     Keys.onPressed: function (event) {
@@ -64,9 +64,9 @@ Rectangle {
         anchors.centerIn: parent
         width: Math.min(parent.width - 32, 560)
         height: content.implicitHeight + 56
-        radius: 20
-        color: "#0d121c"
-        border.width: 1
+        radius: Theme.radius20
+        color: Theme.dialogFill
+        border.width: Theme.stroke1
         border.color: Theme.borderSoft
 
         MouseArea {
@@ -79,15 +79,15 @@ Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            anchors.margins: 28
-            spacing: 12
+            anchors.margins: Theme.space28
+            spacing: Theme.space12
 
             Text {
                 textFormat: Text.PlainText
                 text: "Klavye kısayolları"
                 color: Theme.textPrimary
                 font.family: Theme.displayFont
-                font.pixelSize: 22
+                font.pixelSize: Theme.font22
                 font.bold: true
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
@@ -99,7 +99,7 @@ Rectangle {
                     id: entry
                     required property var modelData
                     width: content.width
-                    spacing: 16
+                    spacing: Theme.space16
                     Accessible.role: Accessible.StaticText
                     Accessible.name: entry.modelData.keys + ": " + entry.modelData.action
 
@@ -108,7 +108,7 @@ Rectangle {
                         width: 150
                         text: entry.modelData.keys
                         color: Theme.textBright
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.font14
                         font.bold: true
                     }
                     Text {
@@ -116,7 +116,7 @@ Rectangle {
                         width: entry.width - 166
                         text: entry.modelData.action
                         color: Theme.textMuted
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.font14
                         wrapMode: Text.Wrap
                     }
                 }
@@ -127,7 +127,7 @@ Rectangle {
                 objectName: "shortcutListClose"
                 anchors.right: parent.right
                 secondary: true
-                width: 120
+                width: Theme.size120
                 text: "Kapat"
                 defaultButton: true
                 onClicked: root.closeRequested()

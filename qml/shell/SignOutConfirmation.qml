@@ -45,9 +45,9 @@ Rectangle {
         anchors.centerIn: parent
         width: 460
         height: 250
-        radius: 20
+        radius: Theme.radius20
         color: Theme.dialogFill
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: root.borderSoft
 
         MouseArea {
@@ -57,9 +57,9 @@ Rectangle {
 
         Column {
             anchors.fill: parent
-            anchors.margins: 24
+            anchors.margins: Theme.space24
             anchors.topMargin: 30
-            spacing: 14
+            spacing: Theme.space14
 
             Text {
                 textFormat: Text.PlainText
@@ -89,14 +89,14 @@ Rectangle {
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 26
-            spacing: 12
+            anchors.bottomMargin: Theme.space26
+            spacing: Theme.space12
 
             AppButton {
                 id: cancelButton
                 objectName: "signOutConfirmCancel"
                 secondary: true
-                width: 130
+                width: Theme.size130
                 text: "Vazgeç"
                 KeyNavigation.tab: signOutButton
                 KeyNavigation.backtab: signOutButton
@@ -105,7 +105,7 @@ Rectangle {
             AppButton {
                 id: signOutButton
                 objectName: "signOutConfirmAccept"
-                width: 130
+                width: Theme.size130
                 text: "Çıkış Yap"
                 KeyNavigation.tab: cancelButton
                 KeyNavigation.backtab: cancelButton

@@ -27,8 +27,8 @@ Window {
     transientParent: hostWindow
     color: "transparent"
     visible: false
-    width: 1
-    height: 1
+    width: Theme.size1
+    height: Theme.size1
 
     function place() {
         if (!overlay.wanted) {
@@ -42,7 +42,7 @@ Window {
         overlay.width = Math.max(1, Math.round(overlay.toast.width));
         overlay.height = Math.max(1, Math.round(overlay.toast.height));
         // Without a compositor the window's corners would show: it is shaped to the box.
-        LiveUiHelpers.setWindowMask(overlay, [{ x: 0, y: 0, width: overlay.width, height: overlay.height, radius: 8 }]);
+        LiveUiHelpers.setWindowMask(overlay, [{ x: 0, y: 0, width: overlay.width, height: overlay.height, radius: Theme.radius8 }]);
         if (!overlay.visible)
             overlay.visible = true;
     }

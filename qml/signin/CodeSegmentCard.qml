@@ -12,19 +12,19 @@ Item {
     property bool complete: false
     property color accentStrong: Theme.accentStrong
 
-    implicitHeight: 72
-    height: 72
+    implicitHeight: Theme.size72
+    height: Theme.size72
     scale: active ? 1.028 : 1
 
     Behavior on scale {
-        NumberAnimation { duration: 180; easing.type: Easing.OutCubic }
+        NumberAnimation { duration: Theme.duration180; easing.type: Easing.OutCubic }
     }
 
     Rectangle {
         id: body
         anchors.fill: parent
-        radius: 18
-        border.width: 1
+        radius: Theme.radius18
+        border.width: Theme.stroke1
         border.color: root.complete ? "#3b82f6" : (root.active ? "#60a5fa" : Theme.slate)
         gradient: Gradient {
             GradientStop { position: 0.0; color: (root.complete || root.active) ? "#1e3a5f" : Theme.slate }
@@ -36,9 +36,9 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            anchors.margins: 1
+            anchors.margins: Theme.space1
             height: parent.height * 0.4
-            radius: 17
+            radius: Theme.radius17
             gradient: Gradient {
                 GradientStop { position: 0.0; color: (root.complete || root.active) ? "#4060a5fa" : Theme.lineStrong }
                 GradientStop { position: 1.0; color: "transparent" }
@@ -50,7 +50,7 @@ Item {
             objectName: "scanLine"
             x: 11
             width: root.width - 22
-            height: 2
+            height: Theme.size2
             color: "#58ffffff"
             opacity: 0.75
             visible: root.active
@@ -68,7 +68,7 @@ Item {
         objectName: "segmentProgress"
         anchors.left: parent.left
         anchors.bottom: parent.bottom
-        anchors.margins: 6
+        anchors.margins: Theme.space6
         width: Math.max(14, (root.width - 12) * Math.max(0, Math.min(1, root.revealProgress)))
         height: 4
         radius: 2
@@ -88,7 +88,7 @@ Item {
         text: root.displayText
         color: Theme.textBright
         font.family: Theme.displayFont
-        font.pixelSize: 24
+        font.pixelSize: Theme.font24
         font.bold: true
         font.letterSpacing: 1.4
     }

@@ -31,15 +31,15 @@ Column {
     }
     readonly property string animatedBuffer: AuthCode.animatedIssuedBuffer(issuedCode, revealedCount, scrambleSeed)
 
-    spacing: 14
+    spacing: Theme.space14
 
     Rectangle {
         id: codeBox
         objectName: "issuedCodeBox"
         width: parent.width
         height: 244
-        radius: 24
-        border.width: 1
+        radius: Theme.radius24
+        border.width: Theme.stroke1
         border.color: root.complete ? "#314d70" : "#22ffffff"
         gradient: Gradient {
             GradientStop { position: 0.0; color: root.complete ? "#121b29" : "#0e121c" }
@@ -62,12 +62,12 @@ Column {
 
         Column {
             anchors.fill: parent
-            anchors.margins: 20
-            spacing: 16
+            anchors.margins: Theme.space20
+            spacing: Theme.space16
 
             Item {
                 width: parent.width
-                height: 32
+                height: Theme.size32
 
                 Text {
                     textFormat: Text.PlainText
@@ -75,18 +75,18 @@ Column {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Erişim Kodunuz"
                     color: Theme.textMuted
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.font13
                     font.bold: true
                 }
                 Rectangle {
                     objectName: "revealStatusPill"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    height: 32
-                    radius: 16
+                    height: Theme.size32
+                    radius: Theme.radius16
                     width: statusText.implicitWidth + 28
                     color: root.complete ? "#15374f" : "#1ae50914"
-                    border.width: 1
+                    border.width: Theme.stroke1
                     border.color: root.complete ? "#2b688c" : Theme.chromeBorder
 
                     Text {
@@ -106,7 +106,7 @@ Column {
             Row {
                 id: segmentRow
                 width: parent.width
-                spacing: 10
+                spacing: Theme.space10
 
                 Repeater {
                     model: 4
@@ -130,20 +130,20 @@ Column {
                 horizontalAlignment: Text.AlignHCenter
                 text: root.complete ? "Kod hazır. Kopyalayın veya kaydedin." : "16 hane tek tek doğrulanıyor..."
                 color: Theme.textMuted
-                font.pixelSize: 13
+                font.pixelSize: Theme.font13
             }
 
             Rectangle {
                 id: track
                 width: parent.width
                 height: 10
-                radius: 5
+                radius: Theme.radius5
                 color: "#13ffffff"
 
                 Rectangle {
                     objectName: "revealProgressFill"
                     height: parent.height
-                    radius: 5
+                    radius: Theme.radius5
                     width: parent.width * AuthCode.registerRevealProgress(root.issuedCode, root.revealedCount)
                     gradient: Gradient {
                         orientation: Gradient.Horizontal
@@ -161,7 +161,7 @@ Column {
                 horizontalAlignment: Text.AlignRight
                 text: root.revealedCount + "/16"
                 color: "#b8c4d8"
-                font.pixelSize: 12
+                font.pixelSize: Theme.font12
                 font.bold: true
             }
         }
@@ -169,44 +169,44 @@ Column {
 
     Rectangle {
         width: parent.width
-        height: 86
-        radius: 20
+        height: Theme.size86
+        radius: Theme.radius20
         color: Theme.surfaceDusk
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: Theme.lineRaised
 
         Row {
             anchors.fill: parent
-            anchors.margins: 18
-            spacing: 14
+            anchors.margins: Theme.space18
+            spacing: Theme.space14
 
             Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
-                width: 42
-                height: 42
-                radius: 14
+                width: Theme.size42
+                height: Theme.size42
+                radius: Theme.radius14
                 color: "#19e50914"
-                border.width: 1
+                border.width: Theme.stroke1
                 border.color: Theme.lineStrong
                 Text {
                     textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: "!"
                     color: Theme.dangerText
-                    font.pixelSize: 20
+                    font.pixelSize: Theme.font20
                     font.bold: true
                 }
             }
             Column {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 56
-                spacing: 4
+                spacing: Theme.space4
                 Text {
                     textFormat: Text.PlainText
                     text: "Önemli"
                     color: Theme.textPrimary
                     font.family: Theme.displayFont
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.font15
                     font.bold: true
                 }
                 Text {
@@ -214,7 +214,7 @@ Column {
                     width: parent.width
                     text: "Bu kodu kaybetmeyin. Kodunuzu saklamadan ilerlemeyin."
                     color: Theme.textMuted
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.font13
                     wrapMode: Text.Wrap
                 }
             }
@@ -223,7 +223,7 @@ Column {
 
     Row {
         width: parent.width
-        spacing: 12
+        spacing: Theme.space12
 
         AppButton {
             id: copyButton
@@ -249,10 +249,10 @@ Column {
     Rectangle {
         objectName: "acknowledgeBox"
         width: parent.width
-        height: 60
-        radius: 18
+        height: Theme.size60
+        radius: Theme.radius18
         color: root.acknowledged ? Theme.successFill : Theme.surfaceDusk
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: root.acknowledged ? "#5530d19d" : Theme.borderSoft
 
         // Usable once the whole code is there, like the pointer's click.
@@ -272,15 +272,15 @@ Column {
 
         Row {
             anchors.left: parent.left
-            anchors.leftMargin: 18
+            anchors.leftMargin: Theme.space18
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 12
+            spacing: Theme.space12
 
             Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
-                width: 24
-                height: 24
-                radius: 12
+                width: Theme.size24
+                height: Theme.size24
+                radius: Theme.radius12
                 color: root.acknowledged ? Theme.success : Theme.pillBorder
                 Text {
                     textFormat: Text.PlainText
@@ -296,7 +296,7 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Hesap numaramı kaydettiğimi onaylıyorum"
                 color: Theme.textPrimary
-                font.pixelSize: 14
+                font.pixelSize: Theme.font14
             }
         }
 

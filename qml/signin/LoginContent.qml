@@ -66,7 +66,7 @@ Column {
         return Math.max(14, Math.min(22, Math.floor(22 * available / codeMetrics.advanceWidth)));
     }
 
-    spacing: 14
+    spacing: Theme.space14
 
     Text {
         textFormat: Text.PlainText
@@ -74,14 +74,14 @@ Column {
         Accessible.name: text
         text: "Erişim Kodu"
         color: Theme.textPrimary
-        font.pixelSize: 16
+        font.pixelSize: Theme.font16
         font.bold: true
     }
 
     TextMetrics {
         id: codeMetrics
         font.family: Theme.displayFont
-        font.pixelSize: 22
+        font.pixelSize: Theme.font22
         font.bold: true
         text: "K7Q2 M9XA 4TPR 8VNC"
     }
@@ -106,7 +106,7 @@ Column {
         font.pixelSize: root.codeFontSize
         font.bold: true
         font.letterSpacing: root.codeLetterSpacing
-        leftPadding: 24
+        leftPadding: Theme.space24
         rightPadding: 102
         selectByMouse: true
         selectionColor: Theme.borderFocus
@@ -114,7 +114,7 @@ Column {
 
         cursorDelegate: Rectangle {
             id: caret
-            width: 2
+            width: Theme.size2
             color: Theme.textPrimary
             visible: codeField.cursorVisible && caret.blinkOn
             property bool blinkOn: true
@@ -132,8 +132,8 @@ Column {
         }
 
         background: Rectangle {
-            radius: 18
-            border.width: 2
+            radius: Theme.radius18
+            border.width: Theme.stroke2
             border.color: codeField.activeFocus ? Theme.accent : "#2e3747"
             gradient: Gradient {
                 GradientStop { position: 0.0; color: "#1a1a22" }
@@ -165,13 +165,13 @@ Column {
         Rectangle {
             id: toggle
             objectName: "authCodeToggle"
-            width: 82
-            height: 56
-            radius: 16
+            width: Theme.size82
+            height: Theme.size56
+            radius: Theme.radius16
             anchors.right: parent.right
             anchors.rightMargin: 11
             anchors.verticalCenter: parent.verticalCenter
-            border.width: 1
+            border.width: Theme.stroke1
             border.color: root.showCode ? Theme.borderFocus : Theme.cardBorder
             activeFocusOnTab: true
             Keys.onReturnPressed: root.showCodeToggled()
@@ -196,7 +196,7 @@ Column {
                 anchors.centerIn: parent
                 text: root.showCode ? "Gizle" : "Göster"
                 color: Theme.codeToggleText
-                font.pixelSize: 13
+                font.pixelSize: Theme.font13
                 font.bold: true
             }
 
@@ -215,7 +215,7 @@ Column {
         id: progressRow
         objectName: "authProgress"
         width: parent.width
-        spacing: 8
+        spacing: Theme.space8
 
         Repeater {
             model: 4
@@ -224,8 +224,8 @@ Column {
                 required property int index
                 objectName: "authProgressBar" + progressBar.index
                 width: (progressRow.width - 24) / 4
-                height: 8
-                radius: 4
+                height: Theme.size8
+                radius: Theme.radius4
                 color: progressBar.index < AuthCode.progressSegments(root.code) ? Theme.accent : Theme.tile
             }
         }
@@ -240,7 +240,7 @@ Column {
         horizontalAlignment: Text.AlignRight
         text: root.sanitizedCode.length + "/16"
         color: Theme.textMuted
-        font.pixelSize: 13
+        font.pixelSize: Theme.font13
         font.bold: true
     }
 
@@ -262,7 +262,7 @@ Column {
             visible: text.length > 0
             text: root.errorText
             color: Theme.danger
-            font.pixelSize: 13
+            font.pixelSize: Theme.font13
             wrapMode: Text.Wrap
         }
         Text {
@@ -285,13 +285,13 @@ Column {
 
     Row {
         anchors.horizontalCenter: parent.horizontalCenter
-        spacing: 6
+        spacing: Theme.space6
 
         Text {
             textFormat: Text.PlainText
             text: "Hesabınız yok mu?"
             color: Theme.textMuted
-            font.pixelSize: 15
+            font.pixelSize: Theme.font15
         }
         LinkText {
             objectName: "createAccountLink"

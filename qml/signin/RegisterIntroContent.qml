@@ -15,14 +15,14 @@ Column {
     signal loginRequested()
     signal supportLinkActivated(string service)
 
-    spacing: 16
+    spacing: Theme.space16
 
     Rectangle {
         id: privacyBox
         width: parent.width
         height: privacyColumn.implicitHeight + 36
-        radius: 20
-        border.width: 1
+        radius: Theme.radius20
+        border.width: Theme.stroke1
         border.color: Theme.pillBorder
         gradient: Gradient {
             GradientStop { position: 0.0; color: "#111824" }
@@ -32,26 +32,26 @@ Column {
         Column {
             id: privacyColumn
             anchors.fill: parent
-            anchors.margins: 18
-            spacing: 12
+            anchors.margins: Theme.space18
+            spacing: Theme.space12
 
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
-                spacing: 10
+                spacing: Theme.space10
 
                 Rectangle {
-                    width: 28
-                    height: 28
-                    radius: 14
+                    width: Theme.size28
+                    height: Theme.size28
+                    radius: Theme.radius14
                     color: "#18e50914"
-                    border.width: 1
+                    border.width: Theme.stroke1
                     border.color: "#30e50914"
                     Text {
                         textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: "✓"
                         color: "#ff4d5e"
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.font14
                         font.bold: true
                     }
                 }
@@ -63,7 +63,7 @@ Column {
                     Accessible.name: text
                     color: Theme.textBright
                     font.family: Theme.displayFont
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.font14
                     font.bold: true
                 }
             }
@@ -77,7 +77,7 @@ Column {
                 Accessible.name: text
                 text: "E-posta veya telefon gerekmez. Saniyeler içinde size özel 16 haneli kriptografik erişim kodunuz üretilir."
                 color: Theme.textMuted
-                font.pixelSize: 13
+                font.pixelSize: Theme.font13
                 lineHeight: 1.35
             }
         }
@@ -86,7 +86,7 @@ Column {
     AppButton {
         objectName: "registerButton"
         width: parent.width
-        height: 56
+        height: Theme.size56
         text: root.busy ? "Şifreli Kod Üretiliyor..." : "HESAP NUMARAMI OLUŞTUR"
         enabled: !root.busy
         onClicked: root.registerRequested()
@@ -94,13 +94,13 @@ Column {
 
     Row {
         anchors.horizontalCenter: parent.horizontalCenter
-        spacing: 6
+        spacing: Theme.space6
 
         Text {
             textFormat: Text.PlainText
             text: "Zaten hesabınız var mı?"
             color: Theme.textMuted
-            font.pixelSize: 15
+            font.pixelSize: Theme.font15
         }
         LinkText {
             objectName: "registerLoginLink"

@@ -23,8 +23,8 @@ Item {
 
             Image {
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: 54
-                height: 54
+                width: Theme.size54
+                height: Theme.size54
                 source: "qrc:/branding/icon.png"
                 fillMode: Image.PreserveAspectFit
                 smooth: true
@@ -43,7 +43,7 @@ Item {
                 text: "Oturum geri yükleniyor"
                 color: Theme.textPrimary
                 font.family: Theme.displayFont
-                font.pixelSize: 32
+                font.pixelSize: Theme.font32
                 font.bold: true
             }
             Text {
@@ -52,7 +52,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 text: "Kayıtlı cihaz oturumu doğrulanıyor."
                 color: Theme.textMuted
-                font.pixelSize: 15
+                font.pixelSize: Theme.font15
             }
             Spinner {
                 objectName: "restoreBusyIndicator"

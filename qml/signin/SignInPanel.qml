@@ -58,17 +58,17 @@ Flickable {
         Column {
             id: column
             anchors.top: parent.top
-            anchors.topMargin: 22
+            anchors.topMargin: Theme.space22
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.leftMargin: root.compact ? 22 : 28
             anchors.rightMargin: root.compact ? 22 : 28
-            spacing: 18
+            spacing: Theme.space18
 
             Image {
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: 220
-                height: 58
+                width: Theme.size220
+                height: Theme.size58
                 source: "qrc:/branding/logo.png"
                 fillMode: Image.PreserveAspectFit
                 smooth: true
@@ -83,7 +83,7 @@ Flickable {
 
             Column {
                 width: parent.width
-                spacing: 8
+                spacing: Theme.space8
 
                 Text {
                     textFormat: Text.PlainText
@@ -98,7 +98,7 @@ Flickable {
                           : "Güvenli Erişim"
                     color: Theme.textBright
                     font.family: Theme.displayFont
-                    font.pixelSize: 24
+                    font.pixelSize: Theme.font24
                     font.bold: true
                 }
                 Text {
@@ -113,7 +113,7 @@ Flickable {
                           ? "Hiçbir veriniz saklanmaz. %100 gizlilik garantisi."
                           : "16 haneli özel erişim kodunuzu girin"
                     color: Theme.textFaint
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.font14
                 }
             }
 

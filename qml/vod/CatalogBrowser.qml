@@ -74,7 +74,7 @@ Item {
 
         Flow {
             width: parent.width
-            spacing: 12
+            spacing: Theme.space12
 
             VodSearchField {
                 id: searchField
@@ -104,7 +104,7 @@ Item {
         GroupChips {
             objectName: "groupChips"
             width: parent.width
-            height: 52
+            height: Theme.size52
             options: browser.groups
             selected: browser.selectedGroup
             allLabel: browser.movies ? "Tüm Filmler" : "Tüm Diziler"
@@ -149,20 +149,20 @@ Item {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                height: 64
-                radius: 20
+                height: Theme.size64
+                radius: Theme.radius20
                 color: "#0b1018"
-                border.width: 1
+                border.width: Theme.stroke1
                 border.color: Theme.hairline
 
                 Row {
                     anchors.centerIn: parent
-                    spacing: 12
+                    spacing: Theme.space12
 
                     BusyIndicator {
                         anchors.verticalCenter: parent.verticalCenter
-                        width: 32
-                        height: 32
+                        width: Theme.size32
+                        height: Theme.size32
                         running: parent.visible
                     }
                     Text {
@@ -170,7 +170,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Daha fazla film yükleniyor"
                         color: browser.textMuted
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.font13
                     }
                 }
             }
@@ -187,15 +187,15 @@ Item {
         anchors.rightMargin: browser.shellPadding
         anchors.topMargin: browser.sectionSpacing
         height: 176
-        radius: 28
+        radius: Theme.radius28
         color: browser.panel
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: Theme.hairline
 
         Column {
             anchors.centerIn: parent
             width: parent.width - 48
-            spacing: 10
+            spacing: Theme.space10
 
             Text {
                 textFormat: Text.PlainText
@@ -204,7 +204,7 @@ Item {
                 text: browser.movies ? "Film bulunamadı" : "Dizi bulunamadı"
                 color: browser.textPrimary
                 font.family: Theme.displayFont
-                font.pixelSize: 28
+                font.pixelSize: Theme.font28
                 font.bold: true
                 wrapMode: Text.Wrap
             }
@@ -214,7 +214,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 text: "Aramayı veya kategori seçimini değiştirip tekrar deneyin."
                 color: browser.textMuted
-                font.pixelSize: 14
+                font.pixelSize: Theme.font14
                 wrapMode: Text.Wrap
             }
         }

@@ -45,8 +45,8 @@ Button {
         elide: Text.ElideRight
     }
     background: Rectangle {
-        radius: 14
-        border.width: 1
+        radius: Theme.radius14
+        border.width: Theme.stroke1
         border.color: control.selected ? Theme.borderBright : Theme.chromeBorder
         color: {
             if (!control.enabled) return "#0d1118";
@@ -62,8 +62,8 @@ Button {
         x: 10
         y: control.height - 8
         width: Math.max(4, (control.width - 20) * Math.min(1, control.progress))
-        height: 3
-        radius: 1.5
+        height: Theme.size3
+        radius: Theme.radius1_5
         color: control.selected ? Theme.textBright : Theme.accentStrong
     }
     Rectangle {
@@ -71,11 +71,11 @@ Button {
         visible: control.watched
         x: control.width - width / 2 - 6
         y: -height / 2 + 6
-        width: 18
-        height: 18
-        radius: 9
+        width: Theme.size18
+        height: Theme.size18
+        radius: Theme.radius9
         color: "#2ea043"
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: Theme.borderBright
 
         Text {
@@ -83,7 +83,7 @@ Button {
             anchors.centerIn: parent
             text: "\u2713"
             color: Theme.textBright
-            font.pixelSize: 12
+            font.pixelSize: Theme.font12
             font.bold: true
         }
     }

@@ -18,9 +18,9 @@ ListView {
 
     signal chosen(string option)
 
-    implicitHeight: 52
+    implicitHeight: Theme.size52
     orientation: ListView.Horizontal
-    spacing: 10
+    spacing: Theme.space10
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     model: options
@@ -59,9 +59,9 @@ ListView {
 
         objectName: "groupChip"
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-        height: 42
-        leftPadding: 18
-        rightPadding: 18
+        height: Theme.size42
+        leftPadding: Theme.space18
+        rightPadding: Theme.space18
         topPadding: 0
         bottomPadding: 0
         hoverEnabled: false
@@ -70,7 +70,7 @@ ListView {
         Accessible.onPressAction: chip.clicked()
         Accessible.name: chip.text
         text: option.length > 0 ? option : row.allLabel
-        font.pixelSize: 13
+        font.pixelSize: Theme.font13
         font.bold: true
         onClicked: row.chosen(chip.option)
 
@@ -82,9 +82,9 @@ ListView {
             verticalAlignment: Text.AlignVCenter
         }
         background: Rectangle {
-            radius: 21
+            radius: Theme.radius21
             color: chip.active ? "#22e50914" : "#10161f"
-            border.width: 1
+            border.width: Theme.stroke1
             border.color: chip.active ? row.accent : Theme.lineRaised
         }
         FocusRing {

@@ -41,7 +41,7 @@ Rectangle {
             height: art.tileSize
             radius: art.tileRadius
             color: Theme.hairline
-            border.width: 1
+            border.width: Theme.stroke1
             border.color: Theme.chromeBorder
 
             Text {
@@ -59,7 +59,7 @@ Rectangle {
         id: image
         objectName: "posterImage"
         anchors.fill: parent
-        anchors.margins: 1
+        anchors.margins: Theme.space1
         source: art.resolvedSource
         asynchronous: true
         cache: true

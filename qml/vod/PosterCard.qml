@@ -30,9 +30,9 @@ Item {
     Rectangle {
         id: body
         anchors.fill: parent
-        radius: 24
+        radius: Theme.radius24
         color: card.surface
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: card.selected ? card.accent : (pointer.containsMouse ? Theme.panelBorder : Theme.pillBorder)
     }
     FocusRing {
@@ -51,7 +51,7 @@ Item {
         anchors.right: parent.right
         anchors.top: parent.top
         height: card.posterHeight
-        radius: 24
+        radius: Theme.radius24
         title: card.title
         sourceUrl: card.artworkUrl
         baseUrl: card.artworkBaseUrl
@@ -62,7 +62,7 @@ Item {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             height: Math.min(100, parent.height)
-            radius: 24
+            radius: Theme.radius24
             gradient: Gradient {
                 GradientStop { position: 0.0; color: Theme.windowClear }
                 GradientStop { position: 1.0; color: Theme.windowShade }
@@ -74,9 +74,9 @@ Item {
             visible: card.badge.length > 0
             x: 16
             y: 16
-            width: 64
-            height: 32
-            radius: 16
+            width: Theme.size64
+            height: Theme.size32
+            radius: Theme.radius16
             color: Theme.tile
 
             Text {
@@ -84,7 +84,7 @@ Item {
                 anchors.centerIn: parent
                 text: card.badge
                 color: card.textPrimary
-                font.pixelSize: 12
+                font.pixelSize: Theme.font12
                 font.bold: true
             }
         }
@@ -94,8 +94,8 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 14
-        spacing: 4
+        anchors.margins: Theme.space14
+        spacing: Theme.space4
 
         Text {
             textFormat: Text.PlainText
@@ -103,7 +103,7 @@ Item {
             width: parent.width
             text: card.title
             color: card.textPrimary
-            font.pixelSize: 16
+            font.pixelSize: Theme.font16
             font.bold: true
             wrapMode: Text.Wrap
             maximumLineCount: 2
@@ -115,7 +115,7 @@ Item {
             width: parent.width
             text: card.subtitle
             color: card.textMuted
-            font.pixelSize: 12
+            font.pixelSize: Theme.font12
             elide: Text.ElideRight
         }
     }

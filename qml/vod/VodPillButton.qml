@@ -11,9 +11,9 @@ Button {
     property bool primary: false
     property color accent: Theme.accent
 
-    implicitHeight: 50
-    leftPadding: 24
-    rightPadding: 24
+    implicitHeight: Theme.size50
+    leftPadding: Theme.space24
+    rightPadding: Theme.space24
     topPadding: 0
     bottomPadding: 0
     hoverEnabled: false
@@ -22,7 +22,7 @@ Button {
     Keys.onEnterPressed: control.clicked()
     Accessible.onPressAction: control.clicked()
     Accessible.name: control.text
-    font.pixelSize: 14
+    font.pixelSize: Theme.font14
     font.bold: true
 
     contentItem: Text {
@@ -36,8 +36,8 @@ Button {
     }
 
     background: Rectangle {
-        radius: 18
-        border.width: 1
+        radius: Theme.radius18
+        border.width: Theme.stroke1
         border.color: control.primary ? "#ff4553" : "#29384c"
         gradient: Gradient {
             GradientStop {
@@ -56,9 +56,9 @@ Button {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            anchors.margins: 1
+            anchors.margins: Theme.space1
             height: Math.round(parent.height * 0.42)
-            radius: 17
+            radius: Theme.radius17
             color: control.primary ? "#26ff9ba3" : Theme.hoverWash
         }
     }

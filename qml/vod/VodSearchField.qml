@@ -10,14 +10,14 @@ TextField {
 
     signal edited(string text)
 
-    implicitHeight: 56
-    leftPadding: 52
-    rightPadding: 18
+    implicitHeight: Theme.size56
+    leftPadding: Theme.space52
+    rightPadding: Theme.space18
     color: Theme.textPrimary
     placeholderTextColor: Theme.placeholder
     selectionColor: Theme.accentGlow
     selectedTextColor: Theme.textPrimary
-    font.pixelSize: 15
+    font.pixelSize: Theme.font15
     verticalAlignment: TextInput.AlignVCenter
     hoverEnabled: false
     Accessible.name: placeholderText.replace("...", "")
@@ -30,26 +30,26 @@ TextField {
     }
 
     background: Rectangle {
-        radius: 18
+        radius: Theme.radius18
         color: "#0f141d"
-        border.width: 1
+        border.width: Theme.stroke1
         border.color: control.activeFocus ? "#4a5f7d" : "#243141"
 
         Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            anchors.margins: 1
+            anchors.margins: Theme.space1
             height: Math.round(parent.height * 0.42)
-            radius: 17
+            radius: Theme.radius17
             color: Theme.hoverWash
         }
 
         Canvas {
             x: 18
             anchors.verticalCenter: parent.verticalCenter
-            width: 18
-            height: 18
+            width: Theme.size18
+            height: Theme.size18
             onPaint: {
                 var ctx = getContext("2d");
                 var s = width;
