@@ -8,3 +8,19 @@ if(CORVALE_QMLLINT)
 else()
   message(WARNING "qmllint not found: the QML documents are not linted")
 endif()
+
+# Colours and metrics that several documents repeat are named in Theme.qml.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+  corvale_add_test(qml_named_values LABELS ui
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check-qml-values.py ${CMAKE_SOURCE_DIR}/qml)
+  # The checker itself on a fixture: a radius in two documents and a colour Theme names
+  # are reported; zero, a value met once, the same number in another kind and comments are not.
+  corvale_add_test(qml_named_values_fixture LABELS ui
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check-qml-values.py
+      ${CMAKE_CURRENT_LIST_DIR}/values-fixture)
+  set_tests_properties(qml_named_values_fixture PROPERTIES PASS_REGULAR_EXPRESSION
+    "colour #0d121c is named in Theme.qml but written out at One.qml:6\nradius 12 repeated in 2 places: One.qml:4, Two.qml:4\n8 literal values checked, 2 to name in Theme.qml")
+else()
+  message(WARNING "python3 not found: the QML's named values are not checked")
+endif()

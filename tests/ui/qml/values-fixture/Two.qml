@@ -1,0 +1,8 @@
+import QtQuick
+
+Rectangle {
+    radius: 12
+    spacing: 0
+    border.width: 12
+    color: "white"
+}
