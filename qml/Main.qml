@@ -6,7 +6,6 @@ import "logic/AuthCode.js" as AuthCode
 import "logic/Home.js" as Home
 import "logic/Items.js" as Items
 import "logic/LiveFilters.js" as LiveFilters
-import "logic/LivePersonal.js" as LivePersonal
 import "logic/Links.js" as Links
 import "logic/Metrics.js" as Metrics
 import "logic/Packages.js" as Packages

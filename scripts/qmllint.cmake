@@ -1,5 +1,5 @@
 # Runs qmllint over every QML document of qml/ with the module's import path and
-# fails on any warning, with two exceptions:
+# fails on any warning or unused import, with two exceptions:
 #  - in Main.qml and its signed-in layer (shell/SignedInLayer.qml, which binds
 #    the clients' signals and calls) only, the context properties the start-up
 #    sequence gives the window (the client, the controllers, the store, the media
@@ -82,10 +82,11 @@ foreach(doc IN LISTS docs)
   math(EXPR last "${count} - 1")
   foreach(i RANGE ${last})
     string(JSON type GET "${report}" files 0 warnings ${i} type)
-    if(type STREQUAL "info")
+    string(JSON message GET "${report}" files 0 warnings ${i} message)
+    # Of the notes, only an unused import counts: it is dead weight at every load.
+    if(type STREQUAL "info" AND NOT message MATCHES "^Unused import")
       continue()
     endif()
-    string(JSON message GET "${report}" files 0 warnings ${i} message)
     # Warnings about a whole document (a failed import) carry no position.
     string(JSON line ERROR_VARIABLE no_line GET "${report}" files 0 warnings ${i} line)
     string(JSON length ERROR_VARIABLE no_length GET "${report}" files 0 warnings ${i} length)
