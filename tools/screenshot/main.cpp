@@ -3,6 +3,7 @@
 // driving the window the way a user would: register, reveal the code, sign in.
 //
 //   corvale-screenshot [--out DIR] [--size WxH]... [--base-url URL | --devserver PATH]
+//   corvale-screenshot --compare BEFORE AFTER    pixel differences of two folders of these pictures
 //
 // Without --base-url it starts the demo backend (corvale-devserver beside this
 // program) on a free port with a throw-away state file. The window's settings
@@ -458,6 +459,48 @@ void shootSizes(const QString &baseUrl, const QString &outDir, const QSize &size
     }
 }
 
+// Compares two folders of these pictures, picture by picture: how many pixels
+// differ and by how much at most in one channel. Two runs of one build give the
+// noise (a clock, a spinner's phase) that a change of the QML is measured against.
+int compareFolders(const QString &before, const QString &after)
+{
+    const QStringList names = QDir(before).entryList({"*.png"}, QDir::Files, QDir::Name);
+    if (names.isEmpty())
+        fail(before + " holds no pictures");
+    int faults = 0;
+    qint64 differentTotal = 0;
+    for (const QString &name : names) {
+        const QImage a = QImage(QDir(before).filePath(name)).convertToFormat(QImage::Format_ARGB32);
+        const QImage b = QImage(QDir(after).filePath(name)).convertToFormat(QImage::Format_ARGB32);
+        if (b.isNull() || a.size() != b.size()) {
+            out() << name << ": " << (b.isNull() ? "missing" : "of another size") << " in " << after << Qt::endl;
+            ++faults;
+            continue;
+        }
+        qint64 different = 0;
+        int maxDelta = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            const auto *rowA = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+            const auto *rowB = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+            for (int x = 0; x < a.width(); ++x) {
+                if (rowA[x] == rowB[x])
+                    continue;
+                ++different;
+                maxDelta = std::max({maxDelta, std::abs(qRed(rowA[x]) - qRed(rowB[x])),
+                                     std::abs(qGreen(rowA[x]) - qGreen(rowB[x])),
+                                     std::abs(qBlue(rowA[x]) - qBlue(rowB[x])),
+                                     std::abs(qAlpha(rowA[x]) - qAlpha(rowB[x]))});
+            }
+        }
+        differentTotal += different;
+        out() << name << ": " << different << " of " << qint64(a.width()) * a.height()
+              << " pixels differ, at most by " << maxDelta << Qt::endl;
+    }
+    out() << names.size() << " pictures, " << differentTotal << " pixels differ in all, "
+          << faults << " missing or resized" << Qt::endl;
+    return faults == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -489,7 +532,15 @@ int main(int argc, char **argv)
     parser.addOption({"base-url", "A running backend to use instead of starting the demo backend.", "URL"});
     parser.addOption({"devserver", "The demo backend program.", "PATH",
                       QDir(QCoreApplication::applicationDirPath()).filePath("corvale-devserver")});
+    parser.addOption({"compare", "Compare the pictures of folder BEFORE with those of the same names in the "
+                                 "folder given as the argument, then quit.", "BEFORE"});
+    parser.addPositionalArgument("after", "With --compare: the folder of the pictures to compare.");
     parser.process(app);
+    if (parser.isSet("compare")) {
+        if (parser.positionalArguments().size() != 1)
+            fail("--compare BEFORE needs the other folder as its argument");
+        return compareFolders(parser.value("compare"), parser.positionalArguments().first());
+    }
 
     QList<QSize> sizes;
     for (const QString &text : parser.values("size"))
