@@ -142,104 +142,104 @@ Window {
                                                        && inlinePlaybackMode === "episode"
 
     // ---- accessors: one line each, called by the page wiring and tests ------------------------------
-    function fieldText(item, key) { return Items.fieldText(item, key); }
+    function fieldText(item: var, key: var): var { return Items.fieldText(item, key); }
 
     // The window's named functions: the rules of the logic libraries bound to the window's state, under
     // the names other parts and tests call them by.
-    function pageWidth(containerWidth) { return Metrics.pageWidth(containerWidth, shellPadding); }
-    function gridColumns(availableWidth, minCardWidth, maxColumns) {
+    function pageWidth(containerWidth: var): var { return Metrics.pageWidth(containerWidth, shellPadding); }
+    function gridColumns(availableWidth: var, minCardWidth: var, maxColumns: var): var {
         return Metrics.gridColumns(availableWidth, minCardWidth, maxColumns, cardGap);
     }
-    function gridCardWidth(availableWidth, minCardWidth, maxColumns) {
+    function gridCardWidth(availableWidth: var, minCardWidth: var, maxColumns: var): var {
         return Metrics.gridCardWidth(availableWidth, minCardWidth, maxColumns, cardGap);
     }
-    function turkishUpper(text) { return UiHelpers.toUpper(text); }
-    function turkishLower(text) { return UiHelpers.toLower(text); }
-    function safeText(value) { return Items.safeText(value); }
-    function normalizeText(value) { return Items.normalizeText(value, turkishLower); }
-    function normalizeAsciiText(value) { return Items.normalizeAsciiText(value); }
-    function fieldValue(item, key, fallback) { return Items.fieldValue(item, key, fallback); }
-    function fieldList(item, key) { return Items.fieldList(item, key); }
-    function artworkMonogram(value) { return Items.artworkMonogram(value, "CV", turkishUpper); }
-    function resolveArtworkUrl(value) { return Items.resolveArtworkUrl(value, apiClient.apiBaseUrl); }
-    function normalizeArtworkUrl(value) { return Items.normalizeArtworkUrl(value, apiClient.apiBaseUrl); }
-    function artworkSource(value) { return normalizeArtworkUrl(value); }
-    function formatCode(value) { return AuthCode.formatCode(value); }
-    function formatEditableCode(value) { return AuthCode.formatEditableCode(value); }
-    function currentSelectedLiveCountryFilter() { return LiveFilters.currentSelectedLiveCountryFilter(selectedLiveGroup); }
-    function normalizeLiveCountryCode(value) { return LiveFilters.normalizeLiveCountryCode(value); }
-    function buildLiveCountryFilter(code) { return LiveFilters.buildLiveCountryFilter(code); }
-    function parseLiveCountryCodeFromFilter(group) { return LiveFilters.parseLiveCountryCodeFromFilter(group); }
-    function parseLiveCountryCodeFromExplicitGroupTitle(title) {
+    function turkishUpper(text: var): var { return UiHelpers.toUpper(text); }
+    function turkishLower(text: var): var { return UiHelpers.toLower(text); }
+    function safeText(value: var): var { return Items.safeText(value); }
+    function normalizeText(value: var): var { return Items.normalizeText(value, turkishLower); }
+    function normalizeAsciiText(value: var): var { return Items.normalizeAsciiText(value); }
+    function fieldValue(item: var, key: var, fallback: var): var { return Items.fieldValue(item, key, fallback); }
+    function fieldList(item: var, key: var): var { return Items.fieldList(item, key); }
+    function artworkMonogram(value: var): var { return Items.artworkMonogram(value, "CV", turkishUpper); }
+    function resolveArtworkUrl(value: var): var { return Items.resolveArtworkUrl(value, apiClient.apiBaseUrl); }
+    function normalizeArtworkUrl(value: var): var { return Items.normalizeArtworkUrl(value, apiClient.apiBaseUrl); }
+    function artworkSource(value: var): var { return normalizeArtworkUrl(value); }
+    function formatCode(value: var): var { return AuthCode.formatCode(value); }
+    function formatEditableCode(value: var): var { return AuthCode.formatEditableCode(value); }
+    function currentSelectedLiveCountryFilter(): var { return LiveFilters.currentSelectedLiveCountryFilter(selectedLiveGroup); }
+    function normalizeLiveCountryCode(value: var): var { return LiveFilters.normalizeLiveCountryCode(value); }
+    function buildLiveCountryFilter(code: var): var { return LiveFilters.buildLiveCountryFilter(code); }
+    function parseLiveCountryCodeFromFilter(group: var): var { return LiveFilters.parseLiveCountryCodeFromFilter(group); }
+    function parseLiveCountryCodeFromExplicitGroupTitle(title: var): var {
         return LiveFilters.parseLiveCountryCodeFromExplicitGroupTitle(title);
     }
-    function parseLiveCountryCodeFromGroupPrefix(title) { return LiveFilters.parseLiveCountryCodeFromGroupPrefix(title); }
-    function parseLiveCountryFamilyFromFilter(group) { return LiveFilters.parseLiveCountryFamilyFromFilter(group); }
-    function parseLiveCountryFamilyFromGroupTitle(title) {
+    function parseLiveCountryCodeFromGroupPrefix(title: var): var { return LiveFilters.parseLiveCountryCodeFromGroupPrefix(title); }
+    function parseLiveCountryFamilyFromFilter(group: var): var { return LiveFilters.parseLiveCountryFamilyFromFilter(group); }
+    function parseLiveCountryFamilyFromGroupTitle(title: var): var {
         return LiveFilters.parseLiveCountryFamilyFromGroupTitle(title);
     }
-    function shuffledItems(items) { return Home.shuffledItems(items, homeRandom); }
-    function isTurkishLivePreviewItem(item) { return Home.isTurkishLivePreviewItem(item); }
-    function filterItems(items, search, group) { return Vod.filterItems(items, search, group, turkishLower); }
-    function filteredMovies() { return filterItems(apiClient.movies, moviesSearchText, selectedMovieGroup); }
-    function filteredSeries() { return filterItems(apiClient.series, seriesSearchText, selectedSeriesGroup); }
-    function uniqueGroups(items) { return Vod.uniqueGroups(items); }
-    function subscriptionLabel() { return Account.subscriptionLabel(userData()); }
-    function parseVersionParts(version) { return Account.parseVersionParts(version); }
+    function shuffledItems(items: var): var { return Home.shuffledItems(items, homeRandom); }
+    function isTurkishLivePreviewItem(item: var): var { return Home.isTurkishLivePreviewItem(item); }
+    function filterItems(items: var, search: var, group: var): var { return Vod.filterItems(items, search, group, turkishLower); }
+    function filteredMovies(): var { return filterItems(apiClient.movies, moviesSearchText, selectedMovieGroup); }
+    function filteredSeries(): var { return filterItems(apiClient.series, seriesSearchText, selectedSeriesGroup); }
+    function uniqueGroups(items: var): var { return Vod.uniqueGroups(items); }
+    function subscriptionLabel(): var { return Account.subscriptionLabel(userData()); }
+    function parseVersionParts(version: var): var { return Account.parseVersionParts(version); }
     function isUpdateNewerThanCurrent(latestVersion: var): bool { return updateFlow.isUpdateNewerThanCurrent(latestVersion); }
     function appUpdateBannerVisible(): bool { return updateFlow.appUpdateBannerVisible(); }
     function updateProgressPercent(): int { return updateFlow.updateProgressPercent(); }
     function updatePrimaryActionLabel(): string { return updateFlow.updatePrimaryActionLabel(); }
     function updateBannerProgressText(): string { return updateFlow.updateBannerProgressText(); }
     function updateBannerIdleText(): string { return updateFlow.updateBannerIdleText(); }
-    function packageDurationMonths(p) { return Packages.durationMonths(p); }
-    function packageDisplayTitle(p) { return Packages.displayTitle(p); }
-    function packageDisplayPrice(p) { return Packages.displayPrice(p); }
-    function packageFeatureList(p) { return Packages.featureList(p); }
-    function packageRecommended(p) { return Packages.isRecommended(p); }
-    function paymentAmountLabel(p) { return Packages.amountLabel(p); }
-    function paymentAccountCode() { return Packages.accountCode(userData()); }
-    function paymentCryptoAssetAccent(id) { return Packages.assetAccent(id); }
-    function paymentCryptoAssetBg(id) { return Packages.assetFill(id); }
-    function paymentCryptoAssetSymbol(asset) { return Packages.assetSymbol(asset); }
-    function paymentCryptoAssetLogo(asset) { return Packages.assetLogo(asset); }
+    function packageDurationMonths(p: var): var { return Packages.durationMonths(p); }
+    function packageDisplayTitle(p: var): var { return Packages.displayTitle(p); }
+    function packageDisplayPrice(p: var): var { return Packages.displayPrice(p); }
+    function packageFeatureList(p: var): var { return Packages.featureList(p); }
+    function packageRecommended(p: var): var { return Packages.isRecommended(p); }
+    function paymentAmountLabel(p: var): var { return Packages.amountLabel(p); }
+    function paymentAccountCode(): var { return Packages.accountCode(userData()); }
+    function paymentCryptoAssetAccent(id: var): var { return Packages.assetAccent(id); }
+    function paymentCryptoAssetBg(id: var): var { return Packages.assetFill(id); }
+    function paymentCryptoAssetSymbol(asset: var): var { return Packages.assetSymbol(asset); }
+    function paymentCryptoAssetLogo(asset: var): var { return Packages.assetLogo(asset); }
 
-    function userData() { return Shell.userRecord(apiClient.me); }
-    function shouldShowBlocked() { return Shell.isBlocked(apiClient.authenticated, userData()); }
-    function contactData() { return Shell.contactData(apiClient.me, apiClient.publicSettings); }
+    function userData(): var { return Shell.userRecord(apiClient.me); }
+    function shouldShowBlocked(): var { return Shell.isBlocked(apiClient.authenticated, userData()); }
+    function contactData(): var { return Shell.contactData(apiClient.me, apiClient.publicSettings); }
 
-    function sanitizeCode(value) { return AuthCode.sanitizeCode(value); }
-    function registerRevealComplete() { return AuthCode.registerRevealComplete(issuedCode, revealedCount); }
+    function sanitizeCode(value: var): var { return AuthCode.sanitizeCode(value); }
+    function registerRevealComplete(): var { return AuthCode.registerRevealComplete(issuedCode, revealedCount); }
 
-    function controllerKind(controller) {
+    function controllerKind(controller: var): var {
         return controller ? String(controller.activeContentKind || "") : "";
     }
-    function selectedLiveItem() { return livePersonal.selectedChannel(selectedLiveId); }
-    function selectedMovieListed() {
+    function selectedLiveItem(): var { return livePersonal.selectedChannel(selectedLiveId); }
+    function selectedMovieListed(): var {
         if (selectedMovieId === "")
             return false;
         var item = apiClient.movieById(selectedMovieId);
         return !!item && fieldText(item, "id").length > 0;
     }
     // The live page's player shell, once the page has been opened.
-    function livePlayerShell() { return livePage ? livePage.playerShell : null; }
+    function livePlayerShell(): var { return livePage ? livePage.playerShell : null; }
 
-    function liveCountryChips() {
+    function liveCountryChips(): var {
         return LiveFilters.liveCountryChips(apiClient.liveGroups, selectedLiveGroup, LiveUiHelpers.compareText);
     }
-    function liveSubgroupChips() {
+    function liveSubgroupChips(): var {
         return LiveFilters.liveSubgroupChips(apiClient.liveGroups, selectedLiveGroup, LiveUiHelpers.compareText);
     }
-    function liveGroupChips() {
+    function liveGroupChips(): var {
         return LiveFilters.liveGroupChips(apiClient.liveGroups, selectedLiveGroup, LiveUiHelpers.compareText);
     }
-    function currentSelectedLiveCountryKey() { return LiveFilters.currentSelectedLiveCountryKey(selectedLiveGroup); }
+    function currentSelectedLiveCountryKey(): var { return LiveFilters.currentSelectedLiveCountryKey(selectedLiveGroup); }
 
     // ---- links ------------------------------------------------------------------------------------------
     // Links from the backend open in the system's handler only when they are web addresses. One
     // that no handler takes is shown instead (a web address with a copy button), so a click never
     // does nothing.
-    function openExternalLink(url) {
+    function openExternalLink(url: var): var {
         var link = Shell.trimmed(url);
         if (UiHelpers.openWebLink(link))
             return true;
@@ -248,30 +248,30 @@ Window {
         return false;
     }
     // Copies text to the clipboard and says in a toast whether it worked.
-    function copyAndTell(text, copiedText, failedText) {
+    function copyAndTell(text: var, copiedText: string, failedText: string): void {
         if (apiClient.copyText(text))
             showToast(copiedText, success);
         else
             showToast(failedText, danger);
     }
-    function copyNoticeLink() {
+    function copyNoticeLink(): void {
         var link = linkNotice ? Shell.trimmed(linkNotice.link) : "";
         if (link.length > 0)
             copyAndTell(link, "Bağlantı kopyalandı.", "Bağlantı kopyalanamadı.");
     }
     // The account's code, from the profile, settings or blocked panel.
-    function copyAccountCode(code) {
+    function copyAccountCode(code: var): void {
         var text = Shell.trimmed(code);
         if (text.length > 0)
             copyAndTell(text, "Kod kopyalandı.", "Kod kopyalanamadı.");
     }
-    function openSupportLink(service) {
+    function openSupportLink(service: string): var {
         var fallback = service === "telegram" ? UiHelpers.defaultTelegramUrl : UiHelpers.defaultWhatsappUrl;
         return openExternalLink(Shell.supportLink(contactData(), service, fallback));
     }
 
     // ---- sign-in and registration ----------------------------------------------------------------------------
-    function revealStep() {
+    function revealStep(): void {
         var next = AuthCode.revealTick({
             code: issuedCode, revealedCount: revealedCount, scrambleSeed: scrambleSeed,
             revealWarmupTicks: revealWarmupTicks, interval: revealInterval
@@ -286,7 +286,7 @@ Window {
         revealInterval = next.interval;
     }
 
-    function startRegistration() {
+    function startRegistration(): void {
         revealTimer.stop();
         issuedCode = "";
         revealedCount = 0;
@@ -297,22 +297,22 @@ Window {
         showAuthCode = false;
         currentScreen = "register";
     }
-    function goToLogin() {
+    function goToLogin(): void {
         authCode = "";
         showAuthCode = false;
         currentScreen = "login";
     }
     // From the code just issued to sign-in: the code is in the field, masked, and Enter signs in.
-    function continueWithIssuedCode() {
+    function continueWithIssuedCode(): void {
         authCode = sanitizeCode(issuedCode);
         showAuthCode = false;
         currentScreen = "login";
     }
-    function copyIssuedCode() {
+    function copyIssuedCode(): void {
         if (registerRevealComplete())
             copyAndTell(issuedCode, "Kod kopyalandı.", "Kod kopyalanamadı.");
     }
-    function saveIssuedCode() {
+    function saveIssuedCode(): void {
         if (!registerRevealComplete())
             return;
         var path = apiClient.saveTextFile("corvale-kod", AuthCode.issuedCodeFileText(issuedCode));
@@ -323,7 +323,7 @@ Window {
     }
 
     // ---- screens and navigation ----------------------------------------------------------------------------
-    function signedOutEntryScreen(preferRegister) {
+    function signedOutEntryScreen(preferRegister: bool): var {
         if (apiClient.authenticated)
             return "home";
         if (preferRegister && apiClient.consumeInitialRegisterPrompt())
@@ -331,14 +331,14 @@ Window {
         return "login";
     }
 
-    function movieInvolved() {
+    function movieInvolved(): var {
         return inlinePlaybackMode === "movie" || controllerKind(movieController) === "movie" || selectedMovieId !== "";
     }
-    function episodePlaying() {
+    function episodePlaying(): var {
         return inlinePlaybackMode === "episode" || controllerKind(seriesController) === "episode";
     }
 
-    function openScreen(screenName) {
+    function openScreen(screenName: string): void {
         if (screenName !== "movies" && movieInvolved())
             closeMoviePlayer();
         if (screenName !== "series-detail" && (episodePlaying() || selectedSeriesId !== ""))
@@ -387,11 +387,11 @@ Window {
     }
 
     // ---- players ---------------------------------------------------------------------------------------------
-    function stopController(controller) {
+    function stopController(controller: var): void {
         if (controller && typeof controller.stop === "function")
             controller.stop();
     }
-    function closeActivePlayer() {
+    function closeActivePlayer(): void {
         if (inlinePlaybackMode === "live" || controllerKind(liveController) === "live") {
             closeLivePlayer();
         } else if (inlinePlaybackMode === "movie" || controllerKind(movieController) === "movie") {
@@ -403,7 +403,7 @@ Window {
             inlinePlaybackMode = "none";
         }
     }
-    function closeLivePlayer() {
+    function closeLivePlayer(): void {
         var wasLive = inlinePlaybackMode === "live";
         // Stopped before the player hides: hiding destroys the native window
         // the controller renders into.
@@ -418,7 +418,7 @@ Window {
     }
     // As for live: stopped before the player hides, which destroys the native window libVLC may
     // still be setting up its video output in.
-    function closeMoviePlayer() {
+    function closeMoviePlayer(): void {
         var wasMovie = inlinePlaybackMode === "movie";
         if (wasMovie || controllerKind(movieController) === "movie")
             stopController(movieController);
@@ -430,7 +430,7 @@ Window {
         }
         selectedMovieId = "";
     }
-    function closeVodPlayer() {
+    function closeVodPlayer(): void {
         var wasEpisode = inlinePlaybackMode === "episode";
         if (wasEpisode || controllerKind(seriesController) === "episode")
             stopController(seriesController);
@@ -460,19 +460,19 @@ Window {
     function buildRandomSeriesPreview(limit: var): var { return homePreviews.buildSeriesPreview(limit); }
     function buildRandomLivePreview(limit: var): var { return homePreviews.buildLivePreview(limit); }
     // All three carousels drawn anew: on entering home and on signing in.
-    function refreshHomePreviewContent() { homePreviews.refresh(); }
-    function topUpHomePreview(kind: string) {
+    function refreshHomePreviewContent(): void { homePreviews.refresh(); }
+    function topUpHomePreview(kind: string): void {
         homePreviews.topUp(kind, apiClient.authenticated && currentScreen === "home");
     }
 
     // ---- movies and series (pages MoviesPage, SeriesCatalogPage, SeriesDetailPage; rules in Vod.js) ----------
-    function movieGroupOptions() { return Vod.movieGroupOptions(apiClient.movieGroups); }
-    function seriesLeadEpisode(series) { return Vod.leadEpisode(series); }
-    function selectedMovie() {
+    function movieGroupOptions(): var { return Vod.movieGroupOptions(apiClient.movieGroups); }
+    function seriesLeadEpisode(series: var): var { return Vod.leadEpisode(series); }
+    function selectedMovie(): var {
         var movie = selectedMovieId === "" ? null : apiClient.movieById(selectedMovieId);
         return movie && fieldText(movie, "id").length > 0 ? movie : null;
     }
-    function selectedSeries() {
+    function selectedSeries(): var {
         var list = apiClient.series;   // read first: bindings follow a new listing
         var locked = livePersonal.locked;
         var series = selectedSeriesId === "" ? null : apiClient.seriesById(selectedSeriesId);
@@ -481,21 +481,21 @@ Window {
         return Parental.firstShown(list, locked);
     }
     // The parental lock's answer for a title about to be shown or played; a refusal is said.
-    function refusedByLock(hidden) {
+    function refusedByLock(hidden: var): var {
         if (hidden)
             showToast(Parental.refusedText, danger);
         return hidden;
     }
-    function catalogueMovie(movie) {
+    function catalogueMovie(movie: var): var {
         var listed = apiClient.movieById(fieldText(movie, "id"));
         return fieldText(listed, "id").length > 0 ? listed : movie;
     }
-    function catalogueSeries(seriesId, fallback) {
+    function catalogueSeries(seriesId: var, fallback: var): var {
         var listed = apiClient.seriesById(Shell.trimmed(seriesId));
         return fieldText(listed, "id").length > 0 ? listed : fallback;
     }
 
-    function applyMovieFilters(search, group) {
+    function applyMovieFilters(search: var, group: var): void {
         movieSearchDebounceTimer.stop();
         moviesSearchText = Shell.trimmed(search);
         selectedMovieGroup = Shell.trimmed(group);
@@ -503,12 +503,12 @@ Window {
     }
     // The search field's text changed: the grid filters at once, the service
     // is asked 280 ms after the last change.
-    function editMovieSearch(text) {
+    function editMovieSearch(text: var): void {
         moviesSearchText = text;
         movieSearchDebounceTimer.restart();
     }
 
-    function playMovie(movie) {
+    function playMovie(movie: var): void {
         var id = fieldText(movie, "id");
         if (id.length === 0 || refusedByLock(Parental.hides(catalogueMovie(movie), livePersonal.locked, null)))
             return;
@@ -523,7 +523,7 @@ Window {
         playerVisible = true;
         inlinePlaybackMode = "movie";
     }
-    function openSeriesDetail(seriesId) {
+    function openSeriesDetail(seriesId: var): void {
         var id = Shell.trimmed(seriesId);
         if (refusedByLock(Parental.hides(catalogueSeries(id, null), livePersonal.locked, null)))
             return;
@@ -533,12 +533,12 @@ Window {
         currentScreen = "series-detail";
     }
     // A series card, on home or in the catalogue: a record without an id opens nothing.
-    function openSeriesCard(series) {
+    function openSeriesCard(series: var): void {
         var id = fieldText(series, "id");
         if (id.length > 0)
             openSeriesDetail(id);
     }
-    function playEpisode(episode, series) {
+    function playEpisode(episode: var, series: var): void {
         var id = fieldText(episode, "id");
         var seriesRecord = catalogueSeries(fieldText(series, "id") || fieldText(episode, "seriesId"), series);
         if (id.length === 0 || refusedByLock(Parental.hidesEpisode(episode, seriesRecord, livePersonal.locked)))
@@ -556,7 +556,7 @@ Window {
         playerVisible = true;
         inlinePlaybackMode = "episode";
     }
-    function exitSeriesDetail() {
+    function exitSeriesDetail(): void {
         closeVodPlayer();
         currentScreen = "series";
     }
@@ -607,7 +607,7 @@ Window {
         if (accountBlocked)
             closeActivePlayer();
     }
-    function dismissUpdate(version: string) { updateFlow.dismissUpdate(version); }
+    function dismissUpdate(version: string): void { updateFlow.dismissUpdate(version); }
 
     // ---- packages and payments (account/PackagesFlow; pages PackagesPage, PaymentsPage, PaymentModal, PremiumPopup) --
     PackagesFlow {
@@ -648,30 +648,30 @@ Window {
     function canReportPayment(): bool { return packagesFlow.canReportPayment(); }
     function shouldShowPremiumPopup(): bool { return packagesFlow.shouldShowPremiumPopup(); }
     function platformTrialRequestNote(): string { return packagesFlow.platformTrialRequestNote(); }
-    function choosePackage(p: var) { packagesFlow.choosePackage(p); }
-    function closePaymentModal() { packagesFlow.closePaymentModal(); }
-    function selectPaymentMethod(methodId: string) { packagesFlow.selectPaymentMethod(methodId); }
-    function selectCryptoAsset(assetId: string) { packagesFlow.selectCryptoAsset(assetId); }
-    function copyPaymentValue(label: string, value: string) { packagesFlow.copyPaymentValue(label, value); }
-    function reportPayment() { packagesFlow.reportPayment(); }
-    function requestTrialAccess() { packagesFlow.requestTrialAccess(); }
-    function followSubscription() { packagesFlow.followSubscription(); }
-    function noteSubscriptionState() { packagesFlow.noteSubscriptionState(); }
+    function choosePackage(p: var): void { packagesFlow.choosePackage(p); }
+    function closePaymentModal(): void { packagesFlow.closePaymentModal(); }
+    function selectPaymentMethod(methodId: string): void { packagesFlow.selectPaymentMethod(methodId); }
+    function selectCryptoAsset(assetId: string): void { packagesFlow.selectCryptoAsset(assetId); }
+    function copyPaymentValue(label: string, value: string): void { packagesFlow.copyPaymentValue(label, value); }
+    function reportPayment(): void { packagesFlow.reportPayment(); }
+    function requestTrialAccess(): void { packagesFlow.requestTrialAccess(); }
+    function followSubscription(): void { packagesFlow.followSubscription(); }
+    function noteSubscriptionState(): void { packagesFlow.noteSubscriptionState(); }
 
     // ---- personal data (the account's local store; the rules are in Personal.js) ------------------------
     readonly property var store: typeof personalStore !== "undefined" ? personalStore : null
-    function resumePositionFor(kind, id) { return store ? store.resumePositionFor(kind, id) : 0; }
-    function titleMarkFor(kind, id) { return store ? store.titleMark(kind, id) : null; }
-    function rememberTrackChoice(kind, track) {
+    function resumePositionFor(kind: string, id: var): var { return store ? store.resumePositionFor(kind, id) : 0; }
+    function titleMarkFor(kind: string, id: var): var { return store ? store.titleMark(kind, id) : null; }
+    function rememberTrackChoice(kind: string, track: var): void {
         var call = Personal.trackChoiceCall(kind, track);
         if (store && call.length > 0)
             store[call](track);
     }
-    function continueWatchingCards() {
+    function continueWatchingCards(): var {
         return Personal.continueCards(Parental.shownTitles(store ? store.continueWatching : [], livePersonal.locked,
                                                            apiClient));
     }
-    function playContinueCard(card) {
+    function playContinueCard(card: var): void {
         if (!card || refusedByLock(Parental.hides(card.entry || card, livePersonal.locked, apiClient)))
             return;
         var intent = Personal.playIntent(card);
@@ -680,11 +680,11 @@ Window {
         else if (intent.action === "episode")
             playEpisode(intent.episode, intent.series);
     }
-    function removeContinueCard(card) {
+    function removeContinueCard(card: var): void {
         if (store && card)
             store.removeFromContinueWatching(card.kind, card.id);
     }
-    function clearWatchHistory() {
+    function clearWatchHistory(): void {
         if (!store)
             return;
         store.clearHistory();
@@ -721,13 +721,13 @@ Window {
         }
     }
     readonly property alias liveFlow: liveFlow
-    function applyLiveFilters(search: var, group: var) { liveFlow.applyFilters(search, group); }
-    function showLiveFavourites() { liveFlow.showFavourites(); }
-    function chooseLiveFilters(search: var, group: var, afterPause: bool) { liveFlow.chooseFilters(search, group, afterPause); }
-    function applyLiveSearchNow(text: var) { liveFlow.applySearchNow(text); }
-    function syncSelectedLiveSelection() { liveFlow.syncSelection(); }
-    function playLive(channel: var, forceRestart: var) { liveFlow.play(channel, forceRestart); }
-    function ensureLiveAutoplay(forceRestart: var) { liveFlow.ensureAutoplay(forceRestart); }
+    function applyLiveFilters(search: var, group: var): void { liveFlow.applyFilters(search, group); }
+    function showLiveFavourites(): void { liveFlow.showFavourites(); }
+    function chooseLiveFilters(search: var, group: var, afterPause: bool): void { liveFlow.chooseFilters(search, group, afterPause); }
+    function applyLiveSearchNow(text: var): void { liveFlow.applySearchNow(text); }
+    function syncSelectedLiveSelection(): void { liveFlow.syncSelection(); }
+    function playLive(channel: var, forceRestart: var): void { liveFlow.play(channel, forceRestart); }
+    function ensureLiveAutoplay(forceRestart: var): void { liveFlow.ensureAutoplay(forceRestart); }
 
     // Media keys and the desktop's media controls: the next or previous channel of the live
     // list, the next episode of the series being watched.
@@ -775,7 +775,7 @@ Window {
                 window.closeWhatTheLockHides();
         }
     }
-    function closeWhatTheLockHides() {
+    function closeWhatTheLockHides(): void {
         var locked = livePersonal.locked;
         if (selectedMovieId !== "" && Parental.hides(catalogueMovie({ id: selectedMovieId }), locked, null))
             closeMoviePlayer();
@@ -796,7 +796,7 @@ Window {
     }
 
     // ---- window and player full screen -------------------------------------------------------------------------
-    function lockWindowSizeForDesktop() {
+    function lockWindowSizeForDesktop(): void {
         if (!isWindows)
             return;
         minimumWidth = baseWidth;
@@ -806,7 +806,7 @@ Window {
         width = baseWidth;
         height = baseHeight;
     }
-    function unlockWindowSizeForFullscreen() {
+    function unlockWindowSizeForFullscreen(): void {
         if (!isWindows)
             return;
         minimumWidth = baseWidth;
@@ -814,7 +814,7 @@ Window {
         maximumWidth = unboundedSize;
         maximumHeight = unboundedSize;
     }
-    function toggleWindowFullscreen() {
+    function toggleWindowFullscreen(): void {
         if (windowIsFullscreen) {
             window.showNormal();
             lockWindowSizeForDesktop();
@@ -824,7 +824,7 @@ Window {
         }
     }
 
-    function refreshPlayerLayout(kind) {
+    function refreshPlayerLayout(kind: string): void {
         if (kind === "video") {
             liveFullscreenRepairTimer.restart();
         } else {
@@ -847,14 +847,14 @@ Window {
         }
         onLayoutRefreshRequested: function (kind) { window.refreshPlayerLayout(kind); }
     }
-    function enterPlayerFullscreen(kind: string) { playerFullscreen.enter(kind); }
-    function leavePlayerFullscreen(kind: string) { playerFullscreen.leave(kind); }
-    function toggleVideoFullscreen() { playerFullscreen.toggle("video"); }
-    function exitVideoFullscreen() { playerFullscreen.leave("video"); }
-    function toggleMovieFullscreen() { playerFullscreen.toggle("movie"); }
-    function exitMovieFullscreen() { playerFullscreen.leave("movie"); }
-    function toggleSeriesFullscreen() { playerFullscreen.toggle("series"); }
-    function exitSeriesFullscreen() { playerFullscreen.leave("series"); }
+    function enterPlayerFullscreen(kind: string): void { playerFullscreen.enter(kind); }
+    function leavePlayerFullscreen(kind: string): void { playerFullscreen.leave(kind); }
+    function toggleVideoFullscreen(): void { playerFullscreen.toggle("video"); }
+    function exitVideoFullscreen(): void { playerFullscreen.leave("video"); }
+    function toggleMovieFullscreen(): void { playerFullscreen.toggle("movie"); }
+    function exitMovieFullscreen(): void { playerFullscreen.leave("movie"); }
+    function toggleSeriesFullscreen(): void { playerFullscreen.toggle("series"); }
+    function exitSeriesFullscreen(): void { playerFullscreen.leave("series"); }
 
     // The automatic picture mode fills in full screen and fits in a window; the user's own choice
     // (the player's picture menu) is kept by the controllers and is not overwritten here.
@@ -872,7 +872,7 @@ Window {
     }
 
     // ---- toasts, quitting, shortcuts ------------------------------------------------------------------------------
-    function showToast(message, color) {
+    function showToast(message: var, color: var): void {
         var text = Shell.toastText(message);
         if (text.length === 0)
             return;
@@ -885,7 +885,7 @@ Window {
     property point toastSpot: Qt.point(0, 0)
     readonly property bool nativeVideoShown: liveInlinePlayerVisible || movieInlinePlayerVisible || episodeInlinePlayerVisible
     onLinkNoticeChanged: if (toastMessage.length > 0) placeToast()
-    function placeToast() {
+    function placeToast(): void {
         var box = toastLoader.item as Item;
         var w = box ? box.width : 0;
         var h = box ? box.height : Theme.size62;
@@ -902,7 +902,7 @@ Window {
     }
     onWidthChanged: if (toastMessage.length > 0) placeToast()
     onHeightChanged: if (toastMessage.length > 0) placeToast()
-    function toastFill(color) {
+    function toastFill(color: var): var {
         if (Qt.colorEqual(color, success))
             return Theme.successFill;
         if (Qt.colorEqual(color, danger))
@@ -910,7 +910,7 @@ Window {
         return Theme.infoFill;
     }
 
-    function requestAppQuit() {
+    function requestAppQuit(): void {
         if (isMacOS)
             quitApp();
         else
@@ -918,7 +918,7 @@ Window {
     }
     // The user said yes (or asked on macOS): the window's close request no longer asks.
     property bool quitConfirmed: false
-    function quitApp() {
+    function quitApp(): void {
         quitConfirmed = true;
         Qt.quit();
     }
@@ -931,7 +931,7 @@ Window {
         requestAppQuit();
     }
 
-    function handleEscape() {
+    function handleEscape(): void {
         var action = Shell.escapeAction({
             videoFullscreen: videoFullscreen, movieFullscreen: movieFullscreen,
             seriesFullscreen: seriesFullscreen, windowFullscreen: windowIsFullscreen,
@@ -952,7 +952,7 @@ Window {
         else if (action === "open-home")
             openScreen("home");
     }
-    function handleFullscreenKey() {
+    function handleFullscreenKey(): void {
         var target = Shell.fullscreenToggleTarget({
             liveVisible: liveInlinePlayerVisible, movieVisible: movieInlinePlayerVisible,
             episodeVisible: episodeInlinePlayerVisible

@@ -59,24 +59,24 @@ QtObject {
     }
     function platformTrialRequestNote(): string { return Packages.trialRequestNote(isMacOS); }
 
-    function choosePackage(p: var) {
+    function choosePackage(p: var): void {
         pendingPackage = p;
         selectedPaymentMethodId = "";
         selectedCryptoAssetId = "";
         client.fetchPaymentMethods();
     }
-    function closePaymentModal() {
+    function closePaymentModal(): void {
         pendingPackage = null;
         selectedPaymentMethodId = "";
         selectedCryptoAssetId = "";
     }
-    function selectPaymentMethod(methodId: string) {
+    function selectPaymentMethod(methodId: string): void {
         var next = Packages.selectionForMethod(client.paymentMethods, methodId, selectedCryptoAssetId);
         selectedPaymentMethodId = next.methodId;
         selectedCryptoAssetId = next.assetId;
     }
-    function selectCryptoAsset(assetId: string) { selectedCryptoAssetId = Shell.trimmed(assetId); }
-    function copyPaymentValue(label: string, value: string) {
+    function selectCryptoAsset(assetId: string): void { selectedCryptoAssetId = Shell.trimmed(assetId); }
+    function copyPaymentValue(label: string, value: string): void {
         if (client.copyText(value))
             toastRequested(label + " kopyalandı.", Theme.success);
         else
@@ -84,7 +84,7 @@ QtObject {
     }
     // Files the report, opens the support chat when there is one, and shows
     // the reports.
-    function reportPayment() {
+    function reportPayment(): void {
         if (!canReportPayment())
             return;
         var request = Packages.paymentRequestArguments(pendingPackage, selectedPaymentMethod(), selectedCryptoAsset());
@@ -95,11 +95,11 @@ QtObject {
         closePaymentModal();
         screenRequested("payments");
     }
-    function requestTrialAccess() { client.requestTrial(platformTrialRequestNote()); }
+    function requestTrialAccess(): void { client.requestTrial(platformTrialRequestNote()); }
 
     // A changed subscription (a payment approved, a package run out) brings the payment list
     // again, so the reports read what the service decided, and a toast says what happened.
-    function followSubscription() {
+    function followSubscription(): void {
         var next = Packages.subscriptionSnapshot(Shell.userRecord(client.me));
         if (!next.loaded)
             return;
@@ -113,7 +113,7 @@ QtObject {
     // The catalogues carry the playback flags of the account that fetched
     // them: once a package (or trial) becomes active they are asked for again,
     // with the filters the pages show.
-    function noteSubscriptionState() {
+    function noteSubscriptionState(): void {
         // Read from the client: the `user` binding may not have seen this change yet.
         var user = Shell.userRecord(client.me);
         if (!Packages.accountLoaded(user))

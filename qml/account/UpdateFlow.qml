@@ -31,9 +31,9 @@ QtObject {
     function updatePrimaryActionLabel(): string { return Account.primaryActionLabel(isMacOS); }
     function updateBannerProgressText(): string { return Account.progressText(isMacOS); }
     function updateBannerIdleText(): string { return Account.idleText(isMacOS, appUpdatePayload()); }
-    function dismissUpdate(version: string) {
+    function dismissUpdate(version: string): void {
         dismissedUpdateVersion = version;
         client.dismissAppUpdate(version);
     }
-    function install() { client.installAppUpdate(); }
+    function install(): void { client.installAppUpdate(); }
 }

@@ -48,24 +48,24 @@ QtObject {
                                           listingComplete, locked);
     }
 
-    function isFavourite(id) { return LivePersonal.isFavourite(favouriteIds, id); }
+    function isFavourite(id: var): var { return LivePersonal.isFavourite(favouriteIds, id); }
     // Handed to the list rules as a plain function: the object is named, not `this`.
-    function shownChannel(channel) { return !Parental.hidesRecord(channel, state.locked); }
+    function shownChannel(channel: var): var { return !Parental.hidesRecord(channel, state.locked); }
 
-    function listingRequested() { listingAnswered = false; }
-    function listingArrived() {
+    function listingRequested(): void { listingAnswered = false; }
+    function listingArrived(): void {
         listingAnswered = true;
         pendingStartId = "";
         loadMoreIfUnresolved();
     }
-    function loadMoreIfUnresolved() {
+    function loadMoreIfUnresolved(): void {
         if (favouritesActive && catalogue
                 && LivePersonal.needsMoreListing(favouriteRows, catalogue.liveHasMore, catalogue.liveLoadingMore))
             catalogue.loadMoreLive();
     }
 
     // The page's first opening in this run: the remembered group and channel, once.
-    function takeStart() {
+    function takeStart(): var {
         var plan = LivePersonal.startPlan(store ? store.lastChannelId : "", store ? store.lastChannelGroup : "",
                                           started, locked);
         started = true;
@@ -74,36 +74,36 @@ QtObject {
         return plan;
     }
     // The selection to keep while a listing is on its way.
-    function selectionTarget(selectedId) { return pendingStartId.length > 0 ? pendingStartId : selectedId; }
-    function listed(id) { return !!channelModel && channelModel.indexOfId(id) >= 0; }
+    function selectionTarget(selectedId: var): var { return pendingStartId.length > 0 ? pendingStartId : selectedId; }
+    function listed(id: var): var { return !!channelModel && channelModel.indexOfId(id) >= 0; }
     // For the list rules: while locked, only the channels the lock leaves shown count.
-    function channelFilter() { return locked ? shownChannel : null; }
+    function channelFilter(): var { return locked ? shownChannel : null; }
     // The selected channel's record, else the first one shown, else null.
-    function selectedChannel(selectedId) { return LiveFilters.selectedLiveItem(channelModel, selectedId, channelFilter()); }
+    function selectedChannel(selectedId: var): var { return LiveFilters.selectedLiveItem(channelModel, selectedId, channelFilter()); }
     // Where the selection settles once the list changed: the favourites view keeps a
     // listed channel (it goes on playing) or takes the first available favourite; the
     // ordinary list keeps to what the lock leaves shown.
-    function settledSelectionId(selectedId, searchText) {
+    function settledSelectionId(selectedId: var, searchText: var): var {
         if (favouritesActive)
             return LivePersonal.favouriteSelectionId(favouriteRows, selectedId, listed(selectedId));
         return LiveFilters.syncedLiveSelectionId(channelModel, selectionTarget(selectedId), searchText, channelFilter());
     }
     // A remembered channel, or a favourite the listing has not reached yet, is on its
     // way: starting whatever else is selected would only be cut short.
-    function holdsAutoplay(selectedId) {
+    function holdsAutoplay(selectedId: var): var {
         return pendingStartId.length > 0 || (favouritesActive && !listed(selectedId));
     }
 
-    function notePlayed(channel, selectedGroup) {
+    function notePlayed(channel: var, selectedGroup: var): void {
         started = true;
         if (store && channel)
             store.rememberLastChannel(String(channel.id), LivePersonal.rememberedGroup(selectedGroup, favouritesShown));
     }
-    function toggleFavourite(channel) {
+    function toggleFavourite(channel: var): void {
         if (store && channel)
             store.toggleFavourite(channel);
     }
-    function unlock(pin) {
+    function unlock(pin: var): void {
         pinMessage = "";
         if (!store)
             return;
@@ -112,7 +112,7 @@ QtObject {
     }
     // The answer to the panel's own PIN. True when the panel says it, so the
     // window does not say it a second time in a toast.
-    function takeUnlockResult(ok, message) {
+    function takeUnlockResult(ok: var, message: var): var {
         if (!unlockAsked)
             return false;
         unlockAsked = false;

@@ -6,6 +6,7 @@
 #include "platform/SecretProtection.h"
 
 #include <QCoreApplication>
+#include <QMetaMethod>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -133,14 +134,38 @@ void WindowFixture::focusCodeField()
     QTRY_VERIFY(codeField()->hasActiveFocus());
 }
 
+// The window's functions declare their parameters' types (a `string` is a QString
+// in the meta-object, a `var` a QVariant): each argument is converted to the type
+// of the function of that name and count before the call.
 void WindowFixture::invoke(const char *method, const QVariant &a, const QVariant &b)
 {
-    if (b.isValid())
-        QVERIFY(QMetaObject::invokeMethod(m_window, method, Q_ARG(QVariant, a), Q_ARG(QVariant, b)));
-    else if (a.isValid())
-        QVERIFY(QMetaObject::invokeMethod(m_window, method, Q_ARG(QVariant, a)));
-    else
-        QVERIFY(QMetaObject::invokeMethod(m_window, method));
+    QVariantList args;
+    for (const QVariant &arg : {a, b}) {
+        if (arg.isValid())
+            args.append(arg);
+    }
+    const QMetaObject *meta = m_window->metaObject();
+    QMetaMethod found;
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod candidate = meta->method(i);
+        if (candidate.name() == method && candidate.parameterCount() == args.size()) {
+            found = candidate;
+            break;
+        }
+    }
+    QVERIFY2(found.isValid(), method);
+    QGenericArgument generic[2];
+    for (int i = 0; i < args.size(); ++i) {
+        const QMetaType type = found.parameterMetaType(i);
+        if (type.id() == QMetaType::QVariant) {
+            generic[i] = QGenericArgument("QVariant", &args[i]);
+            continue;
+        }
+        QVERIFY2(args[i].convert(type), qPrintable(QStringLiteral("%1: argument %2 is no %3")
+                                                       .arg(QLatin1String(method)).arg(i).arg(QLatin1String(type.name()))));
+        generic[i] = QGenericArgument(type.name(), args[i].constData());
+    }
+    QVERIFY(found.invoke(m_window, Qt::DirectConnection, generic[0], generic[1]));
 }
 
 void WindowFixture::signIn()
