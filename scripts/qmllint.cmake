@@ -18,6 +18,11 @@
 #        component, is no longer created ("Component is not ready").
 # Besides qmllint: every Text element states `textFormat: Text.PlainText`, since
 # the default (AutoText) renders a backend string that looks like HTML as markup.
+# And the functions of the window and of the flows, which pages, the C++ side and
+# the tests call, declare their parameters' types (a typed function is what
+# QMetaObject::invokeMethod sees: a `string` takes a QString, a `var` a QVariant);
+# those of the documents in `typed_results` also their result's (`: void` when none).
+# LivePlayFlow.qml states its results where it returns one.
 #
 # NativeVideoSurfaceItem.qml is skipped: its type is registered from C++ when the
 # first player needs it, so no module on disk describes it.
@@ -28,6 +33,8 @@ cmake_policy(VERSION 3.25)
 set(context_properties apiClient livePlaybackController moviePlaybackController
     seriesPlaybackController playbackController personalStore mediaSession desktopWindowWidth desktopWindowHeight)
 set(skipped NativeVideoSurfaceItem.qml)
+set(typed_params Main.qml PackagesFlow.qml UpdateFlow.qml LivePersonalState.qml LivePlayFlow.qml)
+set(typed_results Main.qml PackagesFlow.qml UpdateFlow.qml LivePersonalState.qml)
 set(unbound Main.qml SignedInLayer.qml SignInPanel.qml PlayerCover.qml LiveTvPlayerShell.qml
     MoviePlayerShell.qml PlayerRoundButton.qml LiveTvPage.qml CatalogBrowser.qml)
 
@@ -49,6 +56,27 @@ foreach(doc IN LISTS docs)
     continue()
   endif()
   file(READ ${doc} text)
+  if(name IN_LIST typed_params)
+    # The document's own functions, at the first level of indentation.
+    string(REGEX MATCHALL "\n    function [A-Za-z0-9_]+\\([^)]*\\)[^{]*{" heads "${text}")
+    foreach(head IN LISTS heads)
+      string(REGEX REPLACE "^\n    function ([A-Za-z0-9_]+)\\(([^)]*)\\)([^{]*){$" "\\1;\\2;\\3" parts "${head}")
+      list(GET parts 0 function_name)
+      list(GET parts 1 params)
+      list(GET parts 2 result)
+      string(REGEX MATCHALL "[^,]+" params "${params}")
+      foreach(param IN LISTS params)
+        if(NOT param MATCHES ":")
+          message("${doc}: ${function_name}: parameter `${param}` has no type")
+          math(EXPR failures "${failures} + 1")
+        endif()
+      endforeach()
+      if(name IN_LIST typed_results AND NOT result MATCHES ":")
+        message("${doc}: ${function_name}: no result type")
+        math(EXPR failures "${failures} + 1")
+      endif()
+    endforeach()
+  endif()
   string(REGEX MATCHALL "(^|[ \t:\n])Text {" text_items "${text}")
   string(REGEX MATCHALL "textFormat: Text.PlainText" plain_items "${text}")
   list(LENGTH text_items text_count)
