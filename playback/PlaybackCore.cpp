@@ -40,6 +40,9 @@ PlaybackCore::PlaybackCore(QObject *owner, ApiClient *api, Flavour flavour, Noti
     m_heapTrimTimer.setInterval(kHeapTrimDelayMs);
     QObject::connect(&m_heapTrimTimer, &QTimer::timeout, m_owner,
                      [] { QThreadPool::globalInstance()->start([] { platform::releaseFreedMemory(); }); });
+    m_reconnectTryTimer.setSingleShot(true);
+    m_reconnectTryTimer.setInterval(kReconnectTryTimeoutMs);
+    QObject::connect(&m_reconnectTryTimer, &QTimer::timeout, m_owner, [this] { giveUpReconnectTry(); });
     m_reconnectTicker.setInterval(250);
     QObject::connect(&m_reconnectTicker, &QTimer::timeout, m_owner, [this] { updateReconnectCountdown(); });
     for (int i = 0; i < int(m_slots.size()); ++i)

@@ -66,6 +66,9 @@ public:
     // The first tries reopen the catalogue address; from this try on every other one asks the
     // backend for a fresh source instead (the catalogue address may be the thing that broke).
     static constexpr int kReconnectBackendFromAttempt = 3;
+    // A try that has neither played nor failed by then counts as failed: libVLC can wait on an
+    // address that answered badly for as long as it likes.
+    static constexpr int kReconnectTryTimeoutMs = 15000;
     // A position this close to a title's end counts as its end: seeking there from the end replays
     // nothing, and a track switch there keeps the title ended instead of opening its last frames.
     static constexpr double kEndGuardSeconds = 2.0;
@@ -113,6 +116,7 @@ public:
     QVariantList reconnectDelaysMs() const;
     // Empty or unusable lists restore the default pauses.
     void setReconnectDelaysMs(const QVariantList &delays);
+    void setReconnectTryTimeoutMs(int ms) { m_reconnectTryTimer.setInterval(ms > 0 ? ms : kReconnectTryTimeoutMs); }
 
     void setVideoFillMode(const QString &value);
     void setLiveFullscreenActive(bool value);
@@ -210,6 +214,7 @@ private:
     void setReconnectSecondsLeft(int value);
     void setPictureLost(bool value);
     void notePictureLost();
+    void giveUpReconnectTry();
     void setContent(ContentMode mode, const QString &id, const QString &kind, const QString &title);
     void notify(Property property) const;
 
@@ -399,6 +404,7 @@ private:
     QString m_reconnectChannelId;
     QTimer m_reconnectTimer;        // single shot: the next try
     QTimer m_reconnectTicker;       // the countdown's seconds
+    QTimer m_reconnectTryTimer;     // single shot: the try under way is given up
 
     // A while after players stop (a zap, a stop), freed memory goes back to the system from a
     // worker thread; a held key restarts the wait, so only a settled player pays for it.
