@@ -114,7 +114,9 @@ Rectangle {
     }
 
     // ---- keyboard ----------------------------------------------------------------
-    activeFocusOnTab: videoShown
+    // A Tab stop while there is a video with controls (kept while it has the keys: Qt refuses to
+    // take it from the focused item).
+    activeFocusOnTab: videoShown || activeFocus
     Accessible.role: Accessible.Grouping
     Accessible.name: "Oynatıcı denetimleri"
     // Where the keys were before the shell took them: Tab from there enters the controls at the
@@ -291,6 +293,8 @@ Rectangle {
     }
     // The controls' own show and hide follow videoShown in ControlsAutoHide.
     onVideoShownChanged: {
+        if (!videoShown && activeFocus && focusBefore && focusBefore.visible)
+            focusBefore.forceActiveFocus(Qt.OtherFocusReason);
         if (!videoShown) {
             stopTimers();
             bannerTimer.stop();
