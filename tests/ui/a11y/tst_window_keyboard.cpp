@@ -388,6 +388,86 @@ private slots:
         QVERIFY(!overVideoWindow() || !overVideoWindow()->isVisible());
     }
 
+    // The live player's controls by keys alone, in the real window: Shift+Tab from the channel list
+    // reaches them (they sit in a window of their own over the video, which never takes the keys),
+    // the picture list opens, moves and picks by keys and gives the keyboard's place back to its
+    // button; a click beside the open list closes it and zaps nothing; Tab goes on out of the
+    // player into the page; Enter on the full-screen button goes full screen.
+    void livePlayerControlsByKeys()
+    {
+        m_stub->on("GET", "/me/catalog/live", StubBackend::json(liveChannels()));
+        markRegisterPromptUsed();
+        signIn();
+        key(Qt::Key_1, Qt::AltModifier);
+        QTRY_VERIFY(focused(QStringLiteral("liveChannelList")));
+        QTRY_COMPARE(livePlayback()->property("activeChannelId").toString(), QStringLiteral("ch-1"));
+        QQuickItem *shell = item("livePlayerShell");
+        QVERIFY(shell);
+        QQuickWindow *overlay = qvariant_cast<QQuickWindow *>(shell->property("overlayWindow"));
+        QVERIFY(overlay);
+        QTRY_VERIFY_WITH_TIMEOUT(overlay->isVisible(), 5000);
+        const auto place = [overlay] {
+            QQuickItem *chrome = corvale::test::findItem(overlay->contentItem(), QStringLiteral("liveOverlayChrome"));
+            QObject *cursor = chrome ? qvariant_cast<QObject *>(chrome->property("keyCursor")) : nullptr;
+            QQuickItem *current = cursor ? qvariant_cast<QQuickItem *>(cursor->property("current")) : nullptr;
+            return current ? current->objectName() : QString();
+        };
+        PointerCounter pointer;
+        m_window->installEventFilter(&pointer);
+
+        for (int i = 0; i < 12 && !focused(QStringLiteral("livePlayerShell")); ++i)
+            key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY2(focused(QStringLiteral("livePlayerShell")), qPrintable(describe(focusItem())));
+        QCOMPARE(place(), QStringLiteral("fullscreenButton"));
+        for (const char *previous : {"retryButton", "favouriteButton", "pictureButton"}) {
+            key(Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(place(), QString::fromLatin1(previous));
+        }
+        const QString mode = livePlayback()->property("videoFillMode").toString();
+        key(Qt::Key_Return);
+        QVERIFY(shell->property("pictureListOpen").toBool());
+        // Up and Down move in the list, not through the channels.
+        key(Qt::Key_Down);
+        QCOMPARE(livePlayback()->property("activeChannelId").toString(), QStringLiteral("ch-1"));
+        key(Qt::Key_Return);
+        QVERIFY(!shell->property("pictureListOpen").toBool());
+        QTRY_VERIFY(livePlayback()->property("videoFillMode").toString() != mode);
+        QCOMPARE(place(), QStringLiteral("pictureButton"));
+        QVERIFY(focused(QStringLiteral("livePlayerShell")));
+        QCOMPARE(pointer.events, 0);
+
+        // Open again: a click on another channel only closes the list.
+        key(Qt::Key_Space);
+        QVERIFY(shell->property("pictureListOpen").toBool());
+        QQuickItem *list = item("liveChannelList");
+        QQuickItem *third = nullptr;
+        for (QQuickItem *card : findItems(list, QStringLiteral("channelCard"))) {
+            if (card->parentItem() && card->parentItem()->property("itemId").toString() == QLatin1String("ch-3"))
+                third = card;
+        }
+        QVERIFY2(third, "no row of the third channel");
+        click(third);
+        QTRY_VERIFY(!shell->property("pictureListOpen").toBool());
+        QTest::qWait(300);
+        QCOMPARE(prop("selectedLiveId").toString(), QStringLiteral("ch-1"));
+        QCOMPARE(livePlayback()->property("activeChannelId").toString(), QStringLiteral("ch-1"));
+        m_window->removeEventFilter(&pointer);
+
+        // Into the controls again from the list, and on out of them into the page by Tab.
+        list->forceActiveFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 12 && !focused(QStringLiteral("livePlayerShell")); ++i)
+            key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(place(), QStringLiteral("fullscreenButton"));
+        key(Qt::Key_Tab);
+        QVERIFY(!focused(QStringLiteral("livePlayerShell")));
+        QCOMPARE(place(), QString());
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(focused(QStringLiteral("livePlayerShell")));
+        QCOMPARE(place(), QStringLiteral("fullscreenButton"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(prop("windowIsFullscreen").toBool());
+    }
+
     void focusRingsShowOnlyForTheKeyboard()
     {
         markRegisterPromptUsed();
