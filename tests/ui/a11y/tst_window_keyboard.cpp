@@ -466,6 +466,16 @@ private slots:
         QCOMPARE(place(), QStringLiteral("fullscreenButton"));
         key(Qt::Key_Return);
         QTRY_VERIFY(prop("windowIsFullscreen").toBool());
+        // In full screen (no list, no header) Tab reaches the controls too, and Enter comes back.
+        QTRY_VERIFY(!item("liveChannelList")->isVisible());
+        key(Qt::Key_Tab);
+        QTRY_VERIFY(focused(QStringLiteral("livePlayerShell")));
+        QCOMPARE(place(), QStringLiteral("muteButton"));
+        for (int i = 0; i < 8 && place() != QLatin1String("fullscreenButton"); ++i)
+            key(Qt::Key_Tab);
+        QCOMPARE(place(), QStringLiteral("fullscreenButton"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(!prop("windowIsFullscreen").toBool());
     }
 
     void focusRingsShowOnlyForTheKeyboard()
