@@ -390,7 +390,10 @@ void PlaybackCore::onBuffering(int slotIndex, double percentage)
             setState(QStringLiteral("playing"));
         }
     } else {
-        setState(QStringLiteral("buffering"));
+        // A film paused by the user goes on filling its buffer (a seek still settling): it stays
+        // paused, or the next full buffer would report it playing.
+        if (m_state != QLatin1String("paused"))
+            setState(QStringLiteral("buffering"));
         if (isLiveContent() && percentage < kLowBufferPercent && m_bufferFilled) {
             noteStall(QStringLiteral("Canli yayin tekrar buffer dolduruyor."), false);
             if (normalizeCacheProfile(m_cacheProfile) != QLatin1String("safe")

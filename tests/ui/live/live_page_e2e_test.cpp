@@ -364,7 +364,11 @@ private slots:
         saveScreenshot(QStringLiteral("live-reconnecting-1600x900.png"));
 
         QCOMPARE(m_server.control(QJsonObject{{"clearFaults", true}}).status, 200);
-        QTRY_VERIFY_WITH_TIMEOUT(liveState() == QLatin1String("playing") && !livePlayback()->pictureLost(), 15000);
+        // A try begun during the outage may still fail first: libVLC is slow over a failing open on
+        // a loaded machine.
+        QTRY_VERIFY2_WITH_TIMEOUT(liveState() == QLatin1String("playing") && !livePlayback()->pictureLost(),
+                                  qPrintable(QStringLiteral("%1, try %2").arg(liveState()).arg(livePlayback()->reconnectAttempt())),
+                                  40000);
         QVERIFY(!surface->property("holdPicture").toBool());
         QTRY_VERIFY_WITH_TIMEOUT(meanLight(grabScreen(), probe) > lit * 0.8, 10000);
     }
