@@ -2,7 +2,8 @@
 // registers, reveals, signs in and zaps a live channel without a pointer event; the exit question
 // holds the keys (Enter never reaches the page behind it) and the window's close asks like Escape;
 // on every screen each control the pointer can use is also reached by Tab (or is a row of a list
-// that is) and carries a role and a name; focus rings show only while the keyboard is in use.
+// that is) and carries a role and a name; focus rings show only while the keyboard is in use; the
+// live and film players' controls (in their overlay windows) and their lists are used by keys.
 
 #include "api/ApiClient.h"
 #include "playback/LivePlaybackController.h"
@@ -476,6 +477,58 @@ private slots:
         QCOMPARE(place(), QStringLiteral("fullscreenButton"));
         key(Qt::Key_Return);
         QTRY_VERIFY(!prop("windowIsFullscreen").toBool());
+    }
+
+    // The film player by keys alone in the real window: Enter on a film's card on home opens it,
+    // Tab moves the keyboard's place through its controls, Escape leaves the controls before it
+    // closes anything, an open picture list holds Escape and the window's keys (F11), and Enter on
+    // the close button closes the player.
+    void filmPlayerControlsByKeys()
+    {
+        m_stub->on("GET", "/me/catalog/movies", StubBackend::json(movies()));
+        markRegisterPromptUsed();
+        signIn();
+        QTRY_VERIFY(shown(item("homeCard")));
+        QTRY_VERIFY2(focusedWithin(QStringLiteral("homeStrip")), qPrintable(describe(focusItem())));
+        PointerCounter pointer;
+        m_window->installEventFilter(&pointer);
+        key(Qt::Key_Return);
+        QQuickItem *shell = nullptr;
+        QTRY_VERIFY((shell = item("moviePlayerShell")) && shown(shell));
+        QTRY_VERIFY(shell->hasActiveFocus());
+        QQuickWindow *overlay = qvariant_cast<QQuickWindow *>(shell->property("overlayWindow"));
+        QVERIFY(overlay);
+        const auto place = [overlay] {
+            QQuickItem *chrome = corvale::test::findItem(overlay->contentItem(), QStringLiteral("movieOverlayChrome"));
+            QObject *cursor = chrome ? qvariant_cast<QObject *>(chrome->property("keyCursor")) : nullptr;
+            QQuickItem *current = cursor ? qvariant_cast<QQuickItem *>(cursor->property("current")) : nullptr;
+            return current ? current->objectName() : QString();
+        };
+
+        key(Qt::Key_Tab);
+        QCOMPARE(place(), QStringLiteral("closeButton"));
+        key(Qt::Key_Escape);
+        QCOMPARE(place(), QString());
+        QVERIFY(shown(shell));
+        for (int i = 0; i < 12 && place() != QLatin1String("pictureButton"); ++i)
+            key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(place(), QStringLiteral("pictureButton"));
+        key(Qt::Key_Return);
+        QVERIFY(shell->property("pictureListOpen").toBool());
+        key(Qt::Key_F11);
+        QVERIFY(!prop("windowIsFullscreen").toBool());
+        key(Qt::Key_Escape);
+        QVERIFY(!shell->property("pictureListOpen").toBool());
+        QCOMPARE(place(), QStringLiteral("pictureButton"));
+        QVERIFY(shown(shell));
+
+        for (int i = 0; i < 12 && place() != QLatin1String("closeButton"); ++i)
+            key(Qt::Key_Tab);
+        QCOMPARE(place(), QStringLiteral("closeButton"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(!item("moviePlayerShell") || !shown(item("moviePlayerShell")));
+        QCOMPARE(pointer.events, 0);
+        m_window->removeEventFilter(&pointer);
     }
 
     void focusRingsShowOnlyForTheKeyboard()
