@@ -443,6 +443,8 @@ Item {
                     channelNumber: page.favouritesActive ? 0 : page.selectedNumber
                     artworkBaseUrl: page.artworkBaseUrl
                     typedNumber: page.typedNumber
+                    // The PIN entry holds the pointer: the player's controls take no press meanwhile.
+                    inputHeld: pinPanel.visible
                     onToggleFullscreenRequested: page.fullscreenToggleRequested()
                     onFavouriteToggleRequested: {
                         if (page.selectedChannel)
