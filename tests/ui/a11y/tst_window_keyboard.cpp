@@ -246,7 +246,7 @@ private slots:
         m_window->installEventFilter(&pointer);
         QCOMPARE(screen(), QStringLiteral("register"));
 
-        QTRY_VERIFY(item("registerButton")->isEnabled());
+        QTRY_VERIFY(item("registerButton") && item("registerButton")->isEnabled());
         QVERIFY(tabTo(QStringLiteral("registerButton")));
         key(Qt::Key_Return);
         QTRY_COMPARE(prop("issuedCode").toString(), QString::fromLatin1(kCode));
@@ -263,7 +263,7 @@ private slots:
         QTRY_VERIFY(focused(QStringLiteral("authCodeField")));
         for (const char c : kCode.toLower())
             QTest::keyClick(m_window, c);
-        QTRY_VERIFY(item("loginButton")->isEnabled());
+        QTRY_VERIFY(item("loginButton") && item("loginButton")->isEnabled());
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(screen(), QStringLiteral("home"), 30000);
 
@@ -371,9 +371,9 @@ private slots:
         QVERIFY(startWindow());
         QVERIFY(corvale::test::setTiming(m_window, "codeRevealPace", 0.05));
         m_window->resize(1180, 640);
-        QTRY_VERIFY(item("registerButton")->isEnabled());
+        QTRY_VERIFY(item("registerButton") && item("registerButton")->isEnabled());
         click("registerButton");
-        QTRY_VERIFY_WITH_TIMEOUT(item("copyCodeButton")->isEnabled(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(item("copyCodeButton") && item("copyCodeButton")->isEnabled(), 10000);
         for (const QString &message : {QStringLiteral("Kod kopyalandı."), QStringLiteral("Kod dosyası kaydedilemedi.")}) {
             invoke("showToast", message, QStringLiteral("#30d19d"));
             QQuickItem *toast = item("toast");

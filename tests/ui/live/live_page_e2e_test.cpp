@@ -312,8 +312,8 @@ private slots:
         click(findItem(target, QStringLiteral("channelStar")));
         QTRY_VERIFY(item(QStringLiteral("liveChip_favourites")) && item(QStringLiteral("liveChip_favourites"))->isVisible());
         click(item(QStringLiteral("liveChip_favourites")));
-        QTRY_VERIFY(item(QStringLiteral("liveFavouriteList"))->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("liveFavouriteList"))->property("count").toInt() == 1, 10000);
+        QTRY_VERIFY(item(QStringLiteral("liveFavouriteList")) && item(QStringLiteral("liveFavouriteList"))->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("liveFavouriteList")) && item(QStringLiteral("liveFavouriteList"))->property("count").toInt() == 1, 10000);
         QQuickItem *favourite = nullptr;
         QMetaObject::invokeMethod(item(QStringLiteral("liveFavouriteList")), "itemAtIndex",
                                   Q_RETURN_ARG(QQuickItem *, favourite), Q_ARG(int, 0));

@@ -539,7 +539,7 @@ private slots:
         for (int attempt = 1; attempt <= PersonalStore::kMaxPinAttempts; ++attempt) {
             click("livePinField");
             typeText("9999");
-            QTRY_VERIFY(item("livePinSubmit")->isEnabled());
+            QTRY_VERIFY(item("livePinSubmit") && item("livePinSubmit")->isEnabled());
             click("livePinSubmit");
             QTRY_COMPARE(results.size(), 1 + attempt);
         }
