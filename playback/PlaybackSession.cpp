@@ -352,6 +352,7 @@ void PlaybackCore::onPlaying(int slotIndex)
     const bool recovered =
         m_softwareFallbackActive || m_vodReResolved || m_activeCandidateIndex > 0 || m_reconnectAttempt > 0;
     setReconnectAttempt(0);
+    setPictureLost(false);
     if (isLiveContent()) {
         const QString channelId = validSlot(slotIndex) ? m_slots[slotIndex].channelId : QString();
         reportHealthEvent(recovered ? QStringLiteral("recovered") : QStringLiteral("playing"),

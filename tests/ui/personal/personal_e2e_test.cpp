@@ -177,6 +177,10 @@ private slots:
         shell = shellIn(QStringLiteral("moviesPage"));
         expectResumedAt(shell, movies(), m_leftAt);
         saveScreenshot(QStringLiteral("resume-notice-1600x900.png"), 1500); // the timeline caught up with the jump
+        // Held where it resumed: a loaded machine would otherwise play the short film on into its
+        // last seconds, which count as watched.
+        movies()->pause();
+        QTRY_COMPARE_WITH_TIMEOUT(movies()->state(), QStringLiteral("paused"), 10000);
         // The notice goes by itself; its time shortened now that it has been seen (a running timer
         // starts again with the new time).
         const QVariant noticeTime = timing("resumeNotice");
