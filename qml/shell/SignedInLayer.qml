@@ -119,6 +119,16 @@ Item {
         }
     }
 
+    // The live page, the heaviest screen, is built while the window has nothing else to do, a
+    // while after the signed-in screens show: opening it then only shows it.
+    Timer {
+        id: livePageAhead
+        property bool done: false
+        interval: Timings.livePageAhead
+        running: signedInShell.visible && !done
+        onTriggered: done = true
+    }
+
     // Surface hosts of the player shells: the live one and the movie/episode one.
     property Component liveVideoSurfaceComponent: Component { LiveVideoSurfaceHost {} }
     property Component vodVideoSurfaceComponent: Component { VodVideoSurfaceHost {} }
@@ -205,6 +215,7 @@ Item {
                 id: livePageLoader
                 objectName: "livePageLoader"
                 screen: "live"
+                ahead: livePageAhead.done
                 sourceComponent: LivePageWiring {
                     objectName: "livePage"
                     personal: signedInLayer.catalogues.livePersonal
