@@ -216,6 +216,15 @@ Item {
                 objectName: "livePageLoader"
                 screen: "live"
                 ahead: livePageAhead.done
+                // Built ahead, the rest of what the first opening would set up is readied too:
+                // libVLC (on a worker thread) and the player's overlay window.
+                onLoaded: {
+                    var controller = signedInLayer.liveController;
+                    if (controller && typeof controller.prepare === "function")
+                        controller.prepare();
+                    if (!livePageLoader.visible && signedInLayer.livePage)
+                        signedInLayer.livePage.playerShell.warmUpOverlay();
+                }
                 sourceComponent: LivePageWiring {
                     objectName: "livePage"
                     personal: signedInLayer.catalogues.livePersonal
