@@ -83,11 +83,25 @@ Window {
         width = videoArea ? Math.max(1, Math.round(videoArea.width)) : 1;
         height = videoArea ? Math.max(1, Math.round(videoArea.height)) : 1;
         LiveUiHelpers.setWindowMask(overlay, [{ x: 0, y: 0, width: 1, height: 1, radius: 0 }]);
+        warming = true;
         visible = true;
+        warmUpEnd.start();
     }
-    onFrameSwapped: {
+    property bool warming: false
+    function endWarmUp() {
+        if (!warming)
+            return;
+        warming = false;
+        warmUpEnd.stop();
         if (visible && !shown)
             visible = false;
+    }
+    onFrameSwapped: endWarmUp()
+    // Should no frame come (the window never exposed), it goes all the same.
+    Timer {
+        id: warmUpEnd
+        interval: 1000
+        onTriggered: overlay.endWarmUp()
     }
 
     function updateMask() {
