@@ -10,7 +10,7 @@
 // "resolving"), the player cover on screen with its shell, the resolved source taken ("opening"),
 // libVLC told to play (once the video window is there), libVLC's Playing, and the picture.
 //
-//   xvfb-run -a -s "-screen 0 2600x1000x24" build/bin/vod_start_bench [runs]
+//   xvfb-run -a -s "-screen 0 3300x1000x24" build/bin/vod_start_bench [runs]
 
 #include "bench/BenchSupport.h"
 #include "bench/ScreenHistogram.h"
@@ -257,7 +257,7 @@ private slots:
         const int bareX = m_window->frameGeometry().right() + 1;
         if (bareX + videoArea.width() > screenArea.right() + 1 || videoArea.height() > screenArea.height())
             QSKIP("the screen has no room beside the window for the bare player's: run under "
-                  "xvfb-run -a -s \"-screen 0 2600x1000x24\"");
+                  "xvfb-run -a -s \"-screen 0 3300x1000x24\"");
         QQuickWindow bareWindow;
         bareWindow.setColor(Qt::black);
         bareWindow.setGeometry(bareX, 0, videoArea.width(), videoArea.height());

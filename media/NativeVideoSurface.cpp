@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using corvale::platform::NativeChildWindow;
 
@@ -70,9 +71,41 @@ void NativeVideoSurface::setFrontSurface(bool front)
     syncGeometry();
 }
 
+void NativeVideoSurface::setHoldPicture(bool hold)
+{
+    if (m_holdPicture == hold)
+        return;
+    const bool hadPicture = showsHeldPicture();
+    m_heldPicture = QImage();
+    // Read before the child is hidden: the dropped stream's last frame is still on it.
+    corvale::platform::NativePicture picture;
+    if (hold && m_child && m_child->capture(picture)) {
+        m_heldPicture = QImage(picture.width, picture.height, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height; ++y)
+            std::memcpy(m_heldPicture.scanLine(y), picture.pixels.data() + std::size_t(y) * picture.width,
+                        std::size_t(picture.width) * 4);
+    }
+    m_holdPicture = hold;
+    syncGeometry();
+    update();
+    emit holdPictureChanged();
+    if (hadPicture != showsHeldPicture())
+        emit showsHeldPictureChanged();
+}
+
 void NativeVideoSurface::paint(QPainter *painter)
 {
     const QRectF bounds = boundingRect();
+    if (m_holdPicture) {
+        // The surface's own background colour, then the frame dimmed well below the notice over it.
+        painter->fillRect(bounds, QColor(8, 10, 16));
+        if (!m_heldPicture.isNull()) {
+            painter->setRenderHint(QPainter::SmoothPixmapTransform);
+            painter->drawImage(bounds, m_heldPicture);
+            painter->fillRect(bounds, QColor(0, 0, 0, 150));
+        }
+        return;
+    }
     painter->fillRect(bounds, QColor(QStringLiteral("#121212")));
     painter->setPen(QColor(QStringLiteral("#e6e6e6")));
     painter->drawText(bounds.adjusted(24, 24, -24, -24), Qt::AlignCenter,
@@ -132,7 +165,7 @@ void NativeVideoSurface::syncGeometry()
     // Whether to show is decided on the item's own size; the native child itself lives in device pixels
     // (scene geometry times the window's scale), or it would cover only part of the item on a scaled display.
     const bool bigEnough = roundAway(width()) >= 2 && roundAway(height()) >= 2;
-    if (!isVisible() || !bigEnough) {
+    if (!isVisible() || !bigEnough || m_holdPicture) {
         m_child->hide();
         return;
     }

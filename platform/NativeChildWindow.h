@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace corvale::platform {
 
@@ -21,6 +22,13 @@ struct NativeChildWindowCallbacks {
     // Pointer moved or wheel turned over the child; always called later from the event loop, never from
     // inside the window's own input handling.
     std::function<void()> pointerActivity;
+};
+
+// Pixels as 0xAARRGGBB, rows from the top.
+struct NativePicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
 };
 
 class NativeChildWindow
@@ -45,6 +53,10 @@ public:
 
     // For systems that decide input routing per window rather than per hit test.
     virtual void setMousePassthrough(bool passthrough) = 0;
+
+    // What the shown window holds on screen now, libVLC's picture included. False (and `out` left
+    // empty) while it is hidden or where the system cannot read it.
+    virtual bool capture(NativePicture &out) const = 0;
 };
 
 } // namespace corvale::platform

@@ -40,6 +40,7 @@ class LivePlaybackController : public QObject
     // tries, the last one repeating.
     Q_PROPERTY(int reconnectAttempt READ reconnectAttempt NOTIFY reconnectAttemptChanged)
     Q_PROPERTY(int reconnectSecondsLeft READ reconnectSecondsLeft NOTIFY reconnectSecondsLeftChanged)
+    Q_PROPERTY(bool pictureLost READ pictureLost NOTIFY pictureLostChanged)
     Q_PROPERTY(QVariantList reconnectDelaysMs READ reconnectDelaysMs WRITE setReconnectDelaysMs NOTIFY reconnectDelaysMsChanged)
 
 public:
@@ -68,6 +69,7 @@ public:
     int activeVideoSlot() const { return m_core.activeVideoSlot(); }
     int reconnectAttempt() const { return m_core.reconnectAttempt(); }
     int reconnectSecondsLeft() const { return m_core.reconnectSecondsLeft(); }
+    bool pictureLost() const { return m_core.pictureLost(); }
     QVariantList reconnectDelaysMs() const { return m_core.reconnectDelaysMs(); }
     void setReconnectDelaysMs(const QVariantList &delays);
 
@@ -120,6 +122,7 @@ signals:
     void activeVideoSlotChanged();
     void reconnectAttemptChanged();
     void reconnectSecondsLeftChanged();
+    void pictureLostChanged();
     void reconnectDelaysMsChanged();
 
 private:

@@ -193,9 +193,15 @@ void PlaybackCore::pollTick()
         && (std::abs(seconds - m_seekTargetSeconds) <= kSeekSettleSeconds
             || (now() - m_seekStartedMs >= kSeekSettleMs && time >= 1)))
         m_seekTargetSeconds = -1.0;
-    if (m_seekTargetSeconds < 0.0)
+    // Past its start, a film reads no time (and at times no length) for a while when libVLC
+    // settles a jump or a pause under load: that is no timeline, not 00:00. Taking it would put
+    // the film at its start and lose its resume point with it.
+    const bool noTimeline = isVodContent() && time < 1 && m_seekTargetSeconds < 0.0
+                            && m_positionSeconds > kSeekSettleSeconds;
+    if (m_seekTargetSeconds < 0.0 && !noTimeline)
         setPositionSeconds(seconds);
-    setDurationSeconds(length < 1 ? 0.0 : double(length) / 1000.0);
+    if (!(noTimeline && length < 1))
+        setDurationSeconds(length < 1 ? 0.0 : double(length) / 1000.0);
     const bool playing = vlc.mediaPlayerIsPlaying(player) != 0;
     setPaused(!playing && m_state != QLatin1String("buffering") && m_state != QLatin1String("opening"));
 }

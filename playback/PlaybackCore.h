@@ -108,6 +108,9 @@ public:
     bool reconnecting() const { return m_reconnectAttempt > 0; }
     int reconnectAttempt() const { return m_reconnectAttempt; }
     int reconnectSecondsLeft() const { return m_reconnectSecondsLeft; }
+    // A live picture that stopped by itself (stall, error, end of stream) until a stream plays
+    // again or the user chooses something: the surface keeps its last frame on screen meanwhile.
+    bool pictureLost() const { return m_pictureLost; }
     QVariantList reconnectDelaysMs() const;
     // Empty or unusable lists restore the default pauses.
     void setReconnectDelaysMs(const QVariantList &delays);
@@ -210,6 +213,8 @@ private:
     void setActiveVideoSlot(int value);
     void setReconnectAttempt(int value);
     void setReconnectSecondsLeft(int value);
+    void setPictureLost(bool value);
+    void notePictureLost();
     void setContent(ContentMode mode, const QString &id, const QString &kind, const QString &title);
     void notify(Property property) const;
 
@@ -394,6 +399,7 @@ private:
     QList<int> m_reconnectDelaysMs = defaultReconnectDelaysMs();
     int m_reconnectAttempt = 0;     // the try waited for or running; 0 when not reconnecting
     int m_reconnectSecondsLeft = 0; // before that try starts
+    bool m_pictureLost = false;
     // Tries made in this outage. A try that reports Playing ends the countdown but not the outage:
     // only a filled buffer (data really flowing) starts the pauses from the first one again.
     int m_reconnectStreak = 0;

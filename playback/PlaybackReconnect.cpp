@@ -58,6 +58,21 @@ void PlaybackCore::setReconnectSecondsLeft(int value)
     notify(Property::ReconnectSecondsLeft);
 }
 
+void PlaybackCore::setPictureLost(bool value)
+{
+    if (m_pictureLost == value)
+        return;
+    m_pictureLost = value;
+    notify(Property::PictureLost);
+}
+
+// Said before the ladder's first step replaces the player, while the last frame is still shown.
+void PlaybackCore::notePictureLost()
+{
+    if (isLiveContent() && m_pictureStarted)
+        setPictureLost(true);
+}
+
 void PlaybackCore::scheduleReconnect(const QString &failureCode)
 {
     if (m_shutDown || !isLiveContent() || m_activeChannelId.isEmpty() || endsForGood(failureCode)) {
@@ -110,6 +125,7 @@ void PlaybackCore::cancelReconnect()
     m_reconnectStreak = 0;
     setReconnectSecondsLeft(0);
     setReconnectAttempt(0);
+    setPictureLost(false);
 }
 
 } // namespace corvale::playback

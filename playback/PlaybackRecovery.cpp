@@ -89,6 +89,7 @@ void PlaybackCore::restartWithSafeProfile(const QString &message)
 {
     if (!isLiveContent() || normalizeCacheProfile(m_cacheProfile) == QLatin1String("safe"))
         return;
+    notePictureLost();
     m_cacheProfile = QStringLiteral("safe");
     m_restartPending = true;
     dropPrefetched(!m_activeChannelId.isEmpty() ? m_activeChannelId : m_lastChannelId);
@@ -104,6 +105,7 @@ void PlaybackCore::onEncounteredError(int slotIndex)
     Q_UNUSED(slotIndex);
     if (m_shutDown)
         return;
+    notePictureLost();
     if (!m_softwareFallbackActive && m_decoderMode == QLatin1String("hardware")) {
         switchToSoftwareDecode(QStringLiteral("Hardware decode fallback tetiklendi."));
     } else if (isVodContent()) {
@@ -137,6 +139,7 @@ void PlaybackCore::onEndReached(int slotIndex)
         updateRecommendedNextEpisode();
         return;
     }
+    notePictureLost();
     noteStall(QStringLiteral("Canli yayin sona erdi."), true);
     advanceCandidate(QStringLiteral("Canli yayin sona erdi."));
 }

@@ -381,6 +381,7 @@ void PlaybackCore::onPlaying(int slotIndex)
     const bool recovered =
         m_softwareFallbackActive || m_vodReResolved || m_activeCandidateIndex > 0 || m_reconnectAttempt > 0;
     setReconnectAttempt(0);
+    setPictureLost(false);
     if (isLiveContent()) {
         const QString channelId = validSlot(slotIndex) ? m_slots[slotIndex].channelId : QString();
         reportHealthEvent(recovered ? QStringLiteral("recovered") : QStringLiteral("playing"),
@@ -418,7 +419,10 @@ void PlaybackCore::onBuffering(int slotIndex, double percentage)
             setState(QStringLiteral("playing"));
         }
     } else {
-        setState(QStringLiteral("buffering"));
+        // A film paused by the user goes on filling its buffer (a seek still settling): it stays
+        // paused, or the next full buffer would report it playing.
+        if (m_state != QLatin1String("paused"))
+            setState(QStringLiteral("buffering"));
         if (isLiveContent() && percentage < kLowBufferPercent && m_bufferFilled) {
             noteStall(QStringLiteral("Canli yayin tekrar buffer dolduruyor."), false);
             if (normalizeCacheProfile(m_cacheProfile) != QLatin1String("safe")

@@ -34,6 +34,7 @@ const char *changeSignal(Property property)
     case Property::ActiveVideoSlot: return "activeVideoSlotChanged()";
     case Property::ReconnectAttempt: return "reconnectAttemptChanged()";
     case Property::ReconnectSecondsLeft: return "reconnectSecondsLeftChanged()";
+    case Property::PictureLost: return "pictureLostChanged()";
     }
     return nullptr;
 }

@@ -47,6 +47,7 @@ enum class Property {
     // Live class only.
     ReconnectAttempt,
     ReconnectSecondsLeft,
+    PictureLost,
 };
 
 // Emits the owner's change signal of the property ("<name>Changed()"); a property the owner's

@@ -8,6 +8,10 @@
 #include <qpa/qplatformwindow.h>
 
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace corvale::platform {
 namespace {
@@ -59,6 +63,64 @@ Display *x11Display()
 {
     const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->display() : nullptr;
+}
+
+xcb_connection_t *xcbConnection()
+{
+    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The window's visual, when it is the common true-colour layout (8 bits each of red, green, blue).
+bool isPlainTrueColour(xcb_connection_t *c, xcb_visualid_t visual)
+{
+    for (xcb_screen_iterator_t s = xcb_setup_roots_iterator(xcb_get_setup(c)); s.rem; xcb_screen_next(&s)) {
+        for (xcb_depth_iterator_t d = xcb_screen_allowed_depths_iterator(s.data); d.rem; xcb_depth_next(&d)) {
+            for (xcb_visualtype_iterator_t v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
+                if (v.data->visual_id == visual)
+                    return v.data->red_mask == 0xFF0000u && v.data->green_mask == 0xFF00u && v.data->blue_mask == 0xFFu;
+            }
+        }
+    }
+    return false;
+}
+
+// Reads the window through XCB, whose errors come back as replies: a window unmapped meanwhile is
+// a failed read, not Xlib's fatal error handler.
+bool captureWindow(xcb_window_t window, NativePicture &out)
+{
+    xcb_connection_t *c = xcbConnection();
+    if (!c)
+        return false;
+    xcb_get_window_attributes_reply_t *attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+    const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    const bool plain = attributes && isPlainTrueColour(c, attributes->visual)
+                       && xcb_get_setup(c)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+    const int width = geometry ? geometry->width : 0;
+    const int height = geometry ? geometry->height : 0;
+    std::free(attributes);
+    std::free(geometry);
+    if (!viewable || !plain || width < 1 || height < 1)
+        return false;
+    xcb_get_image_reply_t *image = xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, std::uint16_t(width), std::uint16_t(height), ~0u),
+        nullptr);
+    if (!image)
+        return false;
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    const bool whole = std::size_t(xcb_get_image_data_length(image)) == count * 4;
+    if (whole) {
+        out.width = width;
+        out.height = height;
+        out.pixels.resize(count);
+        std::memcpy(out.pixels.data(), xcb_get_image_data(image), count * 4);
+        for (std::uint32_t &p : out.pixels)
+            p |= 0xFF000000u;
+    }
+    std::free(image);
+    return whole;
 }
 
 class X11ChildWindow final : public NativeChildWindow
@@ -117,6 +179,16 @@ public:
             return;
         m_window->setFlag(Qt::WindowTransparentForInput, passthrough);
         flush();
+    }
+
+    bool capture(NativePicture &out) const override
+    {
+        out = {};
+        if (!m_window || !m_window->isVisible())
+            return false;
+        if (Display *display = x11Display())
+            XFlush(display);
+        return captureWindow(static_cast<xcb_window_t>(m_window->winId()), out);
     }
 
 private:

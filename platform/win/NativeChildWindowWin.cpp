@@ -5,8 +5,13 @@
 #endif
 #include <windows.h>
 
+#include <cstring>
+
 #ifndef WS_EX_NOREDIRECTIONBITMAP
 #define WS_EX_NOREDIRECTIONBITMAP 0x00200000L
+#endif
+#ifndef PW_RENDERFULLCONTENT
+#define PW_RENDERFULLCONTENT 0x00000002
 #endif
 
 namespace corvale::platform {
@@ -61,6 +66,58 @@ LRESULT CALLBACK surfaceWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
         break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// The window's picture as the desktop composes it. The child has no redirection bitmap (libVLC's
+// swap chain presents straight to the compositor), so PrintWindow asks DWM for the full content;
+// where that fails (before Windows 8.1) the screen itself is read over the window's rectangle.
+bool captureWindow(HWND hwnd, NativePicture &out)
+{
+    RECT rect;
+    if (!hwnd || !IsWindowVisible(hwnd) || !GetClientRect(hwnd, &rect))
+        return false;
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    if (width < 1 || height < 1)
+        return false;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // rows from the top
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void *bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC memory = screen ? CreateCompatibleDC(screen) : nullptr;
+    HBITMAP bitmap = memory ? CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    bool ok = false;
+    if (bitmap && bits) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        ok = PrintWindow(hwnd, memory, PW_CLIENTONLY | PW_RENDERFULLCONTENT) != FALSE;
+        if (!ok) {
+            POINT origin = {0, 0};
+            ClientToScreen(hwnd, &origin);
+            ok = BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY) != FALSE;
+        }
+        GdiFlush();
+        if (ok) {
+            out.width = width;
+            out.height = height;
+            out.pixels.resize(std::size_t(width) * std::size_t(height));
+            std::memcpy(out.pixels.data(), bits, out.pixels.size() * 4);
+            for (std::uint32_t &p : out.pixels)
+                p |= 0xFF000000u; // BI_RGB leaves the alpha byte undefined
+        }
+        SelectObject(memory, old);
+    }
+    if (bitmap)
+        DeleteObject(bitmap);
+    if (memory)
+        DeleteDC(memory);
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return ok;
 }
 
 // Registered once per process; a failed registration is tried again on the next need.
@@ -118,6 +175,12 @@ public:
 
     // The hit test asks the callbacks every time.
     void setMousePassthrough(bool) override {}
+
+    bool capture(NativePicture &out) const override
+    {
+        out = {};
+        return captureWindow(m_hwnd, out);
+    }
 
 private:
     NativeChildWindowCallbacks m_callbacks; // the window's user data points here

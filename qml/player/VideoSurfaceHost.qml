@@ -41,6 +41,15 @@ Item {
         when: host.surface !== null
     }
 
+    // A live stream that dropped by itself: its last frame stays, dimmed, until a stream plays again.
+    Binding {
+        target: host.surface
+        property: "holdPicture"
+        value: host.controller ? host.controller.pictureLost === true
+                                 && host.controller.activeVideoSlot === host.slotIndex : false
+        when: host.surface !== null
+    }
+
     Connections {
         target: host.surface
         ignoreUnknownSignals: true

@@ -66,6 +66,20 @@ class LivePageE2ETest : public corvale::test::DemoAppFixture
         }
         return events;
     }
+    // Mean of red, green and blue over the rectangle, 0..255.
+    static double meanLight(const QImage &image, const QRect &rect)
+    {
+        double sum = 0;
+        int n = 0;
+        for (int y = rect.top(); y < rect.bottom(); y += 5) {
+            for (int x = rect.left(); x < rect.right(); x += 5) {
+                const QRgb p = image.pixel(x, y);
+                sum += (qRed(p) + qGreen(p) + qBlue(p)) / 3.0;
+                ++n;
+            }
+        }
+        return n ? sum / n : 0.0;
+    }
 private slots:
     void initTestCase()
     {
@@ -312,6 +326,51 @@ private slots:
         const QRect onScreen(area->mapToGlobal(QPointF(0, 0)).toPoint(), area->size().toSize());
         QTRY_VERIFY_WITH_TIMEOUT(colourVariety(grabScreen(), onScreen.adjusted(40, 40, -40, -140)) > 8, 10000);
         saveScreenshot(QStringLiteral("live-favourites-1600x900.png"));
+    }
+
+    // A stream that drops keeps its last picture on screen, dimmed under the reconnect notice, and
+    // the picture comes back at full light when the stream does.
+    void droppedStreamHoldsItsLastPictureDimmed()
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(liveState(), QStringLiteral("playing"), 20000);
+        QQuickItem *area = findItem(shell(), QStringLiteral("videoArea"));
+        const QRect onScreen(area->mapToGlobal(QPointF(0, 0)).toPoint(), area->size().toSize());
+        // Clear of the banner (top left) and the notice (middle): the picture's right-hand side.
+        const QRect probe(onScreen.x() + onScreen.width() * 70 / 100, onScreen.y() + onScreen.height() * 15 / 100,
+                          onScreen.width() * 25 / 100, onScreen.height() * 30 / 100);
+        QTRY_VERIFY_WITH_TIMEOUT(colourVariety(grabScreen(), probe) > 8, 10000);
+        const double lit = meanLight(grabScreen(), probe);
+        QVERIFY2(lit > 40, qPrintable(QString::number(lit)));
+
+        livePlayback()->setReconnectDelaysMs({400, 800});
+        const auto restore = qScopeGuard([&] {
+            m_server.control(QJsonObject{{"clearFaults", true}});
+            livePlayback()->setReconnectDelaysMs({});
+        });
+        QCOMPARE(m_server.control(QJsonObject{{"fault", "/media/live/*=503"}}).status, 200);
+        QTRY_VERIFY_WITH_TIMEOUT(livePlayback()->reconnectAttempt() > 0, 30000);
+        QVERIFY(livePlayback()->pictureLost());
+        QQuickItem *surface = nullptr;
+        for (QQuickItem *candidate : shell()->findChildren<QQuickItem *>(QStringLiteral("nativeVideoSurface")))
+            surface = candidate->property("holdPicture").toBool() ? candidate : surface;
+        QVERIFY2(surface, "no surface holds the picture");
+        QVERIFY(surface->property("showsHeldPicture").toBool());
+        // The same picture, not the surface's dark background, at well under its light.
+        QTRY_VERIFY_WITH_TIMEOUT(colourVariety(grabScreen(), probe) > 8 && meanLight(grabScreen(), probe) < lit * 0.6,
+                                 5000);
+        const double held = meanLight(grabScreen(), probe);
+        qInfo("picture light %.0f playing, %.0f held during the reconnect", lit, held);
+        QVERIFY2(held > lit * 0.2, qPrintable(QString::number(held)));
+        saveScreenshot(QStringLiteral("live-reconnecting-1600x900.png"));
+
+        QCOMPARE(m_server.control(QJsonObject{{"clearFaults", true}}).status, 200);
+        // A try begun during the outage may still fail first: libVLC is slow over a failing open on
+        // a loaded machine.
+        QTRY_VERIFY2_WITH_TIMEOUT(liveState() == QLatin1String("playing") && !livePlayback()->pictureLost(),
+                                  qPrintable(QStringLiteral("%1, try %2").arg(liveState()).arg(livePlayback()->reconnectAttempt())),
+                                  40000);
+        QVERIFY(!surface->property("holdPicture").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(meanLight(grabScreen(), probe) > lit * 0.8, 10000);
     }
 
     void noEngineWarnings()

@@ -85,8 +85,8 @@ void PlaybackControllerTest::qmlInterfaceIsExactlyTheTable()
         props.removeAll("selectedSubtitleTrackId");
         invokables.removeAll("selectSubtitleTrack");
         invokables << "prepare";
-        // The live class's reconnect after the ladder, after the shared table.
-        props << "reconnectAttempt" << "reconnectSecondsLeft" << "reconnectDelaysMs";
+        // The live class's reconnect after the ladder and its held picture, after the shared table.
+        props << "reconnectAttempt" << "reconnectSecondsLeft" << "pictureLost" << "reconnectDelaysMs";
     }
     const QMetaObject *meta = vodClass ? &VodPlaybackController::staticMetaObject
                                        : &LivePlaybackController::staticMetaObject;
@@ -730,9 +730,23 @@ void PlaybackControllerTest::pollTickReadsThePlayer()
     env.fake.setPlaying(0, false);
     QTRY_COMPARE_WITH_TIMEOUT(c.positionSeconds(), 2.75, 2000);
     QCOMPARE(c.paused(), true);
-    // Times below 1 ms read as 0.
+    // Past the start, a while with no time, and at times no length either (a jump or a pause
+    // settling under load), keeps the place.
+    for (const qint64 length : {qint64(90000), qint64(0)}) {
+        env.fake.setTime(0, 0);
+        env.fake.setLength(0, length);
+        QTest::qWait(1200);
+        QCOMPARE(c.positionSeconds(), 2.75);
+        QCOMPARE(c.durationSeconds(), 90.0);
+    }
+    env.fake.setLength(0, 90000);
+    env.fake.setTime(0, 4000);
+    QTRY_COMPARE_WITH_TIMEOUT(c.positionSeconds(), 4.0, 2000);
+    // Back at the start, times below 1 ms read as 0.
+    c.seekTo(0);
     env.fake.setTime(0, -1);
-    QTRY_COMPARE_WITH_TIMEOUT(c.positionSeconds(), 0.0, 2000);
+    QTest::qWait(1200);
+    QCOMPARE(c.positionSeconds(), 0.0);
 }
 
 // ---- events ------------------------------------------------------------------------------
@@ -762,6 +776,11 @@ void PlaybackControllerTest::bufferingAndStoppedRules()
     QCOMPARE(c.state(), QStringLiteral("playing"));
     c.pause();
     QCOMPARE(c.paused(), true);
+    // A paused film still filling its buffer stays paused, also once the buffer is full.
+    env.raise(0, kBuffering, 40);
+    QCOMPARE(c.state(), QStringLiteral("paused"));
+    env.raise(0, kBuffering, 100);
+    QCOMPARE(c.state(), QStringLiteral("paused"));
     // ...but any Buffering event means the player is not paused.
     env.fake.setPlaying(0, true);
     env.raise(0, kBuffering, 100);

@@ -1,6 +1,7 @@
 // A live channel whose recovery ladder has ended reconnects by itself: growing pauses, the
 // catalogue address and then, turn about, the backend's source; "recovered" once it plays; the
-// countdown; ↻ skipping the pause; nothing more once the user has moved on.
+// countdown; ↻ skipping the pause; nothing more once the user has moved on; the picture said lost
+// from the ladder's start until a stream plays again.
 
 #include "tests/support/playback_fixture.h"
 
@@ -103,6 +104,14 @@ void PlaybackReconnectTest::endedLadderReconnectsWithGrowingPauses()
         attempts << c.reconnectAttempt();
         attemptTimes << clock.elapsed();
     });
+    // The picture is said lost once, as the ladder starts, while its last frame is still shown.
+    QList<bool> lost;
+    int playsWhenLost = -1;
+    connect(&c, &LivePlaybackController::pictureLostChanged, this, [&] {
+        lost << c.pictureLost();
+        if (c.pictureLost())
+            playsWhenLost = live.env.fake.calls("libvlc_media_player_play").size();
+    });
 
     live.outage();
     // The ladder ended as it always did, and reported it; the reconnect comes after it.
@@ -110,6 +119,8 @@ void PlaybackReconnectTest::endedLadderReconnectsWithGrowingPauses()
     QCOMPARE(c.lastError(), QStringLiteral("Canli yayin sona erdi."));
     QCOMPARE(c.reconnectAttempt(), 1);
     QCOMPARE(c.reconnectSecondsLeft(), 1);
+    QCOMPARE(lost, QList<bool>{true});
+    QCOMPARE(playsWhenLost, 1);
 
     // Tries 1 and 2 reopen the catalogue address; try 3 asks the backend for a relay restart.
     QTRY_COMPARE_WITH_TIMEOUT(c.reconnectAttempt(), 4, 5000);
@@ -134,6 +145,7 @@ void PlaybackReconnectTest::endedLadderReconnectsWithGrowingPauses()
     QCOMPARE(c.state(), QStringLiteral("playing"));
     QCOMPARE(c.reconnectAttempt(), 0);
     QCOMPARE(c.lastError(), QString());
+    QCOMPARE(lost, (QList<bool>{true, false}));
 
     QVERIFY(live.env.stub.waitForRequests("POST", kHealth, 6));
     QTRY_VERIFY(healthEvents(live.env.stub).last() == QLatin1String("recovered/"));
@@ -245,6 +257,7 @@ void PlaybackReconnectTest::leavingTheChannelEndsTheReconnect()
     if (live.c) {
         QCOMPARE(live.c->reconnectAttempt(), 0);
         QCOMPARE(live.c->reconnectSecondsLeft(), 0);
+        QVERIFY(!live.c->pictureLost());
     }
     QTest::qWait(400);
     QVERIFY(!openedLocations(live.env).mid(1).contains(kC1Url));
