@@ -74,6 +74,7 @@ void PlaybackCore::shutdown()
             slot.player = nullptr;
         }
     }
+    takeInstanceAhead();
     if (m_vlcInstance) {
         vlc.release(m_vlcInstance);
         m_vlcInstance = nullptr;

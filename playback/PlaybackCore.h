@@ -39,6 +39,7 @@
 
 #include <array>
 #include <functional>
+#include <future>
 
 namespace corvale::playback {
 
@@ -139,6 +140,10 @@ public:
     void setVideoSurfaceHandle(int slotIndex, qulonglong handle);
     void setVideoSurfaceGeometry(int slotIndex, int width, int height);
     void refreshVideoLayout();
+    // Creates the libVLC instance on a worker thread ahead of the first play (the instance loads
+    // every plugin: tens of milliseconds the GUI thread would otherwise wait when a page opens).
+    // Nothing when it exists or is being made; the first open takes it over.
+    void prepareInstance();
 
     // ---- read-only view for diagnostics and tests ---------------------------
     ContentMode contentMode() const { return m_contentMode; }
@@ -320,6 +325,9 @@ private:
     Notifier m_notifier;
     QPointer<ApiClient> m_api;
     libvlc_instance_t *m_vlcInstance = nullptr;
+    // The instance being made by prepareInstance(), until an open or the shutdown takes it.
+    std::future<libvlc_instance_t *> m_instanceAhead;
+    bool takeInstanceAhead();
     QTimer m_pollTimer;
     QList<PlaybackCandidate> m_candidates;
     int m_activeCandidateIndex = -1;

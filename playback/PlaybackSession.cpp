@@ -114,11 +114,40 @@ QStringList PlaybackCore::mediaOptions(const QJsonObject &source, ContentMode mo
     return options;
 }
 
+void PlaybackCore::prepareInstance()
+{
+    if (m_shutDown || m_vlcInstance || m_instanceAhead.valid())
+        return;
+    LibVlcRuntime &vlc = LibVlcRuntime::instance();
+    // Loaded here, on this thread: the worker only calls into the loaded library.
+    if (!vlc.ensureLoaded())
+        return;
+    m_instanceAhead = std::async(std::launch::async, [&vlc] {
+        return vlc.newInstance(int(std::size(kInstanceArguments)), kInstanceArguments);
+    });
+}
+
+// Waits for the instance being made ahead, if any; true when it is there.
+bool PlaybackCore::takeInstanceAhead()
+{
+    if (!m_instanceAhead.valid())
+        return false;
+    libvlc_instance_t *made = m_instanceAhead.get();
+    if (m_vlcInstance) {
+        LibVlcRuntime::instance().release(made);
+        return true;
+    }
+    m_vlcInstance = made;
+    return m_vlcInstance != nullptr;
+}
+
 bool PlaybackCore::ensurePlayer(int slotIndex)
 {
     if (validSlot(slotIndex) && m_slots[slotIndex].player && m_vlcInstance)
         return true;
     LibVlcRuntime &vlc = LibVlcRuntime::instance();
+    if (!m_vlcInstance)
+        takeInstanceAhead();
     if (!m_vlcInstance) {
         m_vlcInstance = vlc.newInstance(int(std::size(kInstanceArguments)), kInstanceArguments);
         if (!m_vlcInstance) {

@@ -222,6 +222,11 @@ Rectangle {
         if (overlayWindow)
             overlayWindow.syncGeometry();
     }
+    // Readies the overlay window while nothing plays (see PlayerOverlayWindow.warmUp).
+    function warmUpOverlay() {
+        if (overlayWindow && !videoShown)
+            overlayWindow.warmUp();
+    }
     function hideOverlayWindow() {
         if (overlayWindow)
             overlayWindow.hideOverlay();

@@ -33,6 +33,8 @@ private slots:
     void audioOutputsStopAtFirstAccepted();
     void instanceArgumentsAndEventAttachment();
     void instanceFailureEndsInError();
+    void preparedInstanceServesTheFirstOpen_data();
+    void preparedInstanceServesTheFirstOpen();
     void playerCreationFailureEndsInError();
     void liveOpenUsesCatalogueSourceAndFastCache();
     void mediaOptionsOfVodSources_data();
@@ -82,6 +84,7 @@ void PlaybackControllerTest::qmlInterfaceIsExactlyTheTable()
         props.removeAll("subtitleTracks");
         props.removeAll("selectedSubtitleTrackId");
         invokables.removeAll("selectSubtitleTrack");
+        invokables << "prepare";
         // The live class's reconnect after the ladder and its held picture, after the shared table.
         props << "reconnectAttempt" << "reconnectSecondsLeft" << "pictureLost" << "reconnectDelaysMs";
     }
@@ -337,6 +340,44 @@ void PlaybackControllerTest::instanceFailureEndsInError()
     c.playChannel(QStringLiteral("c1"));
     QCOMPARE(c.state(), QStringLiteral("opening"));
     QCOMPARE(env.fake.calls("libvlc_new").size(), 2);
+}
+
+void PlaybackControllerTest::preparedInstanceServesTheFirstOpen_data()
+{
+    QTest::addColumn<bool>("creationFails");
+    QTest::addColumn<bool>("plays");
+    QTest::newRow("taken by the open") << false << true;
+    QTest::newRow("failed ahead, made again by the open") << true << true;
+    // Prepared and never used: released with the controller (cleanup checks every handle).
+    QTest::newRow("never played") << false << false;
+}
+
+void PlaybackControllerTest::preparedInstanceServesTheFirstOpen()
+{
+    QFETCH(bool, creationFails);
+    QFETCH(bool, plays);
+    Env env;
+    QVERIFY(env.start());
+    QVERIFY(env.loadChannels({channel("c1", "http://media.invalid/c1.ts")}));
+    if (creationFails)
+        env.fake.failNew(1);
+    {
+        LivePlaybackController c(env.api.get());
+        c.prepare();
+        c.prepare();
+        QCOMPARE(c.state(), QStringLiteral("idle"));
+        if (plays) {
+            c.setVideoSurfaceHandle(0, kHandle);
+            c.playChannel(QStringLiteral("c1"));
+            QCOMPARE(c.state(), QStringLiteral("opening"));
+            QCOMPARE(env.fake.calls("libvlc_new").size(), creationFails ? 2 : 1);
+            QCOMPARE(env.fake.calls("libvlc_new").last().toObject().value("args").toArray().size(), 5);
+            QCOMPARE(env.fake.calls("libvlc_media_player_play").size(), 1);
+            c.prepare();
+        }
+    }
+    QCOMPARE(env.fake.calls("libvlc_new").size(), creationFails ? 2 : 1);
+    QVERIFY(env.fake.errors().isEmpty());
 }
 
 void PlaybackControllerTest::playerCreationFailureEndsInError()
