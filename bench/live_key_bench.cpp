@@ -26,6 +26,7 @@
 #include <X11/Xlib.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -118,7 +119,12 @@ class LiveKeyBench : public DemoAppFixture
     // Where a key press's time went: the controller told to play, and its Playing.
     struct Steps
     {
-        double channelMs = -1, playingMs = -1;
+        // Old player stopped and the new channel set; libVLC's play returned ("opening"); the key's
+        // handling over (the page's bindings included); the new channel's Playing report.
+        double channelMs = -1, openingMs = -1, handledMs = -1, playingMs = -1;
+        // Frames the window drew between the key and the picture, and their render time in all.
+        int frames = 0;
+        double renderMs = 0;
     };
 
     // Milliseconds from Down (row `from` playing and shown) to the next row's picture on the screen.
@@ -136,15 +142,34 @@ class LiveKeyBench : public DemoAppFixture
         };
         QObject guard;
         connect(live(), &LivePlaybackController::activeChannelIdChanged, &guard, [&] { stamp(channelNs); });
+        qint64 openingNs = 0;
         connect(live(), &LivePlaybackController::stateChanged, &guard, [&] {
             if (live()->state() == QLatin1String("playing"))
                 stamp(playingNs);
+            if (live()->state() == QLatin1String("opening"))
+                stamp(openingNs);
         });
+        // Frames and their render time (render thread), until the picture shows.
+        std::atomic<int> frames{0};
+        std::atomic<qint64> renderNs{0}, renderStartNs{0};
+        std::atomic<bool> counting{true};
+        connect(m_window, &QQuickWindow::beforeRendering, &guard, [&] {
+            renderStartNs.store(corvale::bench::steadyNowNs());
+        }, Qt::DirectConnection);
+        connect(m_window, &QQuickWindow::afterRendering, &guard, [&] {
+            if (counting.load()) {
+                ++frames;
+                renderNs += corvale::bench::steadyNowNs() - renderStartNs.load();
+            }
+        }, Qt::DirectConnection);
         const qint64 start = corvale::bench::steadyNowNs();
         QTest::keyClick(m_window, Qt::Key_Down);
+        const qint64 handledNs = corvale::bench::steadyNowNs();
         const bool seen = QTest::qWaitFor([&] { return poller.seenNs() != 0; }, 15000);
+        counting.store(false);
         poller.stop();
-        *steps = {msSince(start, channelNs), msSince(start, playingNs)};
+        *steps = {msSince(start, channelNs), msSince(start, openingNs), msSince(start, handledNs),
+                  msSince(start, playingNs), frames.load(), double(renderNs.load()) / 1e6};
         return seen ? msSince(start, poller.seenNs()) : -1;
     }
 
@@ -232,11 +257,13 @@ private slots:
         const Histogram bareTo = calibrate(barePicture);
         QVERIFY2(distance(bareFrom, bareTo) > 1.0, "the bare player's pictures look alike");
 
-        std::vector<double> keyMs, bareMs, bareVoutMs, channelMs, playingMs, barePlayingMs;
+        std::vector<double> keyMs, bareMs, bareVoutMs, channelMs, playingMs, barePlayingMs, openingMs, handledMs,
+            frameCounts, renderMs;
         std::printf("\nDown key in the live page -> the next channel's picture on the screen, against a bare libVLC\n"
                     "player zapping between the same two streams (video area %dx%d, render loop %s)\n",
                     videoArea.width(), videoArea.height(), qgetenv("QSG_RENDER_LOOP").constData());
-        std::printf("run   key -> picture (play called, Playing)   bare -> picture (Playing, vout)\n");
+        std::printf("run   key -> picture (old stopped, play returned, key handled, Playing; frames, render ms)"
+                    "   bare -> picture (Playing, vout)\n");
         for (int i = 0; i < g_runs; ++i) {
             double k = 0, b = 0, v = 0, bp = 0;
             Steps steps;
@@ -251,8 +278,9 @@ private slots:
                 keySide();
             }
             bare.stop();
-            std::printf("%3d   %14.1f (%5.1f, %6.1f)   %15.1f (%6.1f, %6.1f)\n", i + 1, k, steps.channelMs,
-                        steps.playingMs, b, bp, v);
+            std::printf("%3d   %14.1f (%5.1f, %5.1f, %5.1f, %6.1f; %2d, %5.1f)   %15.1f (%6.1f, %6.1f)\n", i + 1, k,
+                        steps.channelMs, steps.openingMs, steps.handledMs, steps.playingMs, steps.frames,
+                        steps.renderMs, b, bp, v);
             std::fflush(stdout);
             QVERIFY2(k > 0 && b > 0, "a run timed out (negative above)");
             keyMs.push_back(k);
@@ -260,13 +288,18 @@ private slots:
             bareVoutMs.push_back(v);
             channelMs.push_back(steps.channelMs);
             playingMs.push_back(steps.playingMs);
+            openingMs.push_back(steps.openingMs);
+            handledMs.push_back(steps.handledMs);
+            frameCounts.push_back(steps.frames);
+            renderMs.push_back(steps.renderMs);
             barePlayingMs.push_back(bp);
         }
         const double mk = corvale::bench::median(keyMs);
         const double mb = corvale::bench::median(bareMs);
         using corvale::bench::median;
-        std::printf("median %13.1f (%5.1f, %6.1f)   %15.1f (%6.1f, %6.1f)\n", mk, median(channelMs),
-                    median(playingMs), mb, median(barePlayingMs), median(bareVoutMs));
+        std::printf("median %13.1f (%5.1f, %5.1f, %5.1f, %6.1f; %2.0f, %5.1f)   %15.1f (%6.1f, %6.1f)\n", mk,
+                    median(channelMs), median(openingMs), median(handledMs), median(playingMs), median(frameCounts),
+                    median(renderMs), mb, median(barePlayingMs), median(bareVoutMs));
         std::printf("key press to picture: %.1f ms against the bare player's %.1f ms: %+.1f ms, goal <= +120 ms: %s\n",
                     mk, mb, mk - mb, mk - mb <= 120.0 ? "met" : "NOT MET");
         QVERIFY(m_warnings.isEmpty());

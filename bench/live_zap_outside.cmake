@@ -7,6 +7,6 @@ if(TARGET corvale_testsupport AND TARGET corvale_quickdriver)
   target_compile_definitions(live_zap_outside_bench PRIVATE
     CORVALE_DEVSERVER_PATH="$<TARGET_FILE:corvale-devserver>")
   add_executable(bare_live_player ${CMAKE_CURRENT_LIST_DIR}/live_zap_outside/bare_live_player.cpp)
-  target_link_libraries(bare_live_player PRIVATE corvale_core Qt6::Quick Qt6::Test)
+  target_link_libraries(bare_live_player PRIVATE corvale_core corvale_startup_base Qt6::Quick Qt6::Test)
   add_dependencies(live_zap_outside_bench corvale-devserver corvale bare_live_player)
 endif()

@@ -2,13 +2,23 @@
 // on the demo backend, signed in and on the live page through the X server like a user (a typed
 // code, a click on "Canlı TV"), keys sent with XTest, the picture read from the screen. Beside it
 // a bare libVLC player (a process of its own, bare_live_player) in a window as large as the client's
-// video area opens the same two streams with the same options. Runs alternate; medians and the ratio. Then a held key (key-up to the
-// picture), and the client's resident memory over many zaps.
+// video area opens the same two streams with the same options. Runs alternate; medians and the ratio.
+// Then a held key against a single press, both timed from the key's release with the same picture
+// test, alternating; and the client's resident memory over many zaps.
+//
+// The two processes are set up alike: the bare player caps the heap's arenas and trims the heap
+// after a switch as the client does, and draws its window with the scene graph API the client picks
+// from the same environment. (With the bare player on Qt's software renderer while the client used
+// OpenGL, the client's Mesa was loaded and warm when libVLC's "gl" output started, the bare
+// player's was not, and the client came out 10-30 % faster than bare libVLC.)
 //
 //   xvfb-run -a -s "-screen 0 2600x1000x24" build/bin/live_zap_outside_bench [runs] [--load N] [--zaps N]
+//       [--setup-check]
 //
 // --load N runs N busy loops of our own beside both players for a second series (the machine's
-// other load comes on top); --zaps N is the length of the memory series (default 300).
+// other load comes on top); --zaps N is the length of the memory series (default 300);
+// --setup-check times the client-like bare player against bare players set up otherwise (the
+// software renderer, the heap as glibc leaves it, both), a second bare window below the first.
 
 #include "bench/BenchSupport.h"
 #include "bench/ScreenHistogram.h"
@@ -141,6 +151,35 @@ long residentKbOf(qint64 pid)
     return -1;
 }
 
+// The machine's load average over the last minute, as the figures are printed.
+double loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toDouble() : -1;
+}
+
+// One bare player process and what the benchmark knows of it.
+struct BareSide
+{
+    QProcess process;
+    QString setUp;
+    QRect probe;
+    Histogram lookA{}, lookB{};
+    bool onB = true;
+
+    void open(const QByteArray &url)
+    {
+        process.write(url + '\n');
+        process.waitForBytesWritten(1000);
+    }
+    void quit()
+    {
+        process.write("quit\n");
+        if (!process.waitForFinished(5000))
+            process.kill();
+    }
+};
+
 struct Series
 {
     std::vector<double> client, bare;
@@ -159,10 +198,13 @@ int main(int argc, char **argv)
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     int runs = 9, load = 0, zaps = 300;
+    bool setupCheck = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--load") && i + 1 < args.size())
             load = args[++i].toInt();
+        else if (args[i] == QLatin1String("--setup-check"))
+            setupCheck = true;
         else if (args[i] == QLatin1String("--zaps") && i + 1 < args.size())
             zaps = args[++i].toInt();
         else if (args[i].toInt() > 0)
@@ -247,34 +289,34 @@ int main(int argc, char **argv)
     }
 
     // The bare player, beside the client's window, in a process of its own as the client is.
-    QProcess bareProcess;
-    bareProcess.setProcessEnvironment(env);
-    bareProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    bareProcess.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bare_live_player"),
-                      {QStringLiteral("1610"), QStringLiteral("0"), QString::number(kVideoArea.width()),
-                       QString::number(kVideoArea.height())});
-    if (!bareProcess.waitForStarted(10000)
-        || !QTest::qWaitFor([&] { return bareProcess.canReadLine() || bareProcess.waitForReadyRead(50); }, 15000)) {
-        std::fprintf(stderr, "the bare player did not start\n");
-        client.kill();
-        return 1;
-    }
-    const auto bareOpen = [&](const QByteArray &url) {
-        bareProcess.write(url + '\n');
-        bareProcess.waitForBytesWritten(1000);
+    const auto startBare = [&](BareSide &side, int y, const QStringList &flags) {
+        side.process.setProcessEnvironment(env);
+        side.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        side.process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bare_live_player"),
+                           QStringList{QStringLiteral("1610"), QString::number(y), QString::number(kVideoArea.width()),
+                                       QString::number(kVideoArea.height())}
+                               + flags);
+        if (!side.process.waitForStarted(10000)
+            || !QTest::qWaitFor([&] { return side.process.canReadLine() || side.process.waitForReadyRead(50); }, 15000))
+            return false;
+        side.setUp = QString::fromUtf8(side.process.readLine()).trimmed();
+        side.probe = probeIn(QRect(QPoint(1610, y), kVideoArea.size()));
+        side.open(urlA);
+        QTest::qWait(3000);
+        side.lookA = calibrate(side.probe);
+        side.open(urlB);
+        QTest::qWait(3000);
+        side.lookB = calibrate(side.probe);
+        side.onB = true;
+        return distance(side.lookA, side.lookB) >= 1.0;
     };
-    const QRect bareProbe = probeIn(QRect(QPoint(1610, 0), kVideoArea.size()));
-    bareOpen(urlA);
-    QTest::qWait(3000);
-    const Histogram bareA = calibrate(bareProbe);
-    bareOpen(urlB);
-    QTest::qWait(3000);
-    const Histogram bareB = calibrate(bareProbe);
-    if (distance(bareA, bareB) < 1.0) {
-        std::fprintf(stderr, "the bare player's two pictures look alike (%.2f)\n", distance(bareA, bareB));
+    BareSide bare;
+    if (!startBare(bare, 0, {})) {
+        std::fprintf(stderr, "the bare player did not start, or its two pictures look alike\n");
         client.kill();
         return 1;
     }
+    std::printf("bare player: %s\n", qPrintable(bare.setUp));
 
     // The client plays B now. One zap each way per run: Up to A, Down to B.
     bool clientOnB = true;
@@ -293,18 +335,17 @@ int main(int argc, char **argv)
         poller.stop();
         return seen ? msSince(start, poller.seenNs()) : -1;
     };
-    bool bareOnB = true;
-    const auto bareZap = [&]() -> double {
-        const Histogram &to = bareOnB ? bareA : bareB;
-        const Histogram &from = bareOnB ? bareB : bareA;
-        if (!waitShowing(bareProbe, from, to))
+    const auto bareZap = [&](BareSide &side) -> double {
+        const Histogram &to = side.onB ? side.lookA : side.lookB;
+        const Histogram &from = side.onB ? side.lookB : side.lookA;
+        if (!waitShowing(side.probe, from, to))
             return -1;
         QTest::qWait(700);
         PicturePoller poller;
-        poller.start(bareProbe, [to, from](const QImage &image) { return looksLike(image, to, from); });
+        poller.start(side.probe, [to, from](const QImage &image) { return looksLike(image, to, from); });
         const qint64 start = corvale::bench::steadyNowNs();
-        bareOpen(bareOnB ? urlA : urlB);
-        bareOnB = !bareOnB;
+        side.open(side.onB ? urlA : urlB);
+        side.onB = !side.onB;
         const bool seen = QTest::qWaitFor([&] { return poller.seenNs() != 0; }, 15000);
         poller.stop();
         return seen ? msSince(start, poller.seenNs()) : -1;
@@ -319,9 +360,9 @@ int main(int argc, char **argv)
             double c = 0, b = 0;
             if (i % 2 == 0) {
                 c = clientZap();
-                b = bareZap();
+                b = bareZap(bare);
             } else {
-                b = bareZap();
+                b = bareZap(bare);
                 c = clientZap();
             }
             std::printf("%3d   %10.1f %10.1f\n", i + 1, c, b);
@@ -332,12 +373,12 @@ int main(int argc, char **argv)
             }
         }
         const double mc = corvale::bench::median(s.client), mb = corvale::bench::median(s.bare);
-        std::printf("median %9.1f %10.1f   ratio %.2f (%+.1f ms), goal <= 1.10: %s\n", mc, mb, mc / mb, mc - mb,
-                    mc / mb <= 1.10 ? "met" : "NOT MET");
+        std::printf("median %9.1f %10.1f   ratio %.2f (%+.1f ms), goal <= 1.10: %s (load average %.1f)\n", mc, mb,
+                    mc / mb, mc - mb, mc / mb <= 1.10 ? "met" : "NOT MET", loadAverage());
         return mc;
     };
 
-    const double idleMedian = series("As the machine is");
+    series("As the machine is");
     if (load > 0) {
         std::vector<std::unique_ptr<QProcess>> loaders;
         for (int i = 0; i < load; ++i) {
@@ -351,14 +392,53 @@ int main(int argc, char **argv)
             p->waitForFinished(2000);
         }
     }
-    bareProcess.write("quit\n");
-    bareProcess.waitForFinished(5000);
+    // The set-up the figures above depend on: the client-like bare player against bare players set
+    // up otherwise (below it on the screen), alternating.
+    if (setupCheck) {
+        const QList<QStringList> variants{{QStringLiteral("software"), QStringLiteral("plain-heap")},
+                                          {QStringLiteral("software")}, {QStringLiteral("plain-heap")}};
+        for (const QStringList &flags : variants) {
+            BareSide other;
+            if (!startBare(other, screenArea.height() - kVideoArea.height(), flags)) {
+                std::fprintf(stderr, "the second bare player did not start\n");
+                continue;
+            }
+            std::printf("\nBare player (%s) against a bare player with %s\nrun    client-like ms   other ms\n",
+                        qPrintable(bare.setUp), qPrintable(other.setUp));
+            std::vector<double> mine, theirs;
+            for (int i = 0; i < runs; ++i) {
+                double b = 0, o = 0;
+                if (i % 2 == 0) {
+                    b = bareZap(bare);
+                    o = bareZap(other);
+                } else {
+                    o = bareZap(other);
+                    b = bareZap(bare);
+                }
+                std::printf("%3d   %14.1f %10.1f\n", i + 1, b, o);
+                std::fflush(stdout);
+                if (b > 0 && o > 0) {
+                    mine.push_back(b);
+                    theirs.push_back(o);
+                }
+            }
+            const double mb = corvale::bench::median(mine), mo = corvale::bench::median(theirs);
+            std::printf("median %13.1f %10.1f   the other / client-like %.2f (load average %.1f)\n", mb, mo, mo / mb,
+                        loadAverage());
+            other.quit();
+        }
+    }
+    bare.quit();
 
-    // A held Down from B: the first press plays the next channel, the server's auto-repeat moves the
-    // selection on, and the channel the key rests on plays after its release. Timed from the release
-    // to a picture that is neither B nor what showed at the release.
+    // A held Down from B against a single Down from B, in turn: the held one's first press plays the
+    // next channel, the server's auto-repeat moves the selection on, and the channel the key rests
+    // on plays after its release. Both are timed the same way, from the release to the first screen
+    // sample from which on the picture stayed near what shows at the end, and a run counts only if
+    // that picture is neither B nor what showed at the release (else the channel had started before
+    // the release, and there is nothing to time).
     {
-        std::vector<double> held;
+        std::vector<double> held, single;
+        int early = 0;
         const auto backToB = [&] {
             for (int k = 0; k < 16 && !looksLike(grabScreen(probe), lookB, lookA); ++k) {
                 // A is the list's first row: from there B is below, from anywhere else above.
@@ -368,14 +448,11 @@ int main(int argc, char **argv)
             clientOnB = true;
             return waitShowing(probe, lookB, lookA);
         };
-        for (int i = 0; i < std::max(3, runs / 3); ++i) {
-            if (!backToB())
-                break;
-            QTest::qWait(1500);
+        // Holds Down for holdMs (0: a tap) and returns release -> resting picture, or -1.
+        const auto releaseToPicture = [&](int holdMs) -> double {
             input.key(XK_Down, true);
-            QTest::qWait(1200); // the server repeats the key after 660 ms, 25 times a second
-            // Screen samples from the release on; the resting channel is what shows at their end, and
-            // its picture came with the first sample from which on the screen stayed near it.
+            if (holdMs > 0)
+                QTest::qWait(holdMs);
             std::vector<std::pair<qint64, Histogram>> samples;
             const qint64 up = corvale::bench::steadyNowNs();
             input.key(XK_Down, false);
@@ -386,22 +463,46 @@ int main(int argc, char **argv)
             for (size_t k = samples.size() - tail; k < samples.size(); ++k)
                 for (size_t b = 0; b < rest.size(); ++b)
                     rest[b] += samples[k].second[b] / double(tail);
-            qint64 seenNs = 0;
+            size_t first = samples.size();
             for (size_t k = samples.size(); k-- > 0;) {
                 if (distance(samples[k].second, rest) >= 0.6)
                     break;
-                seenNs = samples[k].first;
+                first = k;
             }
-            const bool seen = seenNs != 0 && distance(rest, lookB) > 1.0;
-            held.push_back(seen ? msSince(up, seenNs) : -1);
-            std::printf("held %d: %.1f ms\n", i + 1, held.back());
-            QTest::qWait(1500);
+            if (first >= samples.size() || distance(rest, lookB) <= 1.0)
+                return -1;
+            if (first == 0) {
+                ++early;
+                return -1;
+            }
+            return msSince(up, samples[first].first);
+        };
+        const int heldRuns = std::max(3, runs / 2);
+        for (int i = 0; i < heldRuns; ++i) {
+            double h = -1, t = -1;
+            for (int order = 0; order < 2; ++order) {
+                if (!backToB())
+                    break;
+                QTest::qWait(1500);
+                // The server repeats a held key after 660 ms, 25 times a second.
+                if ((order == 0) == (i % 2 == 0))
+                    h = releaseToPicture(1200);
+                else
+                    t = releaseToPicture(0);
+                QTest::qWait(1500);
+            }
+            std::printf("held %d: %.1f ms, single %.1f ms\n", i + 1, h, t);
+            if (h > 0)
+                held.push_back(h);
+            if (t > 0)
+                single.push_back(t);
         }
         backToB();
-        const double mh = corvale::bench::median(held);
+        const double mh = corvale::bench::median(held), ms = corvale::bench::median(single);
         std::printf("\nHeld key: release -> the resting channel's picture, median of %zu: %.1f ms; a single press "
-                    "%.1f ms; goal <= single + 60 ms: %s\n",
-                    held.size(), mh, idleMedian, mh <= idleMedian + 60 ? "met" : "NOT MET");
+                    "timed the same way, median of %zu: %.1f ms (%d runs had played before the release); "
+                    "goal <= single + 60 ms: %s (load average %.1f)\n",
+                    held.size(), mh, single.size(), ms, early, mh <= ms + 60 ? "met" : "NOT MET", loadAverage());
     }
 
     // Memory over many zaps, Down and Up in turn, each waiting for its picture.

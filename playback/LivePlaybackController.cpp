@@ -80,6 +80,11 @@ void LivePlaybackController::playRecommendedNextEpisode()
     m_core.playRecommendedNextEpisode();
 }
 
+void LivePlaybackController::prepare()
+{
+    m_core.prepareInstance();
+}
+
 void LivePlaybackController::setVideoSurfaceHandle(int slotIndex, qulonglong handle)
 {
     m_core.setVideoSurfaceHandle(slotIndex, handle);

@@ -92,6 +92,8 @@ public:
     Q_INVOKABLE void setVideoSurfaceHandle(int slotIndex, qulonglong handle);
     Q_INVOKABLE void setVideoSurfaceGeometry(int slotIndex, int width, int height);
     Q_INVOKABLE void refreshVideoLayout();
+    // libVLC made ready on a worker thread before the first channel is asked for.
+    Q_INVOKABLE void prepare();
 
     // The shared core, for diagnostics and tests (they read its state and replace its clock).
     corvale::playback::PlaybackCore &core() { return m_core; }

@@ -40,6 +40,9 @@ PlaybackCore::PlaybackCore(QObject *owner, ApiClient *api, Flavour flavour, Noti
     m_heapTrimTimer.setInterval(kHeapTrimDelayMs);
     QObject::connect(&m_heapTrimTimer, &QTimer::timeout, m_owner,
                      [] { QThreadPool::globalInstance()->start([] { platform::releaseFreedMemory(); }); });
+    m_reconnectTryTimer.setSingleShot(true);
+    m_reconnectTryTimer.setInterval(kReconnectTryTimeoutMs);
+    QObject::connect(&m_reconnectTryTimer, &QTimer::timeout, m_owner, [this] { giveUpReconnectTry(); });
     m_reconnectTicker.setInterval(250);
     QObject::connect(&m_reconnectTicker, &QTimer::timeout, m_owner, [this] { updateReconnectCountdown(); });
     for (int i = 0; i < int(m_slots.size()); ++i)
@@ -71,6 +74,7 @@ void PlaybackCore::shutdown()
             slot.player = nullptr;
         }
     }
+    takeInstanceAhead();
     if (m_vlcInstance) {
         vlc.release(m_vlcInstance);
         m_vlcInstance = nullptr;
@@ -192,9 +196,15 @@ void PlaybackCore::pollTick()
         && (std::abs(seconds - m_seekTargetSeconds) <= kSeekSettleSeconds
             || (now() - m_seekStartedMs >= kSeekSettleMs && time >= 1)))
         m_seekTargetSeconds = -1.0;
-    if (m_seekTargetSeconds < 0.0)
+    // Past its start, a film reads no time (and at times no length) for a while when libVLC
+    // settles a jump or a pause under load: that is no timeline, not 00:00. Taking it would put
+    // the film at its start and lose its resume point with it.
+    const bool noTimeline = isVodContent() && time < 1 && m_seekTargetSeconds < 0.0
+                            && m_positionSeconds > kSeekSettleSeconds;
+    if (m_seekTargetSeconds < 0.0 && !noTimeline)
         setPositionSeconds(seconds);
-    setDurationSeconds(length < 1 ? 0.0 : double(length) / 1000.0);
+    if (!(noTimeline && length < 1))
+        setDurationSeconds(length < 1 ? 0.0 : double(length) / 1000.0);
     const bool playing = vlc.mediaPlayerIsPlaying(player) != 0;
     setPaused(!playing && m_state != QLatin1String("buffering") && m_state != QLatin1String("opening"));
 }

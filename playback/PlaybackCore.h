@@ -39,6 +39,7 @@
 
 #include <array>
 #include <functional>
+#include <future>
 
 namespace corvale::playback {
 
@@ -66,6 +67,9 @@ public:
     // The first tries reopen the catalogue address; from this try on every other one asks the
     // backend for a fresh source instead (the catalogue address may be the thing that broke).
     static constexpr int kReconnectBackendFromAttempt = 3;
+    // A try that has neither played nor failed by then counts as failed: libVLC can wait on an
+    // address that answered badly for as long as it likes.
+    static constexpr int kReconnectTryTimeoutMs = 15000;
     // A position this close to a title's end counts as its end: seeking there from the end replays
     // nothing, and a track switch there keeps the title ended instead of opening its last frames.
     static constexpr double kEndGuardSeconds = 2.0;
@@ -113,6 +117,7 @@ public:
     QVariantList reconnectDelaysMs() const;
     // Empty or unusable lists restore the default pauses.
     void setReconnectDelaysMs(const QVariantList &delays);
+    void setReconnectTryTimeoutMs(int ms) { m_reconnectTryTimer.setInterval(ms > 0 ? ms : kReconnectTryTimeoutMs); }
 
     void setVideoFillMode(const QString &value);
     void setLiveFullscreenActive(bool value);
@@ -135,6 +140,10 @@ public:
     void setVideoSurfaceHandle(int slotIndex, qulonglong handle);
     void setVideoSurfaceGeometry(int slotIndex, int width, int height);
     void refreshVideoLayout();
+    // Creates the libVLC instance on a worker thread ahead of the first play (the instance loads
+    // every plugin: tens of milliseconds the GUI thread would otherwise wait when a page opens).
+    // Nothing when it exists or is being made; the first open takes it over.
+    void prepareInstance();
 
     // ---- read-only view for diagnostics and tests ---------------------------
     ContentMode contentMode() const { return m_contentMode; }
@@ -210,6 +219,7 @@ private:
     void setReconnectSecondsLeft(int value);
     void setPictureLost(bool value);
     void notePictureLost();
+    void giveUpReconnectTry();
     void setContent(ContentMode mode, const QString &id, const QString &kind, const QString &title);
     void notify(Property property) const;
 
@@ -315,6 +325,9 @@ private:
     Notifier m_notifier;
     QPointer<ApiClient> m_api;
     libvlc_instance_t *m_vlcInstance = nullptr;
+    // The instance being made by prepareInstance(), until an open or the shutdown takes it.
+    std::future<libvlc_instance_t *> m_instanceAhead;
+    bool takeInstanceAhead();
     QTimer m_pollTimer;
     QList<PlaybackCandidate> m_candidates;
     int m_activeCandidateIndex = -1;
@@ -399,6 +412,7 @@ private:
     QString m_reconnectChannelId;
     QTimer m_reconnectTimer;        // single shot: the next try
     QTimer m_reconnectTicker;       // the countdown's seconds
+    QTimer m_reconnectTryTimer;     // single shot: the try under way is given up
 
     // A while after players stop (a zap, a stop), freed memory goes back to the system from a
     // worker thread; a held key restarts the wait, so only a settled player pays for it.

@@ -83,6 +83,7 @@ void PlaybackCore::scheduleReconnect(const QString &failureCode)
         m_reconnectChannelId = m_activeChannelId;
         m_reconnectStreak = 0;
     }
+    m_reconnectTryTimer.stop();
     ++m_reconnectStreak;
     const int delay = m_reconnectDelaysMs.at(std::min<qsizetype>(m_reconnectStreak - 1, m_reconnectDelaysMs.size() - 1));
     m_reconnectDue = QDeadlineTimer(delay);
@@ -115,11 +116,23 @@ void PlaybackCore::reconnectNow()
     const int attempt = std::max(1, m_reconnectStreak);
     const bool backend = attempt >= kReconnectBackendFromAttempt && (attempt - kReconnectBackendFromAttempt) % 2 == 0;
     startLiveChannel(m_reconnectChannelId, backend ? LiveOpen::Backend : LiveOpen::Catalogue);
+    // Still under way (not failed at once, not playing): it gets a deadline.
+    if (reconnecting() && !m_reconnectTimer.isActive() && m_state != QLatin1String("playing"))
+        m_reconnectTryTimer.start();
+}
+
+void PlaybackCore::giveUpReconnectTry()
+{
+    if (m_shutDown || !reconnecting() || m_reconnectChannelId != m_activeChannelId
+        || m_state == QLatin1String("playing") || m_reconnectTimer.isActive())
+        return;
+    failPlayback(QStringLiteral("Canli yayin yeniden baglanamadi."), QStringLiteral("reconnect-timeout"));
 }
 
 void PlaybackCore::cancelReconnect()
 {
     m_reconnectTimer.stop();
+    m_reconnectTryTimer.stop();
     m_reconnectTicker.stop();
     m_reconnectChannelId.clear();
     m_reconnectStreak = 0;

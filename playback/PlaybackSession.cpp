@@ -114,11 +114,40 @@ QStringList PlaybackCore::mediaOptions(const QJsonObject &source, ContentMode mo
     return options;
 }
 
+void PlaybackCore::prepareInstance()
+{
+    if (m_shutDown || m_vlcInstance || m_instanceAhead.valid())
+        return;
+    LibVlcRuntime &vlc = LibVlcRuntime::instance();
+    // Loaded here, on this thread: the worker only calls into the loaded library.
+    if (!vlc.ensureLoaded())
+        return;
+    m_instanceAhead = std::async(std::launch::async, [&vlc] {
+        return vlc.newInstance(int(std::size(kInstanceArguments)), kInstanceArguments);
+    });
+}
+
+// Waits for the instance being made ahead, if any; true when it is there.
+bool PlaybackCore::takeInstanceAhead()
+{
+    if (!m_instanceAhead.valid())
+        return false;
+    libvlc_instance_t *made = m_instanceAhead.get();
+    if (m_vlcInstance) {
+        LibVlcRuntime::instance().release(made);
+        return true;
+    }
+    m_vlcInstance = made;
+    return m_vlcInstance != nullptr;
+}
+
 bool PlaybackCore::ensurePlayer(int slotIndex)
 {
     if (validSlot(slotIndex) && m_slots[slotIndex].player && m_vlcInstance)
         return true;
     LibVlcRuntime &vlc = LibVlcRuntime::instance();
+    if (!m_vlcInstance)
+        takeInstanceAhead();
     if (!m_vlcInstance) {
         m_vlcInstance = vlc.newInstance(int(std::size(kInstanceArguments)), kInstanceArguments);
         if (!m_vlcInstance) {
@@ -352,6 +381,7 @@ void PlaybackCore::onPlaying(int slotIndex)
     const bool recovered =
         m_softwareFallbackActive || m_vodReResolved || m_activeCandidateIndex > 0 || m_reconnectAttempt > 0;
     setReconnectAttempt(0);
+    m_reconnectTryTimer.stop();
     setPictureLost(false);
     if (isLiveContent()) {
         const QString channelId = validSlot(slotIndex) ? m_slots[slotIndex].channelId : QString();
@@ -390,7 +420,10 @@ void PlaybackCore::onBuffering(int slotIndex, double percentage)
             setState(QStringLiteral("playing"));
         }
     } else {
-        setState(QStringLiteral("buffering"));
+        // A film paused by the user goes on filling its buffer (a seek still settling): it stays
+        // paused, or the next full buffer would report it playing.
+        if (m_state != QLatin1String("paused"))
+            setState(QStringLiteral("buffering"));
         if (isLiveContent() && percentage < kLowBufferPercent && m_bufferFilled) {
             noteStall(QStringLiteral("Canli yayin tekrar buffer dolduruyor."), false);
             if (normalizeCacheProfile(m_cacheProfile) != QLatin1String("safe")

@@ -6,7 +6,9 @@ import "logic/Player.js" as Player
 // The live player: the video surface of the selected channel, its empty and
 // locked states, and the controls, which are drawn in an overlay window over
 // the video (the native video window covers anything drawn beneath it).
-// Controls show on pointer activity and hide 3 seconds later.
+// Controls show on pointer activity and hide 3 seconds later. The shell is one
+// stop of the window's Tab order: it keeps the keys and moves the keyboard's
+// place through the controls (the overlay window never takes the focus).
 Rectangle {
     id: root
 
@@ -26,6 +28,8 @@ Rectangle {
     property string typedNumber: ""
     // How long the banner stays after a zap.
     property int bannerDuration: Timings.liveBanner
+    // A panel elsewhere holds the pointer (the PIN entry): the controls take no press meanwhile.
+    property bool inputHeld: false
 
     // Own state.
     property bool audioMenuOpen: false
@@ -46,7 +50,12 @@ Rectangle {
     readonly property bool emptyState: filteredCount === 0
     readonly property bool lockedState: hasChannel && !channelAllowed
     readonly property bool videoShown: playerActive && hasChannel && channelAllowed
-    readonly property bool controlsPinned: audioMenuOpen || volumeSliderHeld || pictureListOpen
+    // The chrome the keys go to: in the overlay window, or in the scene without one.
+    readonly property var chrome: useOverlayWindow ? (overlayWindow ? overlayWindow.chrome : null)
+                                                   : sceneChromeLoader.item
+    // A control has the keyboard's place while the keyboard is in use.
+    readonly property bool keyFocusShown: chrome !== null && chrome.keyFocusActive && A11y.focusVisible
+    readonly property bool controlsPinned: audioMenuOpen || volumeSliderHeld || pictureListOpen || keyFocusShown
     readonly property string pictureMode: controller ? String(controller.videoFillMode || "auto") : "auto"
     readonly property int volumePercent: Math.round(100 * (controller ? (controller.muted ? 0 : controller.volume) : 1))
     readonly property var hostWindow: Window.window
@@ -104,6 +113,99 @@ Rectangle {
         interval: root.bannerDuration
     }
 
+    // ---- keyboard ----------------------------------------------------------------
+    // A Tab stop while there is a video with controls (kept while it has the keys: Qt refuses to
+    // take it from the focused item).
+    activeFocusOnTab: videoShown || activeFocus
+    Accessible.role: Accessible.Grouping
+    Accessible.name: "Oynatıcı denetimleri"
+    // Where the keys were before the shell took them: Tab from there enters the controls at the
+    // first, Shift+Tab at the last; a list opened by the pointer gives them back when it closes.
+    property Item focusBefore: null
+    property Item focusForList: null
+    function enterControls(forward: bool) {
+        if (!chrome)
+            return;
+        showControls();
+        if (!chrome.enterKeyFocus(forward)) {
+            var next = root.nextItemInFocusChain(forward);
+            if (next && next !== root)
+                next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+        }
+    }
+    Connections {
+        target: root.Window.window
+        ignoreUnknownSignals: true
+        function onActiveFocusItemChanged() {
+            var current = root.Window.window ? root.Window.window.activeFocusItem : null;
+            if (current !== root) {
+                if (current)
+                    root.focusBefore = current;
+                return;
+            }
+            if (root.focusForList || !root.chrome || root.chrome.keyFocusActive)
+                return;
+            var before = root.focusBefore;
+            var backward = !!before && before.nextItemInFocusChain(false) === root
+                           && before.nextItemInFocusChain(true) !== root;
+            root.enterControls(!backward);
+        }
+    }
+    onActiveFocusChanged: {
+        if (!activeFocus && chrome)
+            chrome.clearKeyFocus();
+    }
+    // A list opened by the pointer takes the keys too while it is open.
+    function holdKeysForList(open: bool) {
+        if (open && !activeFocus) {
+            focusForList = root.Window.window ? root.Window.window.activeFocusItem : null;
+            forceActiveFocus(Qt.PopupFocusReason);
+        } else if (!open && !audioMenuOpen && !pictureListOpen && focusForList) {
+            var back = focusForList;
+            focusForList = null;
+            if (activeFocus && back.visible)
+                back.forceActiveFocus(Qt.PopupFocusReason);
+        }
+    }
+    // Keys for the controls: Tab and Shift+Tab move among them and on out into the page (round
+    // when the player is all there is, in full screen), Enter and Space press the one that has
+    // the keyboard's place, and an open list takes every key. Other keys go on to the page.
+    function chromeKey(key: int, modifiers: int): bool {
+        if (!chrome || (modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)))
+            return false;
+        var tab = key === Qt.Key_Tab || key === Qt.Key_Backtab;
+        if (tab)
+            showControls();
+        if (chrome.handleKey(key, modifiers)) {
+            showControls();
+            return true;
+        }
+        if (tab && root.nextItemInFocusChain(key === Qt.Key_Tab && !(modifiers & Qt.ShiftModifier)) === root)
+            return chrome.handleKey(key, modifiers);
+        return false;
+    }
+    Keys.onShortcutOverride: (event) => {
+        if (root.chrome && root.chrome.wantsShortcut(event.key, event.modifiers))
+            event.accepted = true;
+    }
+    Keys.onPressed: (event) => {
+        if (root.chromeKey(event.key, event.modifiers))
+            event.accepted = true;
+    }
+
+    // While a list is open a press anywhere else in the window only closes it.
+    PressShield {
+        objectName: "trackListShield"
+        host: root.Window.window ? root.Window.window.contentItem : null
+        active: root.visible && (root.audioMenuOpen || root.pictureListOpen)
+        // Without an overlay window the lists are drawn in this window, over the video.
+        keep: root.useOverlayWindow ? null : videoRect
+        onPressedOutside: {
+            root.audioMenuOpen = false;
+            root.pictureListOpen = false;
+        }
+    }
+
     color: fullscreen ? Theme.video : Theme.playerCard
     radius: fullscreen ? 0 : 10
     clip: true
@@ -119,6 +221,11 @@ Rectangle {
     function syncOverlayWindowGeometry() {
         if (overlayWindow)
             overlayWindow.syncGeometry();
+    }
+    // Readies the overlay window while nothing plays (see PlayerOverlayWindow.warmUp).
+    function warmUpOverlay() {
+        if (overlayWindow && !videoShown)
+            overlayWindow.warmUp();
     }
     function hideOverlayWindow() {
         if (overlayWindow)
@@ -176,8 +283,10 @@ Rectangle {
             audioMenuOpen = false;
             showControls();
         }
+        holdKeysForList(pictureListOpen);
     }
     onAudioMenuOpenChanged: {
+        holdKeysForList(audioMenuOpen);
         if (!audioMenuOpen)
             return;
         pictureListOpen = false;
@@ -189,6 +298,8 @@ Rectangle {
     }
     // The controls' own show and hide follow videoShown in ControlsAutoHide.
     onVideoShownChanged: {
+        if (!videoShown && activeFocus && focusBefore && focusBefore.visible)
+            focusBefore.forceActiveFocus(Qt.OtherFocusReason);
         if (!videoShown) {
             stopTimers();
             bannerTimer.stop();
@@ -354,6 +465,7 @@ Rectangle {
 
         // Without an overlay window the chrome is drawn here, above the video.
         Loader {
+            id: sceneChromeLoader
             anchors.fill: parent
             active: !root.useOverlayWindow && root.videoShown
             sourceComponent: LivePlayerControls {
@@ -376,6 +488,7 @@ Rectangle {
                 channelData: root.channelData
                 artworkBaseUrl: root.artworkBaseUrl
                 typedNumber: root.typedNumber
+                inputHeld: root.inputHeld
                 onActivity: root.showControls()
                 onAudioMenuOpenRequested: function (open) { root.audioMenuOpen = open; }
                 onPictureListOpenRequested: function (open) { root.pictureListOpen = open; }
@@ -403,6 +516,9 @@ Rectangle {
                 }
             }
 
+            // The chrome, for the keys the shell forwards to it.
+            property alias chrome: chromeItem
+
             LivePlayerControls {
                 id: chromeItem
                 objectName: "liveOverlayChrome"
@@ -426,6 +542,7 @@ Rectangle {
                 channelData: root.channelData
                 artworkBaseUrl: root.artworkBaseUrl
                 typedNumber: root.typedNumber
+                inputHeld: root.inputHeld
                 onActivity: root.showControls()
                 onAudioMenuOpenRequested: function (open) { root.audioMenuOpen = open; }
                 onPictureListOpenRequested: function (open) { root.pictureListOpen = open; }

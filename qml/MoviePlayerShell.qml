@@ -81,8 +81,13 @@ Rectangle {
     readonly property var audioTracks: hasController && controller.audioTracks ? controller.audioTracks : []
     readonly property bool offersAudioChoice: Player.offersAudioChoice(audioTracks)
     readonly property var audioEntries: Player.audioEntries(audioTracks)
+    // The chrome the keys go to: in the overlay window, or in the scene without one.
+    readonly property var chrome: useOverlayWindow ? (overlayWindow ? overlayWindow.chrome : null)
+                                                   : sceneChromeLoader.item
+    // A control has the keyboard's place while the keyboard is in use.
+    readonly property bool keyFocusShown: chrome !== null && chrome.keyFocusActive && A11y.focusVisible
     readonly property bool controlsPinned: timelineHeld || volumeSliderHeld || subtitleListOpen || audioListOpen
-                                           || pictureListOpen
+                                           || pictureListOpen || keyFocusShown
     readonly property string pictureMode: hasController ? String(controller.videoFillMode || "auto") : "auto"
     readonly property bool isEpisode: contentKind === "episode"
     readonly property bool hasPreviousEpisode: isEpisode && previousEpisode !== null && previousEpisode !== undefined
@@ -128,6 +133,15 @@ Rectangle {
         else
             controller.pause();
         showControls();
+    }
+    function grabTimeline() {
+        seekPreviewSeconds = hasController ? Number(controller.positionSeconds) || 0 : 0;
+        timelineHeld = true;
+    }
+    function releaseTimeline() {
+        timelineHeld = false;
+        if (hasController)
+            controller.seekTo(seekPreviewSeconds);
     }
     function formatClock(seconds) {
         return Player.formatClock(seconds);
@@ -282,9 +296,43 @@ Rectangle {
         return true;
     }
 
-    Keys.onPressed: (event) => {
-        if (root.handleKey(event.key, event.modifiers))
+    // Keys for the controls first: Tab and Shift+Tab move the keyboard's place among them
+    // (round and round: the player covers the page), Enter and Space press the one that has
+    // it, and an open list takes every key. The rest are the player keys.
+    function chromeKey(key: int, modifiers: int): bool {
+        if (!chrome || (modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)))
+            return false;
+        var tab = key === Qt.Key_Tab || key === Qt.Key_Backtab;
+        if (tab)
+            showControls();
+        var taken = chrome.handleKey(key, modifiers);
+        if (!taken && tab)
+            taken = chrome.handleKey(key, modifiers);
+        if (taken)
+            showControls();
+        return taken || tab;
+    }
+    Keys.onShortcutOverride: (event) => {
+        if (root.chrome && root.chrome.wantsShortcut(event.key, event.modifiers))
             event.accepted = true;
+    }
+    Keys.onPressed: (event) => {
+        if (root.chromeKey(event.key, event.modifiers) || root.handleKey(event.key, event.modifiers))
+            event.accepted = true;
+    }
+    onActiveFocusChanged: {
+        if (!activeFocus && chrome)
+            chrome.clearKeyFocus();
+    }
+
+    // While a list is open a press anywhere else in the window only closes it.
+    PressShield {
+        objectName: "trackListShield"
+        host: root.Window.window ? root.Window.window.contentItem : null
+        active: root.visible && (root.subtitleListOpen || root.audioListOpen || root.pictureListOpen)
+        // Without an overlay window the lists are drawn in this window, over the video.
+        keep: root.useOverlayWindow ? null : videoRect
+        onPressedOutside: root.closeTrackLists()
     }
 
     Component.onCompleted: {
@@ -510,12 +558,60 @@ Rectangle {
 
         // Without an overlay window the chrome is drawn here, above the video.
         Loader {
+            id: sceneChromeLoader
             objectName: "sceneChromeLoader"
             anchors.fill: parent
             active: !root.useOverlayWindow
             sourceComponent: MoviePlayerControls {
                 objectName: "sceneChrome"
-                shell: root
+                controller: root.controller
+                contentKind: root.contentKind
+                fullscreen: root.windowIsFullscreen
+                compact: root.compactWindow
+                chromeShown: root.chromeShown
+                textPrimary: root.textPrimary
+                textMuted: root.textMuted
+                statusCardShown: root.statusCardShown
+                pausedLook: root.pausedLook
+                timelineHeld: root.timelineHeld
+                seekPreviewSeconds: root.seekPreviewSeconds
+                volumePercent: root.volumePercent
+                isEpisode: root.isEpisode
+                hasPreviousEpisode: root.hasPreviousEpisode
+                hasNextEpisode: root.hasNextEpisode
+                hasSubtitles: root.hasSubtitles
+                subtitleEntries: root.subtitleEntries
+                subtitleListOpen: root.subtitleListOpen
+                offersAudioChoice: root.offersAudioChoice
+                audioEntries: root.audioEntries
+                audioListOpen: root.audioListOpen
+                pictureListOpen: root.pictureListOpen
+                pictureMode: root.pictureMode
+                pictureNoticeShown: root.pictureNoticeShown
+                resumeNoticeShown: root.resumeNoticeShown
+                resumeNoticeSeconds: root.resumeNoticeSeconds
+                upNextShown: root.upNextShown
+                upNextTitle: root.upNextTitle
+                upNextRemaining: root.upNextRemaining
+                onActivity: root.showControls()
+                onCloseRequested: root.closeRequested()
+                onFullscreenToggleRequested: root.toggleWindowFullscreenRequested()
+                onPlaybackToggleRequested: root.togglePlayback()
+                onPreviousEpisodeRequested: root.playPreviousEpisode()
+                onNextEpisodeRequested: root.playNextEpisode()
+                onTimelineGrabbed: root.grabTimeline()
+                onTimelineDragged: (seconds) => root.seekPreviewSeconds = seconds
+                onTimelineReleased: root.releaseTimeline()
+                onVolumeHeld: (held) => root.volumeSliderHeld = held
+                onSubtitleListOpenRequested: (open) => root.subtitleListOpen = open
+                onAudioListOpenRequested: (open) => root.audioListOpen = open
+                onPictureListOpenRequested: (open) => root.pictureListOpen = open
+                onSubtitleChosen: (trackId) => root.chooseSubtitle(trackId)
+                onAudioChosen: (trackId) => root.chooseAudio(trackId)
+                onPictureModeChosen: (mode) => root.choosePictureMode(mode)
+                onRestartRequested: root.startFromBeginning()
+                onPlayNextNowRequested: root.playNextNow()
+                onUpNextCancelRequested: root.cancelUpNext()
             }
         }
     }
@@ -535,11 +631,61 @@ Rectangle {
                     root.closeTrackLists();
             }
 
+            // The chrome, for the keys the shell forwards to it.
+            property alias chrome: chromeItem
+
             MoviePlayerControls {
                 id: chromeItem
                 objectName: "movieOverlayChrome"
                 anchors.fill: parent
-                shell: root
+                    controller: root.controller
+                    contentKind: root.contentKind
+                    fullscreen: root.windowIsFullscreen
+                    compact: root.compactWindow
+                    chromeShown: root.chromeShown
+                    textPrimary: root.textPrimary
+                    textMuted: root.textMuted
+                    statusCardShown: root.statusCardShown
+                    pausedLook: root.pausedLook
+                    timelineHeld: root.timelineHeld
+                    seekPreviewSeconds: root.seekPreviewSeconds
+                    volumePercent: root.volumePercent
+                    isEpisode: root.isEpisode
+                    hasPreviousEpisode: root.hasPreviousEpisode
+                    hasNextEpisode: root.hasNextEpisode
+                    hasSubtitles: root.hasSubtitles
+                    subtitleEntries: root.subtitleEntries
+                    subtitleListOpen: root.subtitleListOpen
+                    offersAudioChoice: root.offersAudioChoice
+                    audioEntries: root.audioEntries
+                    audioListOpen: root.audioListOpen
+                    pictureListOpen: root.pictureListOpen
+                    pictureMode: root.pictureMode
+                    pictureNoticeShown: root.pictureNoticeShown
+                    resumeNoticeShown: root.resumeNoticeShown
+                    resumeNoticeSeconds: root.resumeNoticeSeconds
+                    upNextShown: root.upNextShown
+                    upNextTitle: root.upNextTitle
+                    upNextRemaining: root.upNextRemaining
+                    onActivity: root.showControls()
+                    onCloseRequested: root.closeRequested()
+                    onFullscreenToggleRequested: root.toggleWindowFullscreenRequested()
+                    onPlaybackToggleRequested: root.togglePlayback()
+                    onPreviousEpisodeRequested: root.playPreviousEpisode()
+                    onNextEpisodeRequested: root.playNextEpisode()
+                    onTimelineGrabbed: root.grabTimeline()
+                    onTimelineDragged: (seconds) => root.seekPreviewSeconds = seconds
+                    onTimelineReleased: root.releaseTimeline()
+                    onVolumeHeld: (held) => root.volumeSliderHeld = held
+                    onSubtitleListOpenRequested: (open) => root.subtitleListOpen = open
+                    onAudioListOpenRequested: (open) => root.audioListOpen = open
+                    onPictureListOpenRequested: (open) => root.pictureListOpen = open
+                    onSubtitleChosen: (trackId) => root.chooseSubtitle(trackId)
+                    onAudioChosen: (trackId) => root.chooseAudio(trackId)
+                    onPictureModeChosen: (mode) => root.choosePictureMode(mode)
+                    onRestartRequested: root.startFromBeginning()
+                    onPlayNextNowRequested: root.playNextNow()
+                    onUpNextCancelRequested: root.cancelUpNext()
                 onShapeChanged: overlay.scheduleMaskUpdate()
             }
         }

@@ -8,8 +8,9 @@ the look is one edit. Checked, in every .qml document but Theme.qml itself:
     letterSpacing or an animation's duration. Zero (nothing) is not a metric. The
     kinds are compared apart (a size of 12 and a spacing of 12 are two values);
   - colours: a "#rrggbb"-style string, or a colour name given to a colour property
-    ("transparent" aside). A colour that Theme.qml already names is reported even
-    where it occurs once, since the name exists.
+    ("transparent" aside).
+A colour or metric that Theme.qml already names (a metric of its scales, such as
+radius12 or space8) is reported even where it occurs once, since the name exists.
 A value that occurs once may stay literal where it is.
 
   check-qml-values.py <qml folder>     exit 1 and a list when a value repeats
@@ -44,6 +45,9 @@ METRIC = re.compile(
 HEX = re.compile(r"""["'](#[0-9a-fA-F]{3,8})["']""")
 NAMED = re.compile(r"""\b(?:color|[A-Za-z]+Color)\s*:\s*["']([a-z]+)["']""")
 THEME_COLOR = re.compile(r"""property\s+color\s+\w+\s*:\s*["'](#[0-9a-fA-F]{3,8})["']""")
+# Theme's scales: a name of a kind and a size, e.g. radius12, space8, font13.
+THEME_METRIC = re.compile(r"property\s+(?:int|real)\s+(radius|space|font|size|stroke|tracking|duration)"
+                          r"(?:Minus)?\d+(?:_\d+)?\s*:\s*(-?\d+(?:\.\d+)?)\s*$")
 
 
 def kind_of(path, name):
@@ -69,7 +73,7 @@ def strip_comment(line):
 
 def scan(root):
     uses = defaultdict(list)
-    theme_colours = set()
+    theme_names = set()
     for folder, _, files in os.walk(root):
         for file in sorted(files):
             if not file.endswith(".qml"):
@@ -82,7 +86,10 @@ def scan(root):
                 for line in lines:
                     m = THEME_COLOR.search(line)
                     if m:
-                        theme_colours.add(m.group(1).lower())
+                        theme_names.add(m.group(1).lower())
+                    m = THEME_METRIC.search(line)
+                    if m:
+                        theme_names.add((m.group(1), m.group(2)))
                 continue
             for number, raw in enumerate(lines, 1):
                 line = strip_comment(raw)
@@ -96,20 +103,20 @@ def scan(root):
                 for m in NAMED.finditer(line):
                     if m.group(1) != "transparent":
                         uses[("colour", m.group(1))].append(where)
-    return uses, theme_colours
+    return uses, theme_names
 
 
 def main():
     if len(sys.argv) != 2:
         print(__doc__.strip().splitlines()[-1].strip(), file=sys.stderr)
         return 2
-    uses, theme_colours = scan(sys.argv[1])
+    uses, theme_names = scan(sys.argv[1])
     faults = []
     for (kind, value), places in sorted(uses.items()):
         if len(places) > 1:
             faults.append(f"{kind} {value} repeated in {len(places)} places: " + ", ".join(places))
-        elif kind == "colour" and value in theme_colours:
-            faults.append(f"colour {value} is named in Theme.qml but written out at {places[0]}")
+        elif (kind == "colour" and value in theme_names) or (kind, value) in theme_names:
+            faults.append(f"{kind} {value} is named in Theme.qml but written out at {places[0]}")
     for fault in faults:
         print(fault)
     checked = sum(len(p) for p in uses.values())

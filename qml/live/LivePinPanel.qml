@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Window
 import qml
 import "../logic/Parental.js" as Parental
 import "../logic/Personal.js" as Personal
@@ -43,6 +44,13 @@ Rectangle {
         initialFocus: pinField
         onCancelled: panel.cancelled()
         onAccepted: panel.submit()
+    }
+    // And the pointer: a press anywhere else in the window reaches nothing behind the panel.
+    PressShield {
+        objectName: "pinPressShield"
+        host: panel.Window.window ? panel.Window.window.contentItem : null
+        active: panel.visible
+        keep: panel
     }
     Accessible.role: Accessible.Dialog
     Accessible.name: "Ebeveyn kilidi"

@@ -2,13 +2,15 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import qml
 import "../logic/Items.js" as Items
+import "../logic/KeyFocus.js" as KeyFocus
 import "../logic/Player.js" as Player
 
 // The live player's chrome: a pointer area over the whole video, the state
 // pill and message strip, the control bar (audio, mute, volume, percentage,
 // retry, full screen) and the audio menu. Drawn in the overlay window over the
 // video, or inside the shell where there is no overlay window. The shell
-// hands it the player's state and acts on what it reports.
+// hands it the player's state and acts on what it reports; it forwards its keys
+// here, and the chrome moves the keyboard's place among its controls (`handleKey`).
 Item {
     id: chrome
 
@@ -36,6 +38,8 @@ Item {
     property var channelData: null
     property string artworkBaseUrl: ""
     property string typedNumber: ""
+    // A panel elsewhere in the window holds the pointer (the PIN entry): presses here reach nothing.
+    property bool inputHeld: false
 
     // ---- intents -----------------------------------------------------------------
     // The pointer or a control was used: the controls stay shown a while longer.
@@ -58,6 +62,117 @@ Item {
     readonly property alias banner: banner
     readonly property var visibleParts: [controlBar, audioMenu, status.pill, status.strip, pictureList.panel,
                                          pictureNotice, banner]
+
+    // ---- keyboard ----------------------------------------------------------------
+    // A control has the keyboard's place (the shell keeps the controls up meanwhile).
+    readonly property bool keyFocusActive: keyCursor.active
+    readonly property alias keyCursor: keyCursor
+    readonly property bool listOpen: audioMenu.visible || pictureList.visible
+    // The audio menu's row the keyboard is on.
+    property int audioKeyRow: -1
+    readonly property var audioEntries: {
+        var rows = [];
+        for (var i = 0; i < chrome.audioTracks.length; ++i) {
+            var track = chrome.audioTracks[i];
+            rows.push({ id: track && track.id !== undefined ? String(track.id) : "" });
+        }
+        return rows;
+    }
+    onAudioMenuOpenChanged: {
+        if (chrome.audioMenuOpen)
+            chrome.audioKeyRow = KeyFocus.rowOf(chrome.audioEntries, chrome.controller
+                                                ? String(chrome.controller.selectedAudioTrackId || "") : "");
+    }
+
+    function enterKeyFocus(forward: bool): bool { return keyCursor.enter(forward); }
+    function clearKeyFocus() { keyCursor.clear(); }
+    function chooseAudio(trackId: string) {
+        if (chrome.controller)
+            chrome.controller.selectAudioTrack(trackId);
+        chrome.audioMenuOpenRequested(false);
+        chrome.activity();
+    }
+    function closeLists() {
+        chrome.audioMenuOpenRequested(false);
+        chrome.pictureListOpenRequested(false);
+    }
+    // A key the shell forwards; true when the chrome took it. An open list takes every key:
+    // Up and Down (Tab and Shift+Tab too) move in it, Enter or Space picks, Escape closes it,
+    // and the keyboard's place goes back to the list's button. Otherwise Tab and Shift+Tab
+    // move among the controls (false past either end: the focus goes on through the page),
+    // Enter and Space press the one that has the place, Left and Right move the volume when
+    // it has it, and Escape leaves the controls.
+    function handleKey(key: int, modifiers: int): bool {
+        var picture = pictureList.visible;
+        if (picture || audioMenu.visible) {
+            var back = (modifiers & Qt.ShiftModifier) && key === Qt.Key_Tab;
+            var delta = key === Qt.Key_Up || key === Qt.Key_Backtab || back ? -1
+                      : key === Qt.Key_Down || key === Qt.Key_Tab ? 1 : 0;
+            if (delta !== 0) {
+                if (picture)
+                    pictureList.moveKey(delta);
+                else
+                    chrome.audioKeyRow = KeyFocus.moveRow(chrome.audioEntries.length, chrome.audioKeyRow, delta);
+            } else if (key === Qt.Key_Return || key === Qt.Key_Enter || key === Qt.Key_Space) {
+                keyCursor.current = picture ? pictureButton : audioButton;
+                if (picture)
+                    pictureList.pickKey();
+                else if (chrome.audioKeyRow >= 0 && chrome.audioKeyRow < chrome.audioEntries.length)
+                    chrome.chooseAudio(chrome.audioEntries[chrome.audioKeyRow].id);
+            } else if (key === Qt.Key_Escape) {
+                keyCursor.current = picture ? pictureButton : audioButton;
+                chrome.closeLists();
+            }
+            return true;
+        }
+        if (key === Qt.Key_Tab || key === Qt.Key_Backtab)
+            return keyCursor.step(key === Qt.Key_Tab && !(modifiers & Qt.ShiftModifier));
+        if (!keyCursor.active)
+            return false;
+        switch (key) {
+        case Qt.Key_Return:
+        case Qt.Key_Enter:
+        case Qt.Key_Space:
+            return keyCursor.press();
+        case Qt.Key_Escape:
+            keyCursor.clear();
+            return true;
+        case Qt.Key_Left:
+        case Qt.Key_Right:
+            if (keyCursor.current !== volumeSlider || !chrome.controller || !chrome.controlsEnabled)
+                return false;
+            chrome.controller.setVolume(Player.steppedVolume(chrome.controller.volume, key === Qt.Key_Right ? 0.05 : -0.05));
+            chrome.activity();
+            return true;
+        default:
+            return false;
+        }
+    }
+    // The window's shortcuts wait while a list is open (all but quitting), and Escape leaves
+    // the controls before it reaches the page.
+    function wantsShortcut(key: int, modifiers: int): bool {
+        if (chrome.listOpen)
+            return !(key === Qt.Key_F4 && (modifiers & Qt.AltModifier));
+        return keyCursor.active && key === Qt.Key_Escape;
+    }
+
+    KeyboardCursor {
+        id: keyCursor
+        controls: [audioButton, muteButton, volumeSlider, pictureButton, favouriteButton, retryButton, fullscreenButton]
+    }
+
+    // While a list is open a press anywhere else in the chrome only closes it; while a panel
+    // elsewhere holds the pointer, presses here reach nothing.
+    MouseArea {
+        objectName: "listPressShield"
+        readonly property bool backdrop: true
+        anchors.fill: parent
+        z: 50
+        visible: chrome.listOpen || chrome.inputHeld
+        acceptedButtons: Qt.AllButtons
+        onPressed: chrome.closeLists()
+        onWheel: function (wheel) { wheel.accepted = true; }
+    }
 
     MouseArea {
         objectName: "chromePointerArea"
@@ -125,7 +240,8 @@ Item {
         border.width: Theme.stroke1
         border.color: Theme.cardBorder
         opacity: chrome.controlsVisible ? 1 : 0
-        visible: opacity > 0 || chrome.controlsPinned
+        // Shown at once when the controls show, so the keyboard can reach them while they fade in.
+        visible: opacity > 0 || chrome.controlsPinned || chrome.controlsVisible
 
         Behavior on opacity {
             NumberAnimation { duration: Theme.duration180; easing.type: Easing.OutCubic }
@@ -139,6 +255,7 @@ Item {
             spacing: Theme.space12
 
             PlayerRoundButton {
+                id: audioButton
                 objectName: "audioButton"
                 Accessible.name: "Ses parçası seç"
                 text: "\u266B"
@@ -151,6 +268,7 @@ Item {
             }
 
             PlayerRoundButton {
+                id: muteButton
                 objectName: "muteButton"
                 Accessible.name: chrome.controller && chrome.controller.muted ? "Sesi aç" : "Sesi kapat"
                 readonly property bool silent: !chrome.controller || chrome.controller.muted
@@ -226,6 +344,7 @@ Item {
             }
 
             PlayerRoundButton {
+                id: favouriteButton
                 objectName: "favouriteButton"
                 Accessible.name: chrome.favourite ? "Favorilerden çıkar" : "Favorilere ekle"
                 activeLook: chrome.favourite
@@ -245,6 +364,7 @@ Item {
             }
 
             PlayerRoundButton {
+                id: retryButton
                 objectName: "retryButton"
                 Accessible.name: "Yeniden dene"
                 text: "\u21BB"
@@ -258,6 +378,7 @@ Item {
             }
 
             PlayerRoundButton {
+                id: fullscreenButton
                 objectName: "fullscreenButton"
                 Accessible.name: chrome.fullscreen ? "Tam ekrandan çık" : "Tam ekran"
                 secondary: false
@@ -284,6 +405,8 @@ Item {
         border.width: Theme.stroke1
         border.color: Theme.chromeBorder
         visible: chrome.audioMenuOpen && chrome.hasAudioTracks
+        // Above the press shield.
+        z: 60
 
         Column {
             id: trackColumn
@@ -299,6 +422,7 @@ Item {
                 delegate: Rectangle {
                     id: trackRow
                     required property var modelData
+                    required property int index
                     readonly property string trackId: modelData && modelData.id !== undefined ? String(modelData.id) : ""
                     readonly property bool selected: !!chrome.controller
                                                      && Items.sameId(chrome.controller.selectedAudioTrackId, trackId)
@@ -329,13 +453,9 @@ Item {
                         id: trackArea
                         anchors.fill: parent
                         hoverEnabled: true
-                        onClicked: {
-                            if (chrome.controller)
-                                chrome.controller.selectAudioTrack(trackRow.trackId);
-                            chrome.audioMenuOpenRequested(false);
-                            chrome.activity();
-                        }
+                        onClicked: chrome.chooseAudio(trackRow.trackId)
                     }
+                    FocusRing { shown: trackRow.index === chrome.audioKeyRow }
                 }
             }
         }

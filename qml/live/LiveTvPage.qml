@@ -53,6 +53,8 @@ Item {
     property bool pinBusy: false
     // How long typed digits wait for the next one before they tune.
     property int numberEntryDelay: Timings.liveNumberEntry
+    // How long a held zap key whose repeats stopped coming waits for the release.
+    property int heldKeyPatience: Timings.liveHeldKey
 
     // ---- intents -----------------------------------------------------------------
     signal filterChosen(string group)
@@ -73,6 +75,15 @@ Item {
     property int hiddenCount: 0
     readonly property int shownCount: favouritesActive ? favouriteRows.length : Math.max(0, loadedCount - hiddenCount)
     readonly property string selectedChannelId: LiveFilters.channelId(selectedChannel)
+    // The channel a held zap key has reached (null while no key is held). The list's highlight
+    // follows it on every repeat; the window's selection, and with it the player's banner, once
+    // per pass of the event loop, so that repeats queued behind a slow frame cost one update.
+    property var heldChannel: null
+    readonly property string heldId: LiveFilters.channelId(heldChannel)
+    readonly property string highlightedId: heldId.length > 0 ? heldId : selectedChannelId
+    // A zap key repeats (pressed, not yet released), and when it last did.
+    property bool zapKeyHeld: false
+    property double lastRepeatAt: 0
     readonly property alias playerShell: playerShell
     readonly property alias channelList: channelList
     readonly property alias searchField: searchField
@@ -147,6 +158,7 @@ Item {
             return;
         var channel = channelModel.get(row);
         zapSettleTimer.stop();
+        heldChannel = null;
         channelActivated(channel);
         channelList.positionViewAtIndex(row, ListView.Contain);
     }
@@ -169,9 +181,7 @@ Item {
         if (event.isAutoRepeat || !zapSettleTimer.running || searchField.activeFocus
                 || (key !== Qt.Key_Up && key !== Qt.Key_Down && key !== Qt.Key_PageUp && key !== Qt.Key_PageDown))
             return;
-        zapSettleTimer.stop();
-        if (page.selectedChannel)
-            page.channelActivated(page.selectedChannel);
+        page.activateHeld();
         event.accepted = true;
     }
 
@@ -243,31 +253,54 @@ Item {
     }
 
     // Up/Down and Page Up/Page Down in the list zap to the previous or next
-    // channel. Held keys move the selection and play where they stop.
+    // channel. Held keys move the highlight and play where they stop.
     function zap(step, autoRepeat) {
         if (!channelModel)
             return;
-        var current = channelModel.indexOfId(selectedChannelId);
+        var current = channelModel.indexOfId(highlightedId);
         if (current < 0 && channelModel.count > 0)
             current = 0;
+        if (autoRepeat) {
+            zapKeyHeld = true;
+            lastRepeatAt = Date.now();
+        }
         var row = LiveFilters.zapIndex(channelModel.count, current, step, parentalLocked ? rowShown : undefined);
         if (row < 0 || row === current)
             return;
         var channel = channelModel.get(row);
         if (autoRepeat) {
-            channelHighlighted(channel);
+            heldChannel = channel;
+            Qt.callLater(page.reportHighlight);
             zapSettleTimer.restart();
         } else {
             zapSettleTimer.stop();
+            heldChannel = null;
+            zapKeyHeld = false;
             channelActivated(channel);
         }
         // Scrolled after the channel is on its way: laying the list out again takes a while.
         channelList.positionViewAtIndex(row, ListView.Contain);
     }
 
+    function reportHighlight() {
+        if (heldChannel && heldId !== selectedChannelId)
+            channelHighlighted(heldChannel);
+    }
+    // The held key is let go (or has rested): the channel it reached plays.
+    function activateHeld() {
+        zapSettleTimer.stop();
+        var channel = heldChannel ? heldChannel : selectedChannel;
+        heldChannel = null;
+        zapKeyHeld = false;
+        if (channel)
+            channelActivated(channel);
+    }
+
     onVisibleChanged: {
         if (!visible) {
             zapSettleTimer.stop();
+            heldChannel = null;
+            zapKeyHeld = false;
             numberEntryTimer.stop();
             typedNumber = "";
         } else {
@@ -275,12 +308,18 @@ Item {
         }
     }
 
+    // Plays where the keys rest: after the settle, or, while a key is still held, once its repeats
+    // have stopped for the patience (the release normally comes first). A channel started while the
+    // key is down would only be stopped again by the release, on the busy machine that was slow.
     Timer {
         id: zapSettleTimer
         interval: Timings.liveSettle
         onTriggered: {
-            if (page.selectedChannel)
-                page.channelActivated(page.selectedChannel);
+            if (page.zapKeyHeld && Date.now() - page.lastRepeatAt < page.heldKeyPatience) {
+                restart();
+                return;
+            }
+            page.activateHeld();
         }
     }
 
@@ -443,6 +482,8 @@ Item {
                     channelNumber: page.favouritesActive ? 0 : page.selectedNumber
                     artworkBaseUrl: page.artworkBaseUrl
                     typedNumber: page.typedNumber
+                    // The PIN entry holds the pointer: the player's controls take no press meanwhile.
+                    inputHeld: pinPanel.visible
                     onToggleFullscreenRequested: page.fullscreenToggleRequested()
                     onFavouriteToggleRequested: {
                         if (page.selectedChannel)
@@ -594,7 +635,7 @@ Item {
                         delegate: LiveChannelRow {
                             id: channelRow
                             width: ListView.view ? ListView.view.width : 0
-                            selected: Items.sameId(channelRow.itemId, page.selectedChannelId)
+                            selected: Items.sameId(channelRow.itemId, page.highlightedId)
                             artworkBaseUrl: page.artworkBaseUrl
                             favourite: LivePersonal.isFavourite(page.favouriteIds, channelRow.itemId)
                             hidden: Parental.hidesRecord(channelRow.record, page.parentalLocked)

@@ -6,24 +6,75 @@ import "../logic/Personal.js" as Personal
 import "../logic/Player.js" as Player
 
 // The movie and episode player's chrome: a pointer area over the whole video,
-// the status card, the close button, the two-row control bar and the subtitle
-// and audio lists. Drawn in the overlay window over the video, or inside the
-// shell where there is no overlay window.
+// the status card, the close button, the two-row control bar and the subtitle,
+// audio and picture lists. Drawn in the overlay window over the video, or inside
+// the shell where there is no overlay window. The shell hands it the player's
+// state and acts on what it reports; it forwards its keys here, and the chrome
+// moves the keyboard's place among its controls (`handleKey`).
 Item {
     id: chrome
 
-    // The MoviePlayerShell this chrome belongs to.
-    property var shell: null
+    // ---- inputs ------------------------------------------------------------------
+    // The playback controller (may be missing): read for the state, volume and tracks,
+    // told to mute, set the volume and seek.
+    property var controller: null
+    property string contentKind: "movie"
+    property bool fullscreen: false
+    property bool compact: false
+    property bool chromeShown: true
+    property color textPrimary: Theme.textPrimary
+    property color textMuted: Theme.textMuted
+    property bool statusCardShown: false
+    property bool pausedLook: true
+    // The timeline is held: it shows `seekPreviewSeconds` instead of the position.
+    property bool timelineHeld: false
+    property real seekPreviewSeconds: 0
+    property int volumePercent: 100
+    property bool isEpisode: false
+    property bool hasPreviousEpisode: false
+    property bool hasNextEpisode: false
+    property bool hasSubtitles: false
+    property var subtitleEntries: []
+    property bool subtitleListOpen: false
+    property bool offersAudioChoice: false
+    property var audioEntries: []
+    property bool audioListOpen: false
+    property bool pictureListOpen: false
+    property string pictureMode: ""
+    property bool pictureNoticeShown: false
+    property bool resumeNoticeShown: false
+    property real resumeNoticeSeconds: 0
+    property bool upNextShown: false
+    property string upNextTitle: ""
+    property int upNextRemaining: 0
 
-    readonly property var controller: chrome.shell ? chrome.shell.controller : null
-    readonly property bool fullscreen: chrome.shell ? chrome.shell.windowIsFullscreen : false
-    readonly property bool compact: chrome.shell ? chrome.shell.compactWindow : false
-    readonly property bool chromeShown: chrome.shell ? chrome.shell.chromeShown : true
-    readonly property color textPrimary: chrome.shell ? chrome.shell.textPrimary : Theme.textPrimary
-    readonly property color textMuted: chrome.shell ? chrome.shell.textMuted : Theme.textMuted
+    // ---- intents -----------------------------------------------------------------
+    // The pointer or a control was used: the controls stay shown a while longer.
+    signal activity()
+    signal closeRequested()
+    signal fullscreenToggleRequested()
+    signal playbackToggleRequested()
+    signal previousEpisodeRequested()
+    signal nextEpisodeRequested()
+    // The timeline is grabbed (the preview starts at the position), dragged, let go (seek there).
+    signal timelineGrabbed()
+    signal timelineDragged(real seconds)
+    signal timelineReleased()
+    signal volumeHeld(bool held)
+    signal subtitleListOpenRequested(bool open)
+    signal audioListOpenRequested(bool open)
+    signal pictureListOpenRequested(bool open)
+    signal subtitleChosen(string trackId)
+    signal audioChosen(string trackId)
+    signal pictureModeChosen(string mode)
+    signal restartRequested()
+    signal playNextNowRequested()
+    signal upNextCancelRequested()
+    // A drawn part appeared, moved, resized or faded.
+    signal shapeChanged()
+
     readonly property real durationSeconds: chrome.controller ? Number(chrome.controller.durationSeconds) || 0 : 0
-    readonly property real shownPosition: !chrome.shell ? 0
-                                          : chrome.shell.timelineHeld ? chrome.shell.seekPreviewSeconds
+    readonly property real shownPosition: chrome.timelineHeld ? chrome.seekPreviewSeconds
                                           : (chrome.controller ? Number(chrome.controller.positionSeconds) || 0 : 0)
     readonly property alias statusCard: statusCard
     readonly property alias closeFrame: closeFrame
@@ -38,8 +89,119 @@ Item {
     readonly property var visibleParts: [statusCard, closeFrame, controlBar, subtitleList.panel, audioList.panel,
                                          pictureList.panel, resumeNotice, upNextCard, pictureNotice]
 
-    // A drawn part appeared, moved, resized or faded.
-    signal shapeChanged()
+    // ---- keyboard ----------------------------------------------------------------
+    // A control has the keyboard's place (the shell keeps the controls up meanwhile).
+    readonly property bool keyFocusActive: keyCursor.active
+    readonly property alias keyCursor: keyCursor
+    readonly property bool listOpen: chrome.openList() !== null
+
+    function openList(): var {
+        if (subtitleList.visible)
+            return subtitleList;
+        if (audioList.visible)
+            return audioList;
+        if (pictureList.visible)
+            return pictureList;
+        return null;
+    }
+    function requestListOpen(list: var, open: bool) {
+        if (list === subtitleList)
+            chrome.subtitleListOpenRequested(open);
+        else if (list === audioList)
+            chrome.audioListOpenRequested(open);
+        else if (list === pictureList)
+            chrome.pictureListOpenRequested(open);
+    }
+    function closeLists() {
+        chrome.subtitleListOpenRequested(false);
+        chrome.audioListOpenRequested(false);
+        chrome.pictureListOpenRequested(false);
+    }
+    function enterKeyFocus(forward: bool): bool { return keyCursor.enter(forward); }
+    function clearKeyFocus() { keyCursor.clear(); }
+    // A key the shell forwards; true when the chrome took it. An open list takes every key:
+    // Up and Down (Tab and Shift+Tab too) move in it, Enter or Space picks, Escape closes it,
+    // and the keyboard's place goes back to the list's button. Otherwise Tab and Shift+Tab
+    // move among the controls (false past either end), Enter and Space press the one that
+    // has the place, Left and Right move a slider that has it, and Escape leaves the controls.
+    function handleKey(key: int, modifiers: int): bool {
+        var list = chrome.openList();
+        if (list) {
+            switch (key) {
+            case Qt.Key_Up:
+            case Qt.Key_Backtab:
+                list.moveKey(-1);
+                break;
+            case Qt.Key_Down:
+                list.moveKey(1);
+                break;
+            case Qt.Key_Tab:
+                list.moveKey((modifiers & Qt.ShiftModifier) ? -1 : 1);
+                break;
+            case Qt.Key_Return:
+            case Qt.Key_Enter:
+            case Qt.Key_Space:
+                keyCursor.current = list.parent as Item;
+                list.pickKey();
+                break;
+            case Qt.Key_Escape:
+                keyCursor.current = list.parent as Item;
+                chrome.requestListOpen(list, false);
+                break;
+            default:
+                break;
+            }
+            return true;
+        }
+        if (key === Qt.Key_Tab || key === Qt.Key_Backtab)
+            return keyCursor.step(key === Qt.Key_Tab && !(modifiers & Qt.ShiftModifier));
+        if (!keyCursor.active)
+            return false;
+        switch (key) {
+        case Qt.Key_Return:
+        case Qt.Key_Enter:
+        case Qt.Key_Space:
+            return keyCursor.press();
+        case Qt.Key_Escape:
+            keyCursor.clear();
+            return true;
+        case Qt.Key_Left:
+        case Qt.Key_Right:
+            if (keyCursor.current !== volumeSlider || !chrome.controller)
+                return false;
+            chrome.controller.setVolume(Player.steppedVolume(chrome.controller.volume, key === Qt.Key_Right ? 0.05 : -0.05));
+            chrome.activity();
+            return true;
+        default:
+            return false;
+        }
+    }
+    // The window's shortcuts wait while a list is open (all but quitting), and Escape leaves
+    // the controls before it closes the player.
+    function wantsShortcut(key: int, modifiers: int): bool {
+        if (chrome.openList() !== null)
+            return !(key === Qt.Key_F4 && (modifiers & Qt.AltModifier));
+        return keyCursor.active && key === Qt.Key_Escape;
+    }
+
+    KeyboardCursor {
+        id: keyCursor
+        controls: [closeButton, restartButton, timeline, playPauseButton, previousEpisodeButton, nextEpisodeButton,
+                   muteButton, volumeSlider, subtitleButton, audioButton, pictureButton, fullscreenButton,
+                   upNextPlayButton, upNextCancelButton]
+    }
+
+    // While a list is open a press anywhere else in the chrome only closes it.
+    MouseArea {
+        objectName: "listPressShield"
+        readonly property bool backdrop: true
+        anchors.fill: parent
+        z: 50
+        visible: chrome.listOpen
+        acceptedButtons: Qt.AllButtons
+        onPressed: chrome.closeLists()
+        onWheel: function (wheel) { wheel.accepted = true; }
+    }
 
     MouseArea {
         objectName: "chromePointerArea"
@@ -48,12 +210,12 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton
-        onEntered: chrome.shell.showControls()
-        onPositionChanged: chrome.shell.showControls()
-        onPressed: chrome.shell.showControls()
+        onEntered: chrome.activity()
+        onPositionChanged: chrome.activity()
+        onPressed: chrome.activity()
         onDoubleClicked: {
-            chrome.shell.toggleWindowFullscreenRequested();
-            chrome.shell.showControls();
+            chrome.fullscreenToggleRequested();
+            chrome.activity();
         }
     }
 
@@ -68,7 +230,7 @@ Item {
         color: Theme.chromeFillSoft
         border.width: Theme.stroke1
         border.color: failed ? "#34ff7d86" : Theme.panelBorder
-        visible: chrome.shell !== null && chrome.shell.statusCardShown
+        visible: chrome.statusCardShown
 
         Column {
             anchors.fill: parent
@@ -86,7 +248,7 @@ Item {
                 textFormat: Text.PlainText
                 objectName: "statusTitle"
                 width: parent.width
-                text: Player.statusTitle(chrome.shell ? chrome.shell.contentKind : "", statusCard.failed)
+                text: Player.statusTitle(chrome.contentKind, statusCard.failed)
                 color: chrome.textPrimary
                 font.family: Theme.displayFont
                 font.pixelSize: Theme.font24
@@ -98,7 +260,7 @@ Item {
                 textFormat: Text.PlainText
                 objectName: "statusMessage"
                 width: parent.width
-                text: Player.statusMessage(chrome.shell ? chrome.shell.contentKind : "",
+                text: Player.statusMessage(chrome.contentKind,
                                            chrome.controller ? chrome.controller.lastError : "")
                 color: statusCard.failed ? "#ffd2d7" : chrome.textMuted
                 font.pixelSize: Theme.font13
@@ -123,7 +285,8 @@ Item {
         border.width: Theme.stroke1
         border.color: Theme.cardBorder
         opacity: chrome.chromeShown ? 1 : 0
-        visible: opacity > 0
+        // Shown at once when the chrome shows, so the keyboard can reach it while it fades in.
+        visible: opacity > 0 || chrome.chromeShown
 
         Behavior on opacity {
             NumberAnimation { duration: Theme.duration180; easing.type: Easing.OutCubic }
@@ -149,7 +312,7 @@ Item {
                 radius: width / 2
                 color: closeButton.down ? "#44ff2432" : (closeButton.hovered ? "#2fff2432" : "transparent")
             }
-            onClicked: chrome.shell.closeRequested()
+            onClicked: chrome.closeRequested()
         }
     }
 
@@ -169,7 +332,8 @@ Item {
         border.width: Theme.stroke1
         border.color: Theme.cardBorder
         opacity: chrome.chromeShown ? 1 : 0
-        visible: opacity > 0
+        // Shown at once when the chrome shows, so the keyboard can reach it while it fades in.
+        visible: opacity > 0 || chrome.chromeShown
 
         Behavior on opacity {
             NumberAnimation { duration: Theme.duration180; easing.type: Easing.OutCubic }
@@ -217,20 +381,15 @@ Item {
                 trackColor: Theme.buttonBorderHover
                 value: chrome.shownPosition
                 onPressedChanged: {
-                    if (pressed) {
-                        chrome.shell.seekPreviewSeconds = chrome.controller
-                                ? Number(chrome.controller.positionSeconds) || 0 : 0;
-                        chrome.shell.timelineHeld = true;
-                    } else {
-                        chrome.shell.timelineHeld = false;
-                        if (chrome.controller)
-                            chrome.controller.seekTo(chrome.shell.seekPreviewSeconds);
-                    }
-                    chrome.shell.showControls();
+                    if (pressed)
+                        chrome.timelineGrabbed();
+                    else
+                        chrome.timelineReleased();
+                    chrome.activity();
                 }
                 onMoved: {
-                    chrome.shell.seekPreviewSeconds = value;
-                    chrome.shell.showControls();
+                    chrome.timelineDragged(value);
+                    chrome.activity();
                 }
             }
             Text {
@@ -264,43 +423,47 @@ Item {
                 spacing: Theme.space10
 
                 PlayerRoundButton {
+                    id: playPauseButton
                     objectName: "playPauseButton"
-                    Accessible.name: chrome.shell && chrome.shell.pausedLook ? "Oynat" : "Duraklat"
+                    Accessible.name: chrome.pausedLook ? "Oynat" : "Duraklat"
                     scheme: "movie"
                     secondary: false
-                    iconName: chrome.shell && chrome.shell.pausedLook ? "play" : "pause"
+                    iconName: chrome.pausedLook ? "play" : "pause"
                     enabled: chrome.controller !== null && chrome.controller.state !== "idle"
                              && chrome.controller.state !== "opening"
-                    onClicked: chrome.shell.togglePlayback()
+                    onClicked: chrome.playbackToggleRequested()
                 }
 
                 PlayerRoundButton {
+                    id: previousEpisodeButton
                     objectName: "previousEpisodeButton"
                     scheme: "movie"
                     iconName: "previous"
-                    visible: chrome.shell !== null && chrome.shell.isEpisode
-                    enabled: chrome.shell !== null && chrome.shell.hasPreviousEpisode
+                    visible: chrome.isEpisode
+                    enabled: chrome.hasPreviousEpisode
                     Accessible.name: "Önceki bölüm"
                     onClicked: {
-                        chrome.shell.playPreviousEpisode();
-                        chrome.shell.showControls();
+                        chrome.previousEpisodeRequested();
+                        chrome.activity();
                     }
                 }
 
                 PlayerRoundButton {
+                    id: nextEpisodeButton
                     objectName: "nextEpisodeButton"
                     scheme: "movie"
                     iconName: "next"
-                    visible: chrome.shell !== null && chrome.shell.isEpisode
-                    enabled: chrome.shell !== null && chrome.shell.hasNextEpisode
+                    visible: chrome.isEpisode
+                    enabled: chrome.hasNextEpisode
                     Accessible.name: "Sonraki bölüm"
                     onClicked: {
-                        chrome.shell.playNextEpisode();
-                        chrome.shell.showControls();
+                        chrome.nextEpisodeRequested();
+                        chrome.activity();
                     }
                 }
 
                 PlayerRoundButton {
+                    id: muteButton
                     objectName: "muteButton"
                     Accessible.name: chrome.controller && chrome.controller.muted ? "Sesi aç" : "Sesi kapat"
                     scheme: "movie"
@@ -310,11 +473,12 @@ Item {
                     onClicked: {
                         if (chrome.controller)
                             chrome.controller.toggleMuted();
-                        chrome.shell.showControls();
+                        chrome.activity();
                     }
                 }
 
                 PlayerSlider {
+                    id: volumeSlider
                     objectName: "volumeSlider"
                     Accessible.name: "Ses düzeyi"
                     anchors.verticalCenter: parent.verticalCenter
@@ -327,11 +491,11 @@ Item {
                     onMoved: {
                         if (chrome.controller)
                             chrome.controller.setVolume(value);
-                        chrome.shell.showControls();
+                        chrome.activity();
                     }
                     onPressedChanged: {
-                        chrome.shell.volumeSliderHeld = pressed;
-                        chrome.shell.showControls();
+                        chrome.volumeHeld(pressed);
+                        chrome.activity();
                     }
                 }
 
@@ -341,7 +505,7 @@ Item {
                     width: Theme.size64
                     color: "#72111a25"
                     opacity: 1
-                    percent: chrome.shell ? chrome.shell.volumePercent : 100
+                    percent: chrome.volumePercent
                 }
 
                 PlayerRoundButton {
@@ -350,24 +514,24 @@ Item {
                     Accessible.name: "Altyazı seç"
                     scheme: "movie"
                     iconName: "subtitle"
-                    visible: chrome.shell !== null && chrome.shell.hasSubtitles
-                    activeLook: chrome.shell !== null && chrome.shell.subtitleListOpen
+                    visible: chrome.hasSubtitles
+                    activeLook: chrome.subtitleListOpen
                     onClicked: {
-                        chrome.shell.subtitleListOpen = !chrome.shell.subtitleListOpen;
-                        chrome.shell.showControls();
+                        chrome.subtitleListOpenRequested(!chrome.subtitleListOpen);
+                        chrome.activity();
                     }
 
                     TrackListPopup {
                         id: subtitleList
                         objectName: "subtitleList"
                         entryPrefix: "subtitleEntry_"
-                        entries: chrome.shell ? chrome.shell.subtitleEntries : []
+                        entries: chrome.subtitleEntries
                         selectedId: chrome.controller ? String(chrome.controller.selectedSubtitleTrackId || "") : ""
                         bottomY: -(buttonRow.y + leftButtons.y + subtitleButton.y) - 10
                         minimumX: 14 - (controlBar.x + buttonRow.x + leftButtons.x + subtitleButton.x)
-                        visible: chrome.shell !== null && chrome.shell.subtitleListOpen && chrome.shell.hasSubtitles
-                        onClosed: chrome.shell.subtitleListOpen = false
-                        onChosen: (trackId) => chrome.shell.chooseSubtitle(trackId)
+                        visible: chrome.subtitleListOpen && chrome.hasSubtitles
+                        onClosed: chrome.subtitleListOpenRequested(false)
+                        onChosen: (trackId) => chrome.subtitleChosen(trackId)
                     }
                 }
 
@@ -377,24 +541,24 @@ Item {
                     Accessible.name: "Ses parçası seç"
                     scheme: "movie"
                     iconName: "audio"
-                    visible: chrome.shell !== null && chrome.shell.offersAudioChoice
-                    activeLook: chrome.shell !== null && chrome.shell.audioListOpen
+                    visible: chrome.offersAudioChoice
+                    activeLook: chrome.audioListOpen
                     onClicked: {
-                        chrome.shell.audioListOpen = !chrome.shell.audioListOpen;
-                        chrome.shell.showControls();
+                        chrome.audioListOpenRequested(!chrome.audioListOpen);
+                        chrome.activity();
                     }
 
                     TrackListPopup {
                         id: audioList
                         objectName: "audioList"
                         entryPrefix: "audioEntry_"
-                        entries: chrome.shell ? chrome.shell.audioEntries : []
+                        entries: chrome.audioEntries
                         selectedId: chrome.controller ? String(chrome.controller.selectedAudioTrackId || "") : ""
                         bottomY: -(buttonRow.y + leftButtons.y + audioButton.y) - 10
                         minimumX: 14 - (controlBar.x + buttonRow.x + leftButtons.x + audioButton.x)
-                        visible: chrome.shell !== null && chrome.shell.audioListOpen && chrome.shell.offersAudioChoice
-                        onClosed: chrome.shell.audioListOpen = false
-                        onChosen: (trackId) => chrome.shell.chooseAudio(trackId)
+                        visible: chrome.audioListOpen && chrome.offersAudioChoice
+                        onClosed: chrome.audioListOpenRequested(false)
+                        onChosen: (trackId) => chrome.audioChosen(trackId)
                     }
                 }
 
@@ -403,11 +567,11 @@ Item {
                     objectName: "pictureButton"
                     scheme: "movie"
                     iconName: "picture"
-                    activeLook: chrome.shell !== null && chrome.shell.pictureListOpen
-                    Accessible.name: "Görüntü: " + Player.pictureModeTitle(chrome.shell ? chrome.shell.pictureMode : "")
+                    activeLook: chrome.pictureListOpen
+                    Accessible.name: "Görüntü: " + Player.pictureModeTitle(chrome.pictureMode)
                     onClicked: {
-                        chrome.shell.pictureListOpen = !chrome.shell.pictureListOpen;
-                        chrome.shell.showControls();
+                        chrome.pictureListOpenRequested(!chrome.pictureListOpen);
+                        chrome.activity();
                     }
 
                     TrackListPopup {
@@ -415,17 +579,18 @@ Item {
                         objectName: "pictureList"
                         entryPrefix: "pictureEntry_"
                         entries: Player.pictureModeEntries()
-                        selectedId: chrome.shell ? chrome.shell.pictureMode : ""
+                        selectedId: chrome.pictureMode
                         bottomY: -(buttonRow.y + leftButtons.y + pictureButton.y) - 10
                         minimumX: 14 - (controlBar.x + buttonRow.x + leftButtons.x + pictureButton.x)
-                        visible: chrome.shell !== null && chrome.shell.pictureListOpen
-                        onClosed: chrome.shell.pictureListOpen = false
-                        onChosen: (trackId) => chrome.shell.choosePictureMode(trackId)
+                        visible: chrome.pictureListOpen
+                        onClosed: chrome.pictureListOpenRequested(false)
+                        onChosen: (trackId) => chrome.pictureModeChosen(trackId)
                     }
                 }
             }
 
             PlayerRoundButton {
+                id: fullscreenButton
                 objectName: "fullscreenButton"
                 Accessible.name: chrome.fullscreen ? "Tam ekrandan çık" : "Tam ekran"
                 scheme: "movie"
@@ -433,8 +598,8 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 iconName: chrome.fullscreen ? "fullscreen-exit" : "fullscreen"
                 onClicked: {
-                    chrome.shell.toggleWindowFullscreenRequested();
-                    chrome.shell.showControls();
+                    chrome.fullscreenToggleRequested();
+                    chrome.activity();
                 }
             }
         }
@@ -452,7 +617,7 @@ Item {
         color: Theme.chromeFillSoft
         border.width: Theme.stroke1
         border.color: Theme.chromeBorder
-        visible: chrome.shell !== null && chrome.shell.resumeNoticeShown
+        visible: chrome.resumeNoticeShown
 
         Row {
             id: resumeRow
@@ -465,12 +630,13 @@ Item {
                 textFormat: Text.PlainText
                 objectName: "resumeNoticeText"
                 anchors.verticalCenter: parent.verticalCenter
-                text: Personal.resumeNoticeText(chrome.shell ? chrome.shell.resumeNoticeSeconds : 0)
+                text: Personal.resumeNoticeText(chrome.resumeNoticeSeconds)
                 color: chrome.textPrimary
                 font.pixelSize: Theme.font14
                 font.bold: true
             }
             AppButton {
+                id: restartButton
                 objectName: "restartButton"
                 anchors.verticalCenter: parent.verticalCenter
                 implicitHeight: 38
@@ -479,7 +645,7 @@ Item {
                 secondary: true
                 text: "Baştan başla"
                 font.pixelSize: Theme.font13
-                onClicked: chrome.shell.startFromBeginning()
+                onClicked: chrome.restartRequested()
             }
         }
     }
@@ -496,7 +662,7 @@ Item {
         color: Theme.chromeFill
         border.width: Theme.stroke1
         border.color: Theme.chromeBorder
-        visible: chrome.shell !== null && chrome.shell.upNextShown
+        visible: chrome.upNextShown
 
         Column {
             id: upNextColumn
@@ -517,7 +683,7 @@ Item {
                 textFormat: Text.PlainText
                 objectName: "upNextTitle"
                 width: parent.width
-                text: chrome.shell ? chrome.shell.upNextTitle : ""
+                text: chrome.upNextTitle
                 color: chrome.textPrimary
                 font.family: Theme.displayFont
                 font.pixelSize: Theme.font20
@@ -529,7 +695,7 @@ Item {
             Text {
                 textFormat: Text.PlainText
                 objectName: "upNextCountdown"
-                text: Personal.countdownText(chrome.shell ? chrome.shell.upNextRemaining : 0)
+                text: Personal.countdownText(chrome.upNextRemaining)
                 color: chrome.textMuted
                 font.pixelSize: Theme.font13
             }
@@ -537,21 +703,23 @@ Item {
                 spacing: Theme.space10
 
                 AppButton {
+                    id: upNextPlayButton
                     objectName: "upNextPlayButton"
                     implicitHeight: Theme.size42
                     leftPadding: Theme.space18
                     rightPadding: Theme.space18
                     text: "Şimdi Oynat"
-                    onClicked: chrome.shell.playNextNow()
+                    onClicked: chrome.playNextNowRequested()
                 }
                 AppButton {
+                    id: upNextCancelButton
                     objectName: "upNextCancelButton"
                     implicitHeight: Theme.size42
                     leftPadding: Theme.space18
                     rightPadding: Theme.space18
                     secondary: true
                     text: "İptal"
-                    onClicked: chrome.shell.cancelUpNext()
+                    onClicked: chrome.upNextCancelRequested()
                 }
             }
         }
@@ -570,14 +738,14 @@ Item {
         color: Theme.chromeFill
         border.width: Theme.stroke1
         border.color: Theme.chromeBorder
-        visible: chrome.shell !== null && chrome.shell.pictureNoticeShown
+        visible: chrome.pictureNoticeShown
 
         Text {
             id: pictureNoticeText
             objectName: "pictureNoticeText"
             anchors.centerIn: parent
             textFormat: Text.PlainText
-            text: Player.pictureModeNotice(chrome.shell ? chrome.shell.pictureMode : "")
+            text: Player.pictureModeNotice(chrome.pictureMode)
             color: chrome.textPrimary
             font.pixelSize: Theme.font15
             font.bold: true

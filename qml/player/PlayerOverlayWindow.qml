@@ -68,6 +68,42 @@ Window {
         shown = true;
     }
 
+    // The first showing of a window sets up its drawing (a graphics context and buffers of its
+    // own), and the GUI thread waits for that whole first frame: up to a tenth of a second on a
+    // software renderer. Done once ahead, while the window is idle, at the video area's size (the
+    // buffers are sized once) but shaped to one pixel at the host window's corner, for one
+    // frame, then hidden again; the real showing costs a frame only.
+    property bool warmedUp: false
+    function warmUp() {
+        if (warmedUp || shown || visible || !hostWindow || !hostWindow.visible)
+            return;
+        warmedUp = true;
+        x = hostWindow.x;
+        y = hostWindow.y;
+        width = videoArea ? Math.max(1, Math.round(videoArea.width)) : 1;
+        height = videoArea ? Math.max(1, Math.round(videoArea.height)) : 1;
+        LiveUiHelpers.setWindowMask(overlay, [{ x: 0, y: 0, width: 1, height: 1, radius: 0 }]);
+        warming = true;
+        visible = true;
+        warmUpEnd.start();
+    }
+    property bool warming: false
+    function endWarmUp() {
+        if (!warming)
+            return;
+        warming = false;
+        warmUpEnd.stop();
+        if (visible && !shown)
+            visible = false;
+    }
+    onFrameSwapped: endWarmUp()
+    // Should no frame come (the window never exposed), it goes all the same.
+    Timer {
+        id: warmUpEnd
+        interval: 1000
+        onTriggered: overlay.endWarmUp()
+    }
+
     function updateMask() {
         var rects = [];
         for (var i = 0; i < maskItems.length; ++i) {

@@ -12,6 +12,8 @@ Button {
     required property var modelData
     property string selectedId: ""
     property string namePrefix: "trackEntry_"
+    // The row the keyboard is on in its list (the list holds the keys, not the row).
+    property bool keyboardCurrent: false
 
     readonly property string trackId: entry.modelData && entry.modelData.id !== undefined
                                       ? String(entry.modelData.id) : ""
@@ -46,5 +48,5 @@ Button {
         border.color: entry.selected ? Theme.textOnGlass : Theme.cardBorder
     }
 
-    FocusRing {}
+    FocusRing { shown: entry.activeFocus || entry.keyboardCurrent }
 }

@@ -2,11 +2,13 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import qml
+import "../logic/KeyFocus.js" as KeyFocus
 
-// A player's list of tracks (subtitles, audio), opened above the button that
-// toggles it. Non-modal: the video and the other controls stay usable. It is
-// parented to its button, so pressing that button does not close it first and
-// open it again on the click.
+// A player's list of tracks (subtitles, audio) or picture modes, opened above the
+// button that toggles it. The player holds the keys and the pointer for it while
+// it is open (its shell forwards Up, Down, Enter and Escape here, and a press
+// elsewhere only closes it). It is parented to its button, so pressing that button
+// does not close it first and open it again on the click.
 Popup {
     id: popup
 
@@ -25,7 +27,21 @@ Popup {
     readonly property real listHeight: entries && entries.length > 0
                                        ? entries.length * rowHeight + (entries.length - 1) * rowSpacing : 0
 
+    // The row the keyboard is on (opens on the chosen entry).
+    property int keyRow: -1
+
     signal chosen(string trackId)
+
+    function moveKey(delta: int) {
+        popup.keyRow = KeyFocus.moveRow(popup.entries ? popup.entries.length : 0, popup.keyRow, delta);
+    }
+    // Picks the keyboard's row as a click would.
+    function pickKey() {
+        var row = popup.keyRow;
+        if (popup.entries && row >= 0 && row < popup.entries.length)
+            popup.chosen(String(popup.entries[row].id));
+    }
+    onAboutToShow: popup.keyRow = KeyFocus.rowOf(popup.entries, popup.selectedId)
 
     modal: false
     focus: false
@@ -50,12 +66,14 @@ Popup {
         spacing: popup.rowSpacing
         boundsBehavior: Flickable.StopAtBounds
         model: popup.entries
+        currentIndex: popup.keyRow
 
         delegate: TrackListEntry {
             width: ListView.view ? ListView.view.width : 0
             height: popup.rowHeight
             selectedId: popup.selectedId
             namePrefix: popup.entryPrefix
+            keyboardCurrent: ListView.isCurrentItem
             onClicked: popup.chosen(trackId)
         }
     }

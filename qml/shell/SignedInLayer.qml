@@ -119,6 +119,16 @@ Item {
         }
     }
 
+    // The live page, the heaviest screen, is built while the window has nothing else to do, a
+    // while after the signed-in screens show: opening it then only shows it.
+    Timer {
+        id: livePageAhead
+        property bool done: false
+        interval: Timings.livePageAhead
+        running: signedInShell.visible && !done
+        onTriggered: done = true
+    }
+
     // Surface hosts of the player shells: the live one and the movie/episode one.
     property Component liveVideoSurfaceComponent: Component { LiveVideoSurfaceHost {} }
     property Component vodVideoSurfaceComponent: Component { VodVideoSurfaceHost {} }
@@ -205,6 +215,16 @@ Item {
                 id: livePageLoader
                 objectName: "livePageLoader"
                 screen: "live"
+                ahead: livePageAhead.done
+                // Built ahead, the rest of what the first opening would set up is readied too:
+                // libVLC (on a worker thread) and the player's overlay window.
+                onLoaded: {
+                    var controller = signedInLayer.liveController;
+                    if (controller && typeof controller.prepare === "function")
+                        controller.prepare();
+                    if (!livePageLoader.visible && signedInLayer.livePage)
+                        signedInLayer.livePage.playerShell.warmUpOverlay();
+                }
                 sourceComponent: LivePageWiring {
                     objectName: "livePage"
                     personal: signedInLayer.catalogues.livePersonal

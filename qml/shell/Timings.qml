@@ -26,6 +26,12 @@ QtObject {
     property int titleBarHide: 1500
     // A held or repeated key in the live list plays the channel once it rests this long.
     property int liveSettle: 120
+    // While a zap key is held, repeats that stop coming (a busy machine) wait this long for the
+    // next one or the release before the channel plays.
+    property int liveHeldKey: 1000
+    // The live page is built this long after the signed-in screens show, while the window is idle,
+    // so that opening it later costs no build.
+    property int livePageAhead: 1500
     // The live channel banner stays this long after a zap.
     property int liveBanner: 4000
     // Digits typed to tune by number wait this long for the next one.

@@ -2,7 +2,8 @@
 // registers, reveals, signs in and zaps a live channel without a pointer event; the exit question
 // holds the keys (Enter never reaches the page behind it) and the window's close asks like Escape;
 // on every screen each control the pointer can use is also reached by Tab (or is a row of a list
-// that is) and carries a role and a name; focus rings show only while the keyboard is in use.
+// that is) and carries a role and a name; focus rings show only while the keyboard is in use; the
+// live and film players' controls (in their overlay windows) and their lists are used by keys.
 
 #include "api/ApiClient.h"
 #include "playback/LivePlaybackController.h"
@@ -245,7 +246,7 @@ private slots:
         m_window->installEventFilter(&pointer);
         QCOMPARE(screen(), QStringLiteral("register"));
 
-        QTRY_VERIFY(item("registerButton")->isEnabled());
+        QTRY_VERIFY(item("registerButton") && item("registerButton")->isEnabled());
         QVERIFY(tabTo(QStringLiteral("registerButton")));
         key(Qt::Key_Return);
         QTRY_COMPARE(prop("issuedCode").toString(), QString::fromLatin1(kCode));
@@ -262,7 +263,7 @@ private slots:
         QTRY_VERIFY(focused(QStringLiteral("authCodeField")));
         for (const char c : kCode.toLower())
             QTest::keyClick(m_window, c);
-        QTRY_VERIFY(item("loginButton")->isEnabled());
+        QTRY_VERIFY(item("loginButton") && item("loginButton")->isEnabled());
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(screen(), QStringLiteral("home"), 30000);
 
@@ -370,9 +371,9 @@ private slots:
         QVERIFY(startWindow());
         QVERIFY(corvale::test::setTiming(m_window, "codeRevealPace", 0.05));
         m_window->resize(1180, 640);
-        QTRY_VERIFY(item("registerButton")->isEnabled());
+        QTRY_VERIFY(item("registerButton") && item("registerButton")->isEnabled());
         click("registerButton");
-        QTRY_VERIFY_WITH_TIMEOUT(item("copyCodeButton")->isEnabled(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(item("copyCodeButton") && item("copyCodeButton")->isEnabled(), 10000);
         for (const QString &message : {QStringLiteral("Kod kopyalandı."), QStringLiteral("Kod dosyası kaydedilemedi.")}) {
             invoke("showToast", message, QStringLiteral("#30d19d"));
             QQuickItem *toast = item("toast");
@@ -386,6 +387,148 @@ private slots:
         }
         // Without a video no window of its own.
         QVERIFY(!overVideoWindow() || !overVideoWindow()->isVisible());
+    }
+
+    // The live player's controls by keys alone, in the real window: Shift+Tab from the channel list
+    // reaches them (they sit in a window of their own over the video, which never takes the keys),
+    // the picture list opens, moves and picks by keys and gives the keyboard's place back to its
+    // button; a click beside the open list closes it and zaps nothing; Tab goes on out of the
+    // player into the page; Enter on the full-screen button goes full screen.
+    void livePlayerControlsByKeys()
+    {
+        m_stub->on("GET", "/me/catalog/live", StubBackend::json(liveChannels()));
+        markRegisterPromptUsed();
+        signIn();
+        key(Qt::Key_1, Qt::AltModifier);
+        QTRY_VERIFY(focused(QStringLiteral("liveChannelList")));
+        QTRY_COMPARE(livePlayback()->property("activeChannelId").toString(), QStringLiteral("ch-1"));
+        QQuickItem *shell = item("livePlayerShell");
+        QVERIFY(shell);
+        QQuickWindow *overlay = qvariant_cast<QQuickWindow *>(shell->property("overlayWindow"));
+        QVERIFY(overlay);
+        QTRY_VERIFY_WITH_TIMEOUT(overlay->isVisible(), 5000);
+        const auto place = [overlay] {
+            QQuickItem *chrome = corvale::test::findItem(overlay->contentItem(), QStringLiteral("liveOverlayChrome"));
+            QObject *cursor = chrome ? qvariant_cast<QObject *>(chrome->property("keyCursor")) : nullptr;
+            QQuickItem *current = cursor ? qvariant_cast<QQuickItem *>(cursor->property("current")) : nullptr;
+            return current ? current->objectName() : QString();
+        };
+        PointerCounter pointer;
+        m_window->installEventFilter(&pointer);
+
+        for (int i = 0; i < 12 && !focused(QStringLiteral("livePlayerShell")); ++i)
+            key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY2(focused(QStringLiteral("livePlayerShell")), qPrintable(describe(focusItem())));
+        QCOMPARE(place(), QStringLiteral("fullscreenButton"));
+        for (const char *previous : {"retryButton", "favouriteButton", "pictureButton"}) {
+            key(Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(place(), QString::fromLatin1(previous));
+        }
+        const QString mode = livePlayback()->property("videoFillMode").toString();
+        key(Qt::Key_Return);
+        QVERIFY(shell->property("pictureListOpen").toBool());
+        // Up and Down move in the list, not through the channels.
+        key(Qt::Key_Down);
+        QCOMPARE(livePlayback()->property("activeChannelId").toString(), QStringLiteral("ch-1"));
+        key(Qt::Key_Return);
+        QVERIFY(!shell->property("pictureListOpen").toBool());
+        QTRY_VERIFY(livePlayback()->property("videoFillMode").toString() != mode);
+        QCOMPARE(place(), QStringLiteral("pictureButton"));
+        QVERIFY(focused(QStringLiteral("livePlayerShell")));
+        QCOMPARE(pointer.events, 0);
+
+        // Open again: a click on another channel only closes the list.
+        key(Qt::Key_Space);
+        QVERIFY(shell->property("pictureListOpen").toBool());
+        QQuickItem *list = item("liveChannelList");
+        QQuickItem *third = nullptr;
+        for (QQuickItem *card : findItems(list, QStringLiteral("channelCard"))) {
+            if (card->parentItem() && card->parentItem()->property("itemId").toString() == QLatin1String("ch-3"))
+                third = card;
+        }
+        QVERIFY2(third, "no row of the third channel");
+        click(third);
+        QTRY_VERIFY(!shell->property("pictureListOpen").toBool());
+        QTest::qWait(300);
+        QCOMPARE(prop("selectedLiveId").toString(), QStringLiteral("ch-1"));
+        QCOMPARE(livePlayback()->property("activeChannelId").toString(), QStringLiteral("ch-1"));
+        m_window->removeEventFilter(&pointer);
+
+        // Into the controls again from the list, and on out of them into the page by Tab.
+        list->forceActiveFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 12 && !focused(QStringLiteral("livePlayerShell")); ++i)
+            key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(place(), QStringLiteral("fullscreenButton"));
+        key(Qt::Key_Tab);
+        QVERIFY(!focused(QStringLiteral("livePlayerShell")));
+        QCOMPARE(place(), QString());
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(focused(QStringLiteral("livePlayerShell")));
+        QCOMPARE(place(), QStringLiteral("fullscreenButton"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(prop("windowIsFullscreen").toBool());
+        // In full screen (no list, no header) Tab reaches the controls too, and Enter comes back.
+        QTRY_VERIFY(!item("liveChannelList")->isVisible());
+        key(Qt::Key_Tab);
+        QTRY_VERIFY(focused(QStringLiteral("livePlayerShell")));
+        QCOMPARE(place(), QStringLiteral("muteButton"));
+        for (int i = 0; i < 8 && place() != QLatin1String("fullscreenButton"); ++i)
+            key(Qt::Key_Tab);
+        QCOMPARE(place(), QStringLiteral("fullscreenButton"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(!prop("windowIsFullscreen").toBool());
+    }
+
+    // The film player by keys alone in the real window: Enter on a film's card on home opens it,
+    // Tab moves the keyboard's place through its controls, Escape leaves the controls before it
+    // closes anything, an open picture list holds Escape and the window's keys (F11), and Enter on
+    // the close button closes the player.
+    void filmPlayerControlsByKeys()
+    {
+        m_stub->on("GET", "/me/catalog/movies", StubBackend::json(movies()));
+        markRegisterPromptUsed();
+        signIn();
+        QTRY_VERIFY(shown(item("homeCard")));
+        QTRY_VERIFY2(focusedWithin(QStringLiteral("homeStrip")), qPrintable(describe(focusItem())));
+        PointerCounter pointer;
+        m_window->installEventFilter(&pointer);
+        key(Qt::Key_Return);
+        QQuickItem *shell = nullptr;
+        QTRY_VERIFY((shell = item("moviePlayerShell")) && shown(shell));
+        QTRY_VERIFY(shell->hasActiveFocus());
+        QQuickWindow *overlay = qvariant_cast<QQuickWindow *>(shell->property("overlayWindow"));
+        QVERIFY(overlay);
+        const auto place = [overlay] {
+            QQuickItem *chrome = corvale::test::findItem(overlay->contentItem(), QStringLiteral("movieOverlayChrome"));
+            QObject *cursor = chrome ? qvariant_cast<QObject *>(chrome->property("keyCursor")) : nullptr;
+            QQuickItem *current = cursor ? qvariant_cast<QQuickItem *>(cursor->property("current")) : nullptr;
+            return current ? current->objectName() : QString();
+        };
+
+        key(Qt::Key_Tab);
+        QCOMPARE(place(), QStringLiteral("closeButton"));
+        key(Qt::Key_Escape);
+        QCOMPARE(place(), QString());
+        QVERIFY(shown(shell));
+        for (int i = 0; i < 12 && place() != QLatin1String("pictureButton"); ++i)
+            key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(place(), QStringLiteral("pictureButton"));
+        key(Qt::Key_Return);
+        QVERIFY(shell->property("pictureListOpen").toBool());
+        key(Qt::Key_F11);
+        QVERIFY(!prop("windowIsFullscreen").toBool());
+        key(Qt::Key_Escape);
+        QVERIFY(!shell->property("pictureListOpen").toBool());
+        QCOMPARE(place(), QStringLiteral("pictureButton"));
+        QVERIFY(shown(shell));
+
+        for (int i = 0; i < 12 && place() != QLatin1String("closeButton"); ++i)
+            key(Qt::Key_Tab);
+        QCOMPARE(place(), QStringLiteral("closeButton"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(!item("moviePlayerShell") || !shown(item("moviePlayerShell")));
+        QCOMPARE(pointer.events, 0);
+        m_window->removeEventFilter(&pointer);
     }
 
     void focusRingsShowOnlyForTheKeyboard()

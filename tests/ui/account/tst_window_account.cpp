@@ -245,7 +245,7 @@ private slots:
 
         m_stub->on("GET", "/me", StubBackend::json(me("blocked", true)));
         client()->fetchMe();
-        QTRY_VERIFY(item("blockedPanelSlot")->isVisible());
+        QTRY_VERIFY(item("blockedPanelSlot") && item("blockedPanelSlot")->isVisible());
         click("blockedLogoutButton");
         QTRY_COMPARE(screen(), QStringLiteral("login"));
         QVERIFY(!item("blockedPanelSlot")->isVisible());

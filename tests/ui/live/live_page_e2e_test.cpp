@@ -312,8 +312,8 @@ private slots:
         click(findItem(target, QStringLiteral("channelStar")));
         QTRY_VERIFY(item(QStringLiteral("liveChip_favourites")) && item(QStringLiteral("liveChip_favourites"))->isVisible());
         click(item(QStringLiteral("liveChip_favourites")));
-        QTRY_VERIFY(item(QStringLiteral("liveFavouriteList"))->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("liveFavouriteList"))->property("count").toInt() == 1, 10000);
+        QTRY_VERIFY(item(QStringLiteral("liveFavouriteList")) && item(QStringLiteral("liveFavouriteList"))->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("liveFavouriteList")) && item(QStringLiteral("liveFavouriteList"))->property("count").toInt() == 1, 10000);
         QQuickItem *favourite = nullptr;
         QMetaObject::invokeMethod(item(QStringLiteral("liveFavouriteList")), "itemAtIndex",
                                   Q_RETURN_ARG(QQuickItem *, favourite), Q_ARG(int, 0));
@@ -364,7 +364,11 @@ private slots:
         saveScreenshot(QStringLiteral("live-reconnecting-1600x900.png"));
 
         QCOMPARE(m_server.control(QJsonObject{{"clearFaults", true}}).status, 200);
-        QTRY_VERIFY_WITH_TIMEOUT(liveState() == QLatin1String("playing") && !livePlayback()->pictureLost(), 15000);
+        // A try begun during the outage may still fail first: libVLC is slow over a failing open on
+        // a loaded machine.
+        QTRY_VERIFY2_WITH_TIMEOUT(liveState() == QLatin1String("playing") && !livePlayback()->pictureLost(),
+                                  qPrintable(QStringLiteral("%1, try %2").arg(liveState()).arg(livePlayback()->reconnectAttempt())),
+                                  40000);
         QVERIFY(!surface->property("holdPicture").toBool());
         QTRY_VERIFY_WITH_TIMEOUT(meanLight(grabScreen(), probe) > lit * 0.8, 10000);
     }

@@ -97,6 +97,25 @@ class LiveShellTest : public corvale::test::ShellHarness
 private:
     std::unique_ptr<RecordingLiveController> controller;
 
+    void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(window, Qt::Key(k), modifiers); }
+    // The control that has the keyboard's place in the overlay (none: empty).
+    QString keyPlace() const
+    {
+        QQuickItem *root = chrome("liveOverlayChrome");
+        QObject *cursor = root ? qvariant_cast<QObject *>(root->property("keyCursor")) : nullptr;
+        QQuickItem *current = cursor ? qvariant_cast<QQuickItem *>(cursor->property("current")) : nullptr;
+        return current ? current->objectName() : QString();
+    }
+    bool ringOn(QQuickItem *control) const
+    {
+        const auto children = control ? control->childItems() : QList<QQuickItem *>();
+        for (QQuickItem *child : children) {
+            if (child->objectName() == QLatin1String("focusRing") && child->isVisible())
+                return true;
+        }
+        return false;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -227,6 +246,80 @@ private slots:
         QTRY_VERIFY(shell->property("controlsVisible").toBool());
         QTest::qWait(660);
         QVERIFY(shell->property("controlsVisible").toBool());
+    }
+
+    // Keys alone, through the window: Tab reaches the shell and moves the keyboard's place through
+    // the overlay's controls (round, when the player is all the window has), with the ring; Enter
+    // and Space press; the audio menu takes Up, Down, Enter and Escape and gives the place back to
+    // its button; the picture list closes on Escape; the controls stay up meanwhile.
+    void controlsByKeysAlone()
+    {
+        QTRY_VERIFY(overlay() && overlay()->isVisible());
+        controller->set("audioTracks", QVariantList{QVariantMap{{"id", "1"}, {"title", "Türkçe"}},
+                                                    QVariantMap{{"id", "2"}, {"title", "English"}}});
+        controller->set("selectedAudioTrackId", "1");
+        QTRY_VERIFY(chrome("audioButton")->isVisible());
+        QVERIFY(!shell->hasActiveFocus());
+
+        key(Qt::Key_Tab);
+        QTRY_VERIFY(shell->hasActiveFocus());
+        QCOMPARE(keyPlace(), QStringLiteral("audioButton"));
+        QTRY_VERIFY(ringOn(chrome("audioButton")));
+        QVERIFY(corvale::test::setTiming(window, "controlsHide", 150));
+
+        // The audio menu opens on the chosen track; Down and Enter choose the other.
+        key(Qt::Key_Return);
+        QVERIFY(shell->property("audioMenuOpen").toBool());
+        QQuickItem *menu = chrome("audioMenu");
+        QTRY_VERIFY(menu->isVisible());
+        QTRY_VERIFY(ringOn(corvale::test::findItem(menu, QStringLiteral("audioTrack_1"))));
+        key(Qt::Key_Down);
+        QTRY_VERIFY(ringOn(corvale::test::findItem(menu, QStringLiteral("audioTrack_2"))));
+        QVERIFY(!ringOn(corvale::test::findItem(menu, QStringLiteral("audioTrack_1"))));
+        key(Qt::Key_Return);
+        QCOMPARE(controller->calls.last(), QStringLiteral("selectAudioTrack:2"));
+        QVERIFY(!shell->property("audioMenuOpen").toBool());
+        QCOMPARE(keyPlace(), QStringLiteral("audioButton"));
+
+        key(Qt::Key_Tab);
+        QCOMPARE(keyPlace(), QStringLiteral("muteButton"));
+        key(Qt::Key_Space);
+        QCOMPARE(controller->calls.last(), QStringLiteral("toggleMuted"));
+        key(Qt::Key_Tab);
+        QCOMPARE(keyPlace(), QStringLiteral("volumeSlider"));
+        controller->calls.clear();
+        key(Qt::Key_Right);
+        QCOMPARE(controller->calls, QStringList{QStringLiteral("setVolume")});
+        key(Qt::Key_Tab);
+        QCOMPARE(keyPlace(), QStringLiteral("pictureButton"));
+        key(Qt::Key_Return);
+        QVERIFY(shell->property("pictureListOpen").toBool());
+        key(Qt::Key_Escape);
+        QVERIFY(!shell->property("pictureListOpen").toBool());
+        QCOMPARE(keyPlace(), QStringLiteral("pictureButton"));
+        // Past the controls' delay they are still up.
+        QTest::qWait(300);
+        QVERIFY(shell->property("controlsVisible").toBool());
+
+        for (const char *next : {"favouriteButton", "retryButton"}) {
+            key(Qt::Key_Tab);
+            QCOMPARE(keyPlace(), QString::fromLatin1(next));
+        }
+        key(Qt::Key_Return);
+        QCOMPARE(controller->calls.last(), QStringLiteral("retryCurrent"));
+        key(Qt::Key_Tab);
+        QCOMPARE(keyPlace(), QStringLiteral("fullscreenButton"));
+        key(Qt::Key_Space);
+        QCOMPARE(window->property("fullscreenRequests").toInt(), 1);
+        // Nothing else in this window takes the keys: round to the first again, and back.
+        key(Qt::Key_Tab);
+        QCOMPARE(keyPlace(), QStringLiteral("audioButton"));
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(keyPlace(), QStringLiteral("fullscreenButton"));
+        // Escape leaves the controls; they may hide again.
+        key(Qt::Key_Escape);
+        QCOMPARE(keyPlace(), QString());
+        QTRY_VERIFY(!shell->property("controlsVisible").toBool());
     }
 
     void audioMenuAndControls()

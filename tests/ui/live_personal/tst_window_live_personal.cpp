@@ -9,6 +9,7 @@
 
 #include "playback/LivePlaybackController.h"
 #include "store/PersonalStore.h"
+#include "tests/support/PlayerChrome.h"
 #include "tests/support/WindowFixture.h"
 
 #include <QJsonArray>
@@ -343,6 +344,52 @@ private slots:
         QCOMPARE(prop("selectedLiveGroup").toString(), QStringLiteral("country:TR"));
     }
 
+    // The open PIN panel holds the pointer as it holds the keys: a click on a channel row, on the
+    // header or on the player's controls over the video reaches nothing behind it, while the
+    // panel itself takes clicks; once it closes the page takes them again.
+    void pinPanelHoldsThePointer()
+    {
+        signInWithStore("pin-hold-account");
+        bool done = false;
+        connect(store(), &PersonalStore::parentalPinResult, this, [&done] { done = true; });
+        store()->setParentalPin("1234", "1234");
+        QTRY_VERIFY(done);
+        openLive();
+        chooseChip("liveChip_all");
+        QTRY_VERIFY(!prop("selectedLiveId").toString().isEmpty());
+        const QString before = prop("selectedLiveId").toString();
+        QQuickItem *other = row("liveChannelList", before == QLatin1String("tr2") ? "tr1" : "tr2");
+        QVERIFY(other);
+
+        click("liveChip_parental");
+        QTRY_VERIFY(shown(item("livePinPanel")));
+        click(other);
+        click("navMovies");
+        QCOMPARE(screen(), QStringLiteral("live"));
+        QCOMPARE(prop("selectedLiveId").toString(), before);
+        QVERIFY(shown(item("livePinPanel")));
+        // The player's controls, in their window over the video, take no press meanwhile.
+        QQuickItem *shell = item("livePlayerShell");
+        QPoint pointer;
+        corvale::test::wakeControls(m_window, pointer, shell);
+        QQuickWindow *overlay = corvale::test::overlayOf(shell);
+        QTRY_VERIFY_WITH_TIMEOUT(overlay && overlay->isVisible(), 5000);
+        QQuickItem *fullscreen = nullptr;
+        QTRY_VERIFY((fullscreen = corvale::test::chrome(shell, QStringLiteral("fullscreenButton"))) && fullscreen->isVisible());
+        QVERIFY(fullscreen->isEnabled());
+        QTest::mouseClick(overlay, Qt::LeftButton, {}, corvale::test::centreIn(fullscreen));
+        QTest::qWait(50);
+        QVERIFY(!prop("windowIsFullscreen").toBool());
+
+        click("livePinField");
+        typeText("1234");
+        click("livePinSubmit");
+        QTRY_VERIFY(!store()->parentalLockActive());
+        QTRY_VERIFY(!shown(item("livePinPanel")));
+        click(other);
+        QTRY_VERIFY(prop("selectedLiveId").toString() != before);
+    }
+
     void pinHidesAdultContentUntilTheRightPin()
     {
         signInWithStore("pin-account");
@@ -492,7 +539,7 @@ private slots:
         for (int attempt = 1; attempt <= PersonalStore::kMaxPinAttempts; ++attempt) {
             click("livePinField");
             typeText("9999");
-            QTRY_VERIFY(item("livePinSubmit")->isEnabled());
+            QTRY_VERIFY(item("livePinSubmit") && item("livePinSubmit")->isEnabled());
             click("livePinSubmit");
             QTRY_COMPARE(results.size(), 1 + attempt);
         }

@@ -125,6 +125,26 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(overlay()->isVisible(), 3000);
         QTRY_COMPARE_WITH_TIMEOUT(overlay()->geometry(), videoAreaOnScreen(), 3000);
     }
+    void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(window, Qt::Key(k), modifiers); }
+    // The control that has the keyboard's place in the overlay (none: empty).
+    QString keyPlace() const
+    {
+        QQuickItem *root = chrome("movieOverlayChrome");
+        QObject *cursor = root ? qvariant_cast<QObject *>(root->property("keyCursor")) : nullptr;
+        QQuickItem *current = cursor ? qvariant_cast<QQuickItem *>(cursor->property("current")) : nullptr;
+        return current ? current->objectName() : QString();
+    }
+    // Whether a focus ring shows on the named item of the overlay.
+    bool ringOn(const char *name) const
+    {
+        QQuickItem *control = chrome(name);
+        const auto children = control ? control->childItems() : QList<QQuickItem *>();
+        for (QQuickItem *child : children) {
+            if (child->objectName() == QLatin1String("focusRing") && child->isVisible())
+                return true;
+        }
+        return false;
+    }
 
 private slots:
     void initTestCase()
@@ -251,6 +271,116 @@ private slots:
         QTRY_VERIFY(!shell->property("subtitleListOpen").toBool());
         // Closed: its place is uncovered again.
         QTRY_VERIFY(!overlay()->mask().contains(centreIn(entry)));
+    }
+
+    // Keys alone, through the window (the overlay never takes the focus): Tab and Shift+Tab move
+    // the keyboard's place through the controls in reading order and round, with the ring on it
+    // and the controls kept up; Enter and Space press it. A list opened by Enter takes Up, Down,
+    // Enter and Escape (and holds the keys a page would take) and gives the place back to its
+    // button; a press beside an open list only closes it; the pointer hides the ring.
+    void controlsAndListsByKeysAlone()
+    {
+        controller->set("activeContentKind", "movie");
+        controller->set("state", "playing");
+        controller->set("positionSeconds", 30.0);
+        controller->set("durationSeconds", 5400.0);
+        controller->set("subtitleTracks", QVariantList{QVariantMap{{"id", "s1"}, {"title", "Türkçe"}},
+                                                       QVariantMap{{"id", "s2"}, {"title", "English"}}});
+        overlayPlaced();
+        QTRY_VERIFY(shell->hasActiveFocus());
+        QCOMPARE(keyPlace(), QString());
+
+        key(Qt::Key_Tab);
+        QCOMPARE(keyPlace(), QStringLiteral("closeButton"));
+        QTRY_VERIFY(ringOn("closeButton"));
+        for (const char *next : {"timeline", "playPauseButton", "muteButton", "volumeSlider", "subtitleButton",
+                                 "pictureButton", "fullscreenButton", "closeButton"}) {
+            key(Qt::Key_Tab);
+            QCOMPARE(keyPlace(), QString::fromLatin1(next));
+        }
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(keyPlace(), QStringLiteral("fullscreenButton"));
+        QTRY_VERIFY(ringOn("fullscreenButton"));
+        QVERIFY(!ringOn("closeButton"));
+        key(Qt::Key_Return);
+        QCOMPARE(window->property("fullscreenRequests").toInt(), 1);
+
+        // Past their delay the controls stay while one has the keyboard's place.
+        shell->setProperty("hideDelay", 150);
+        key(Qt::Key_Tab);
+        key(Qt::Key_Tab);
+        key(Qt::Key_Tab);
+        QCOMPARE(keyPlace(), QStringLiteral("playPauseButton"));
+        controller->calls.clear();
+        key(Qt::Key_Space);
+        QCOMPARE(controller->calls, QStringList{QStringLiteral("pause")});
+        QTest::qWait(400);
+        QVERIFY(shell->property("controlsVisible").toBool());
+        // Left and Right on the volume slider move the volume, not the film.
+        key(Qt::Key_Tab);
+        key(Qt::Key_Tab);
+        QCOMPARE(keyPlace(), QStringLiteral("volumeSlider"));
+        controller->calls.clear();
+        key(Qt::Key_Left);
+        QCOMPARE(controller->calls, QStringList{QStringLiteral("setVolume:0.95")});
+
+        // The subtitle list by keys: opens on the chosen entry ("Altyazı Kapalı"), Down twice, Enter.
+        key(Qt::Key_Tab);
+        QCOMPARE(keyPlace(), QStringLiteral("subtitleButton"));
+        key(Qt::Key_Return);
+        QVERIFY(shell->property("subtitleListOpen").toBool());
+        QQuickItem *list = chrome("subtitleList");
+        QTRY_VERIFY(chrome("subtitleEntry_s2") && chrome("subtitleEntry_s2")->isVisible());
+        QTRY_VERIFY(ringOn("subtitleEntry_off"));
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        QTRY_VERIFY(ringOn("subtitleEntry_s2"));
+        QVERIFY(!ringOn("subtitleEntry_off"));
+        controller->calls.clear();
+        key(Qt::Key_Return);
+        QCOMPARE(controller->calls, QStringList{QStringLiteral("selectSubtitleTrack:s2")});
+        QVERIFY(!shell->property("subtitleListOpen").toBool());
+        QCOMPARE(keyPlace(), QStringLiteral("subtitleButton"));
+        Q_UNUSED(list);
+
+        // Open again: the player keys wait (F, Space, arrows move nothing else), Escape closes it and
+        // the place is back on its button; a second Escape leaves the controls.
+        key(Qt::Key_Space);
+        QVERIFY(shell->property("subtitleListOpen").toBool());
+        controller->calls.clear();
+        key(Qt::Key_F);
+        key(Qt::Key_Right);
+        key(Qt::Key_M);
+        QCOMPARE(window->property("fullscreenRequests").toInt(), 1);
+        QCOMPARE(controller->calls, QStringList());
+        QVERIFY(shell->property("subtitleListOpen").toBool());
+        key(Qt::Key_Escape);
+        QVERIFY(!shell->property("subtitleListOpen").toBool());
+        QCOMPARE(keyPlace(), QStringLiteral("subtitleButton"));
+        key(Qt::Key_Escape);
+        QCOMPARE(keyPlace(), QString());
+        // The player keys again.
+        key(Qt::Key_Space);
+        QCOMPARE(controller->calls, QStringList{QStringLiteral("togglePause")});
+
+        // A press beside an open list closes it and reaches nothing: here the full-screen button.
+        key(Qt::Key_Tab);
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(keyPlace(), QStringLiteral("fullscreenButton"));
+        QVERIFY(ringOn("fullscreenButton"));
+        shell->setProperty("subtitleListOpen", true);
+        QTRY_VERIFY(chrome("subtitleEntry_s1") && chrome("subtitleEntry_s1")->isVisible());
+        QTRY_VERIFY(overlay()->mask().contains(centreIn(chrome("fullscreenButton"))));
+        QTest::mouseClick(overlay(), Qt::LeftButton, {}, centreIn(chrome("fullscreenButton")));
+        QTRY_VERIFY(!shell->property("subtitleListOpen").toBool());
+        QCOMPARE(window->property("fullscreenRequests").toInt(), 1);
+        // The pointer was used: no ring, no keyboard place.
+        QCOMPARE(keyPlace(), QString());
+        QVERIFY(!ringOn("fullscreenButton"));
+        // The next click is an ordinary one.
+        QTest::mouseClick(overlay(), Qt::LeftButton, {}, centreIn(chrome("fullscreenButton")));
+        QTRY_COMPARE(window->property("fullscreenRequests").toInt(), 2);
     }
 
     void posterShowsUntilPlaybackStarts()

@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), iban);
         QCOMPARE(m_window->property("toastMessage").toString(), QStringLiteral("IBAN kopyalandı."));
 
-        QTRY_VERIFY(item(QStringLiteral("reportPaymentButton"))->isEnabled());
+        QTRY_VERIFY(item(QStringLiteral("reportPaymentButton")) && item(QStringLiteral("reportPaymentButton"))->isEnabled());
         click(QStringLiteral("reportPaymentButton"));
         QCOMPARE(screen(), QStringLiteral("payments"));
         QTRY_VERIFY_WITH_TIMEOUT(m_server.output().contains("POST /me/payment-requests 201"), 10000);

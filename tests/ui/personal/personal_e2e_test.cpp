@@ -177,8 +177,8 @@ private slots:
         shell = shellIn(QStringLiteral("moviesPage"));
         expectResumedAt(shell, movies(), m_leftAt);
         saveScreenshot(QStringLiteral("resume-notice-1600x900.png"), 1500); // the timeline caught up with the jump
-        // Held where it resumed: a loaded machine would otherwise play the short film on into its
-        // last seconds, which count as watched.
+        // Paused where it resumed, while libVLC may still be settling the jump there: the pause
+        // holds and the place is kept.
         movies()->pause();
         QTRY_COMPARE_WITH_TIMEOUT(movies()->state(), QStringLiteral("paused"), 10000);
         // The notice goes by itself; its time shortened now that it has been seen (a running timer
@@ -187,8 +187,15 @@ private slots:
         shortenTiming("resumeNotice", 300);
         QTRY_VERIFY_WITH_TIMEOUT(!chrome(shell, QStringLiteral("resumeNotice"))->isVisible(), 10000);
         shortenTiming("resumeNotice", noticeTime);
+        const double pausedAt = movies()->positionSeconds();
         closePlayer(shell, movies());
-        QTRY_VERIFY(store()->resumePositionFor(QStringLiteral("movie"), m_leftMovie) > 0.0);
+        QTRY_VERIFY2(store()->resumePositionFor(QStringLiteral("movie"), m_leftMovie) > 0.0,
+                     qPrintable(QStringLiteral("paused at %1 of %2; %3; mark %4")
+                                    .arg(pausedAt)
+                                    .arg(movies()->durationSeconds())
+                                    .arg(m_states.join(QLatin1Char(',')))
+                                    .arg(QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(
+                                        store()->titleMark(QStringLiteral("movie"), m_leftMovie))).toJson(QJsonDocument::Compact)))));
         m_leftAt = store()->resumePositionFor(QStringLiteral("movie"), m_leftMovie);
         QVERIFY2(m_leftAt >= 32.0 && m_leftAt < 45.6, qPrintable(QString::number(m_leftAt)));
     }

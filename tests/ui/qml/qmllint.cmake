@@ -14,8 +14,8 @@ find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
   corvale_add_test(qml_named_values LABELS ui
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check-qml-values.py ${CMAKE_SOURCE_DIR}/qml)
-  # The checker itself on a fixture: a radius in two documents and a colour Theme names
-  # are reported; zero, a value met once, the same number in another kind and comments are not.
+  # The checker itself on a fixture: a radius in two documents, a colour and a font size
+  # Theme names are reported; zero, a value met once, the same number in another kind and comments are not.
   corvale_add_test(qml_named_values_fixture LABELS ui
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check-qml-values.py
       ${CMAKE_CURRENT_LIST_DIR}/values-fixture)

@@ -60,7 +60,7 @@ private slots:
         m_recordedIntervals = &intervals;
 
         // The button stays disabled while the start-up requests are out.
-        QTRY_VERIFY(item("registerButton")->isEnabled());
+        QTRY_VERIFY(item("registerButton") && item("registerButton")->isEnabled());
         click("registerButton");
         QTRY_COMPARE(prop("issuedCode").toString(), QStringLiteral("ABCDEFGHJKMNPQ23"));
         QCOMPARE(text("signInTitle"), QStringLiteral("Hesabınız Oluşturuldu"));
@@ -133,7 +133,7 @@ private slots:
     {
         m_stub->on("POST", "/auth/register-anon", StubBackend::json(QByteArray("{\"zizuzirizoCode\":\"ab12cd\"}")));
         QVERIFY(startWindow());
-        QTRY_VERIFY(item("registerButton")->isEnabled());
+        QTRY_VERIFY(item("registerButton") && item("registerButton")->isEnabled());
         click("registerButton");
         QTRY_COMPARE(prop("issuedCode").toString(), QStringLiteral("AB12CD"));
         click("haveAccountButton");
@@ -147,10 +147,10 @@ private slots:
         m_stub->on("POST", "/auth/register-anon", StubBackend::json(QByteArray("{\"zizuzirizoCode\":\"ab12cd\"}")));
         QVERIFY(startWindow());
         QVERIFY(corvale::test::setTiming(m_window, "codeRevealPace", 0.25));
-        QTRY_VERIFY(item("registerButton")->isEnabled());
+        QTRY_VERIFY(item("registerButton") && item("registerButton")->isEnabled());
         click("registerButton");
         QTRY_COMPARE_WITH_TIMEOUT(prop("revealedCount").toInt(), 6, 8000);
-        QTRY_VERIFY(item("copyCodeButton")->isEnabled());
+        QTRY_VERIFY(item("copyCodeButton") && item("copyCodeButton")->isEnabled());
         QCOMPARE(item("codeSegment1")->property("displayText").toString(), QStringLiteral("C D * *"));
         QCOMPARE(item("codeSegment3")->property("displayText").toString(), QStringLiteral("* * * *"));
         // "Zaten Hesabım Var" is always possible; "Hesap Oluştur" brings the intro back.
@@ -320,7 +320,7 @@ private slots:
         // A message of several lines grows the card downwards only.
         m_stub->on("POST", "/auth/login-by-code",
                    StubBackend::json(QByteArray("{\"message\":\"") + QByteArray("Kod geçersiz. ").repeated(12) + "\"}", 401));
-        QTRY_VERIFY(item("loginButton")->isEnabled());
+        QTRY_VERIFY(item("loginButton") && item("loginButton")->isEnabled());
         click("loginButton");
         QTRY_VERIFY(text("authError").size() > 100);
         QTRY_VERIFY(card->height() > cardHeight);

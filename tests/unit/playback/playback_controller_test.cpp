@@ -33,6 +33,8 @@ private slots:
     void audioOutputsStopAtFirstAccepted();
     void instanceArgumentsAndEventAttachment();
     void instanceFailureEndsInError();
+    void preparedInstanceServesTheFirstOpen_data();
+    void preparedInstanceServesTheFirstOpen();
     void playerCreationFailureEndsInError();
     void liveOpenUsesCatalogueSourceAndFastCache();
     void mediaOptionsOfVodSources_data();
@@ -82,8 +84,9 @@ void PlaybackControllerTest::qmlInterfaceIsExactlyTheTable()
         props.removeAll("subtitleTracks");
         props.removeAll("selectedSubtitleTrackId");
         invokables.removeAll("selectSubtitleTrack");
-        // The live class's reconnect after the ladder, after the shared table.
-        props << "reconnectAttempt" << "reconnectSecondsLeft" << "reconnectDelaysMs";
+        invokables << "prepare";
+        // The live class's reconnect after the ladder and its held picture, after the shared table.
+        props << "reconnectAttempt" << "reconnectSecondsLeft" << "pictureLost" << "reconnectDelaysMs";
     }
     const QMetaObject *meta = vodClass ? &VodPlaybackController::staticMetaObject
                                        : &LivePlaybackController::staticMetaObject;
@@ -337,6 +340,44 @@ void PlaybackControllerTest::instanceFailureEndsInError()
     c.playChannel(QStringLiteral("c1"));
     QCOMPARE(c.state(), QStringLiteral("opening"));
     QCOMPARE(env.fake.calls("libvlc_new").size(), 2);
+}
+
+void PlaybackControllerTest::preparedInstanceServesTheFirstOpen_data()
+{
+    QTest::addColumn<bool>("creationFails");
+    QTest::addColumn<bool>("plays");
+    QTest::newRow("taken by the open") << false << true;
+    QTest::newRow("failed ahead, made again by the open") << true << true;
+    // Prepared and never used: released with the controller (cleanup checks every handle).
+    QTest::newRow("never played") << false << false;
+}
+
+void PlaybackControllerTest::preparedInstanceServesTheFirstOpen()
+{
+    QFETCH(bool, creationFails);
+    QFETCH(bool, plays);
+    Env env;
+    QVERIFY(env.start());
+    QVERIFY(env.loadChannels({channel("c1", "http://media.invalid/c1.ts")}));
+    if (creationFails)
+        env.fake.failNew(1);
+    {
+        LivePlaybackController c(env.api.get());
+        c.prepare();
+        c.prepare();
+        QCOMPARE(c.state(), QStringLiteral("idle"));
+        if (plays) {
+            c.setVideoSurfaceHandle(0, kHandle);
+            c.playChannel(QStringLiteral("c1"));
+            QCOMPARE(c.state(), QStringLiteral("opening"));
+            QCOMPARE(env.fake.calls("libvlc_new").size(), creationFails ? 2 : 1);
+            QCOMPARE(env.fake.calls("libvlc_new").last().toObject().value("args").toArray().size(), 5);
+            QCOMPARE(env.fake.calls("libvlc_media_player_play").size(), 1);
+            c.prepare();
+        }
+    }
+    QCOMPARE(env.fake.calls("libvlc_new").size(), creationFails ? 2 : 1);
+    QVERIFY(env.fake.errors().isEmpty());
 }
 
 void PlaybackControllerTest::playerCreationFailureEndsInError()
@@ -689,9 +730,23 @@ void PlaybackControllerTest::pollTickReadsThePlayer()
     env.fake.setPlaying(0, false);
     QTRY_COMPARE_WITH_TIMEOUT(c.positionSeconds(), 2.75, 2000);
     QCOMPARE(c.paused(), true);
-    // Times below 1 ms read as 0.
+    // Past the start, a while with no time, and at times no length either (a jump or a pause
+    // settling under load), keeps the place.
+    for (const qint64 length : {qint64(90000), qint64(0)}) {
+        env.fake.setTime(0, 0);
+        env.fake.setLength(0, length);
+        QTest::qWait(1200);
+        QCOMPARE(c.positionSeconds(), 2.75);
+        QCOMPARE(c.durationSeconds(), 90.0);
+    }
+    env.fake.setLength(0, 90000);
+    env.fake.setTime(0, 4000);
+    QTRY_COMPARE_WITH_TIMEOUT(c.positionSeconds(), 4.0, 2000);
+    // Back at the start, times below 1 ms read as 0.
+    c.seekTo(0);
     env.fake.setTime(0, -1);
-    QTRY_COMPARE_WITH_TIMEOUT(c.positionSeconds(), 0.0, 2000);
+    QTest::qWait(1200);
+    QCOMPARE(c.positionSeconds(), 0.0);
 }
 
 // ---- events ------------------------------------------------------------------------------
@@ -721,6 +776,11 @@ void PlaybackControllerTest::bufferingAndStoppedRules()
     QCOMPARE(c.state(), QStringLiteral("playing"));
     c.pause();
     QCOMPARE(c.paused(), true);
+    // A paused film still filling its buffer stays paused, also once the buffer is full.
+    env.raise(0, kBuffering, 40);
+    QCOMPARE(c.state(), QStringLiteral("paused"));
+    env.raise(0, kBuffering, 100);
+    QCOMPARE(c.state(), QStringLiteral("paused"));
     // ...but any Buffering event means the player is not paused.
     env.fake.setPlaying(0, true);
     env.raise(0, kBuffering, 100);

@@ -84,6 +84,7 @@ private slots:
     void outageThatOutlastsThePausesKeepsTheLastOne();
     void streakStartsOverOnlyOnceDataFlows();
     void retrySkipsTheCountdown();
+    void tryThatNeitherPlaysNorFailsIsGivenUp();
     void leavingTheChannelEndsTheReconnect_data();
     void leavingTheChannelEndsTheReconnect();
     void failuresNoRetryMendsDoNotReconnect();
@@ -212,6 +213,30 @@ void PlaybackReconnectTest::streakStartsOverOnlyOnceDataFlows()
     live.outage();
     QTRY_COMPARE_WITH_TIMEOUT(c.reconnectAttempt(), 2, 5000);
     QCOMPARE(attempts, (QList<int>{1, 2}));
+}
+
+void PlaybackReconnectTest::tryThatNeitherPlaysNorFailsIsGivenUp()
+{
+    Live live;
+    QVERIFY(live.start(delays({100})));
+    LivePlaybackController &c = *live.c;
+    c.core().setReconnectTryTimeoutMs(300);
+    live.outage();
+    QCOMPARE(c.reconnectAttempt(), 1);
+    // The stream answers again but libVLC, opening it, never says Playing nor fails.
+    live.env.fake.setPlayResult(0);
+    QTRY_COMPARE_WITH_TIMEOUT(c.state(), QStringLiteral("opening"), 2000);
+    // Given up after its deadline, reported as a failed try, and the next one follows.
+    QTRY_COMPARE_WITH_TIMEOUT(c.reconnectAttempt(), 2, 2000);
+    QVERIFY(c.pictureLost());
+    QTRY_VERIFY(healthEvents(live.env.stub).contains(QStringLiteral("failed/reconnect-timeout")));
+    QTRY_COMPARE_WITH_TIMEOUT(c.state(), QStringLiteral("opening"), 2000);
+    live.env.raise(0, kPlaying);
+    QCOMPARE(c.reconnectAttempt(), 0);
+    QVERIFY(!c.pictureLost());
+    // A try that played has no deadline left to fire.
+    QTest::qWait(500);
+    QCOMPARE(c.state(), QStringLiteral("playing"));
 }
 
 void PlaybackReconnectTest::retrySkipsTheCountdown()

@@ -213,25 +213,30 @@ Item {
         }
 
         function test_heldKeysHighlightThenActivateWhereTheyRest() {
+            // A key held with no release to come: the settle alone decides.
+            page.heldKeyPatience = 0;
             page.zap(1, true);
-            page.selectedChannel = highlightSpy.signalArguments[0][0];
             page.zap(1, true);
-            compare(highlightSpy.count, 2);
-            compare(highlightSpy.signalArguments[1][0].id, "ch3");
-            page.selectedChannel = highlightSpy.signalArguments[1][0];
+            // The highlight moves with every repeat; the window hears of both once.
+            compare(page.highlightedId, "ch3");
+            verify(row(2).selected);
+            tryCompare(highlightSpy, "count", 1);
+            compare(highlightSpy.signalArguments[0][0].id, "ch3");
             compare(activateSpy.count, 0);
             activateSpy.wait(1000);
             compare(activateSpy.count, 1);
             compare(activateSpy.signalArguments[0][0].id, "ch3");
+            compare(page.heldId, "");
         }
 
         function test_heldKeyPlaysWhereItRestsOnRelease() {
             mouseClick(row(0));
             activateSpy.clear();
             page.zap(1, true);
-            page.selectedChannel = highlightSpy.signalArguments[0][0];
+            // Repeats held up longer than the settle by a busy machine: still no channel while the key is down.
+            wait(300);
+            compare(activateSpy.count, 0);
             page.zap(1, true);
-            page.selectedChannel = highlightSpy.signalArguments[1][0];
             keyRelease(Qt.Key_Down);
             // At once, not after the settle.
             compare(activateSpy.count, 1);

@@ -449,9 +449,16 @@ Item {
             controller.subtitleTracks = [{ id: "s1", title: "Türkçe" }];
             shell.subtitleListOpen = true;
 
+            // An open list holds the pointer: the first click beside it only closes it.
+            mouseClick(part("audioButton"));
+            verify(!shell.subtitleListOpen);
+            verify(!shell.audioListOpen, "a click outside an open list reaches nothing else");
             mouseClick(part("audioButton"));
             var list = part("audioList");
             tryCompare(list, "opened", true);
+            shell.subtitleListOpen = true;
+            verify(!shell.audioListOpen, "one list at a time");
+            shell.audioListOpen = true;
             verify(!shell.subtitleListOpen, "one list at a time");
             verify(shell.controlsPinned);
             compare(entry(list, "audioEntry_a1").text, "Türkçe");

@@ -17,7 +17,9 @@ TestCase {
             { tag: "up-next second", key: "upNextTick", value: 1000 },
             { tag: "controls auto-hide", key: "controlsHide", value: 3000 },
             { tag: "title bar auto-hide", key: "titleBarHide", value: 1500 },
-            { tag: "live key settle", key: "liveSettle", value: 120 }
+            { tag: "live key settle", key: "liveSettle", value: 120 },
+            { tag: "live held key", key: "liveHeldKey", value: 1000 },
+            { tag: "live page built ahead", key: "livePageAhead", value: 1500 }
         ];
     }
     function test_productValues(data) {
