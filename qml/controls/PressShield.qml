@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import qml
 
 // While `active`, takes every press and wheel turn in the window that falls outside `keep`, so
 // that nothing behind an open panel or list reacts to it; `pressedOutside` lets the owner

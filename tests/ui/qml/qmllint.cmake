@@ -20,7 +20,7 @@ if(Python3_Interpreter_FOUND)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check-qml-values.py
       ${CMAKE_CURRENT_LIST_DIR}/values-fixture)
   set_tests_properties(qml_named_values_fixture PROPERTIES PASS_REGULAR_EXPRESSION
-    "colour #0d121c is named in Theme.qml but written out at One.qml:6\nradius 12 repeated in 2 places: One.qml:4, Two.qml:4\n8 literal values checked, 2 to name in Theme.qml")
+    "colour #0d121c is named in Theme.qml but written out at One.qml:6\nfont 15 is named in Theme.qml but written out at One.qml:7\nradius 12 repeated in 2 places: One.qml:4, Two.qml:4\n8 literal values checked, 3 to name in Theme.qml")
 else()
   message(WARNING "python3 not found: the QML's named values are not checked")
 endif()
