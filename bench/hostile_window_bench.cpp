@@ -122,7 +122,7 @@ class HostileWindowBench : public QObject
     QString screen() const { return m_window->property("currentScreen").toString(); }
     void openScreen(const char *name)
     {
-        QMetaObject::invokeMethod(m_window, "openScreen", Q_ARG(QString, QString::fromLatin1(name)));
+        QVERIFY(QMetaObject::invokeMethod(m_window, "openScreen", Q_ARG(QString, QString::fromLatin1(name))));
         QTRY_COMPARE(screen(), QString::fromLatin1(name));
     }
     void serveLive(const QByteArray &body)

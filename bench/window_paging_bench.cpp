@@ -128,7 +128,7 @@ private slots:
         // afresh, and every page of that listing while home shows.
         const Series live = streamRest();
         QCOMPARE(client().liveChannels().size(), kChannels);
-        QMetaObject::invokeMethod(m_window, "openScreen", Q_ARG(QString, QStringLiteral("home")));
+        QVERIFY(QMetaObject::invokeMethod(m_window, "openScreen", Q_ARG(QString, QStringLiteral("home"))));
         QTRY_COMPARE(screen(), QStringLiteral("home"));
         QTRY_VERIFY_WITH_TIMEOUT(client().liveChannels().size() == kPageSize && !client().busy(), 20000);
         const Series home = streamRest();

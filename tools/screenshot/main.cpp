@@ -291,7 +291,8 @@ void shootPackages(WindowRun &run, const QString &baseUrl, const QString &code, 
     const QString paymentId = run.client()->paymentRequests().first().toMap().value("id").toString();
     if (!postControl(baseUrl, QStringLiteral("{\"approvePayment\":\"%1\"}").arg(paymentId).toUtf8()))
         fail("the demo backend did not approve the payment");
-    QMetaObject::invokeMethod(run.window(), "openScreen", Q_ARG(QString, QStringLiteral("payments")));
+    if (!QMetaObject::invokeMethod(run.window(), "openScreen", Q_ARG(QString, QStringLiteral("payments"))))
+        fail("the window did not open the payments screen");
     run.client()->fetchMe();
     if (!waitFor([&] {
             return find("paymentRequestRow", "kind", "approved")
@@ -302,7 +303,8 @@ void shootPackages(WindowRun &run, const QString &baseUrl, const QString &code, 
     run.save(QDir(outDir).filePath("payment-approved" + suffix));
 
     setSubscription("active");
-    QMetaObject::invokeMethod(run.window(), "openScreen", Q_ARG(QString, QStringLiteral("home")));
+    if (!QMetaObject::invokeMethod(run.window(), "openScreen", Q_ARG(QString, QStringLiteral("home"))))
+        fail("the window did not open the home screen");
     if (!waitFor([&] { return !shown(run.item("premiumPopup")) && !run.client()->busy(); }, 10000))
         fail("the premium popup stayed after the package came back");
 }

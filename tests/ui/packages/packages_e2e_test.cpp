@@ -178,16 +178,16 @@ private slots:
 
         // The popup is still there on home until the account refresh brings the package; the
         // refresh also says so and brings the report again, approved.
-        QMetaObject::invokeMethod(m_window, "openScreen", Q_ARG(QString, QStringLiteral("home")));
+        QVERIFY(QMetaObject::invokeMethod(m_window, "openScreen", Q_ARG(QString, QStringLiteral("home"))));
         QVERIFY(popupShown());
-        QMetaObject::invokeMethod(m_window, "openScreen", Q_ARG(QString, QStringLiteral("payments")));
+        QVERIFY(QMetaObject::invokeMethod(m_window, "openScreen", Q_ARG(QString, QStringLiteral("payments"))));
         shortenTiming("accountRefresh", kShortAccountRefreshMs);
         QTRY_COMPARE_WITH_TIMEOUT(m_window->property("toastMessage").toString(),
                                   QStringLiteral("Paketiniz aktif: 12 Aylık Paket. Tüm içerikler açıldı."), kAccountRefreshMs);
         QTRY_VERIFY_WITH_TIMEOUT((row = named("paymentsPage", "paymentRequestRow", "status", "Onaylandı")), kAccountRefreshMs);
         QCOMPARE(row->property("kind").toString(), QStringLiteral("approved"));
         QVERIFY(m_window->property("lastKnownHasActiveSubscription").toBool());
-        QMetaObject::invokeMethod(m_window, "openScreen", Q_ARG(QString, QStringLiteral("home")));
+        QVERIFY(QMetaObject::invokeMethod(m_window, "openScreen", Q_ARG(QString, QStringLiteral("home"))));
         QVERIFY(!popupShown());
 
         click(QStringLiteral("navLive"));
