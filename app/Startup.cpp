@@ -171,7 +171,10 @@ int run(int argc, char **argv, const QUrl &mainDocument)
     // load, it is off the way to the first frame; the database guards itself against threads.
     const std::jthread fontDatabaseWarmUp([] { QFontDatabase::families(); });
 
-    // What an older client left readable to every local user is narrowed beside the start-up.
+    // What an older client left readable to every local user is narrowed beside the start-up. The
+    // settings file first and at once: QSettings writes it anew through a saved copy that takes the
+    // old file's mode, so a write racing the worker would leave it readable again.
+    platform::makeFilePrivate(QFile::encodeName(QSettings().fileName()).toStdString());
     const std::jthread privateData(
         [folders = privateDataFolders(), files = legacySavedFiles()] { tightenPrivateData(folders, files); });
 
@@ -264,12 +267,7 @@ int run(int argc, char **argv, const QUrl &mainDocument)
     // desktop session ending, which on Windows gives no later chance), the players stop while
     // their window still exists.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&ui, trace] {
-        for (VodPlaybackController *vod : {ui.moviePlayback(), ui.seriesPlayback(), ui.defaultPlayback()}) {
-            if (vod)
-                vod->stop();
-        }
-        if (ui.livePlayback())
-            ui.livePlayback()->stop();
+        ui.stopPlayers();
         appendStartupTrace(trace, QStringLiteral("shutdown: players stopped"));
         platform::terminationHandled();
     });

@@ -16,7 +16,21 @@ namespace corvale {
 
 UiObjects::UiObjects() = default;
 
-UiObjects::~UiObjects() = default;
+UiObjects::~UiObjects()
+{
+    // libVLC would otherwise go on drawing into, or set up its output in, a window already gone.
+    stopPlayers();
+}
+
+void UiObjects::stopPlayers()
+{
+    for (VodPlaybackController *vod : {m_moviePlayback.get(), m_seriesPlayback.get(), m_defaultPlayback.get()}) {
+        if (vod)
+            vod->stop();
+    }
+    if (m_livePlayback)
+        m_livePlayback->stop();
+}
 
 void UiObjects::createControllers()
 {

@@ -44,6 +44,9 @@ public:
 
     void createControllers();
     QQmlApplicationEngine &createEngine();
+    // Stops every player while its video window still exists (the trackers save what played);
+    // the destructor does it too, before the engine takes the windows with it.
+    void stopPlayers();
 
     // Each QML warning's text, through the engine (connect before loading to see them all).
     void onQmlWarning(const std::function<void(const QString &)> &handler);
