@@ -31,6 +31,9 @@
 #include <X11/keysym.h>
 #include <dlfcn.h>
 
+// After Qt's headers: X11's macros would break them.
+#include "bench/XInput.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -43,6 +46,7 @@ using corvale::bench::calibrate;
 using corvale::bench::distance;
 using corvale::bench::Histogram;
 using corvale::bench::histogramOf;
+using corvale::bench::XInput;
 using corvale::test::grabScreen;
 
 namespace {
@@ -58,56 +62,6 @@ qint64 nowNs()
     return std::chrono::steady_clock::now().time_since_epoch().count();
 }
 
-// Keys and clicks through the X server (XTest, loaded at run time).
-class XInput
-{
-public:
-    bool open()
-    {
-        m_display = XOpenDisplay(nullptr);
-        void *lib = dlopen("libXtst.so.6", RTLD_NOW);
-        if (!m_display || !lib)
-            return false;
-        m_key = reinterpret_cast<KeyFn>(dlsym(lib, "XTestFakeKeyEvent"));
-        m_button = reinterpret_cast<ButtonFn>(dlsym(lib, "XTestFakeButtonEvent"));
-        m_motion = reinterpret_cast<MotionFn>(dlsym(lib, "XTestFakeMotionEvent"));
-        return m_key && m_button && m_motion;
-    }
-    ~XInput()
-    {
-        if (m_display)
-            XCloseDisplay(m_display);
-    }
-    void tap(KeySym sym)
-    {
-        m_key(m_display, XKeysymToKeycode(m_display, sym), True, 0);
-        m_key(m_display, XKeysymToKeycode(m_display, sym), False, 0);
-        XFlush(m_display);
-    }
-    void click(const QPoint &at)
-    {
-        m_motion(m_display, -1, at.x(), at.y(), 0);
-        m_button(m_display, 1, True, 0);
-        m_button(m_display, 1, False, 0);
-        XFlush(m_display);
-    }
-    void type(const QString &text)
-    {
-        for (const QChar c : text) {
-            tap(XStringToKeysym(QString(c).toLatin1().constData()));
-            QTest::qWait(15);
-        }
-    }
-
-private:
-    using KeyFn = int (*)(Display *, unsigned int, Bool, unsigned long);
-    using ButtonFn = int (*)(Display *, unsigned int, Bool, unsigned long);
-    using MotionFn = int (*)(Display *, int, int, int, unsigned long);
-    Display *m_display = nullptr;
-    KeyFn m_key = nullptr;
-    ButtonFn m_button = nullptr;
-    MotionFn m_motion = nullptr;
-};
 
 // The viewable top-level window of process `pid` at least `minWidth` wide (the main window, not
 // its overlay windows); 0 when there is none yet.
