@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtGlobal>
@@ -41,8 +42,6 @@ inline void useQuietThrowawayHome(const QTemporaryDir &home)
     qputenv("PULSE_SERVER", "none");
 }
 
-// The longest gap between two ticks of a 1 ms timer on this thread's event loop from start() to
-// stop() (the gap up to stop() included): the longest time the thread could not react.
 // The set-up of a benchmark that runs the real window on the demo backend: the quiet throw-away
 // home above, the demo backend built beside it unless one is named, and the threaded render loop
 // the application gets on a desktop unless another is asked for. Before the application object.
@@ -55,6 +54,24 @@ inline void prepareWindowBench(const QTemporaryDir &home, const char *devserverP
         qputenv("QSG_RENDER_LOOP", "threaded");
 }
 
+// A whole number among a benchmark's arguments is its count of runs (or rounds), left in `runs`;
+// the rest are QtTest's.
+inline QStringList takeRunCount(const QStringList &arguments, int &runs)
+{
+    QStringList rest;
+    for (const QString &argument : arguments) {
+        bool number = false;
+        const int n = argument.toInt(&number);
+        if (number && n > 0)
+            runs = n;
+        else
+            rest << argument;
+    }
+    return rest;
+}
+
+// The longest gap between two ticks of a 1 ms timer on this thread's event loop from start() to
+// stop() (the gap up to stop() included): the longest time the thread could not react.
 class StallClock
 {
 public:

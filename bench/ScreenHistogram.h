@@ -42,6 +42,14 @@ inline double distance(const Histogram &a, const Histogram &b)
     return d; // 0 alike .. 2 nothing in common
 }
 
+// Nearer to `to` than to `from`, and near it in itself: the picture `to` is showing.
+inline bool looksLike(const QImage &image, const Histogram &to, const Histogram &from)
+{
+    const Histogram h = histogramOf(image);
+    const double d = distance(h, to);
+    return d < 0.6 && d < distance(h, from);
+}
+
 // A picture's histogram: the mean of a few grabs of the area a fifth of a second apart.
 inline Histogram calibrate(const QRect &area)
 {

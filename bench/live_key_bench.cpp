@@ -60,13 +60,7 @@ using corvale::bench::calibrate;
 using corvale::bench::distance;
 using corvale::bench::histogramOf;
 
-// Nearer to `to` than to `from`, and near it in itself.
-bool looksLike(const QImage &image, const Histogram &to, const Histogram &from)
-{
-    const Histogram h = histogramOf(image);
-    const double d = distance(h, to);
-    return d < 0.6 && d < distance(h, from);
-}
+using corvale::bench::looksLike;
 
 PicturePoller::Test showing(const Histogram &to, const Histogram &from)
 {
@@ -315,16 +309,7 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     corvale::bench::prepareWindowBench(home, CORVALE_DEVSERVER_PATH);
     QGuiApplication app(argc, argv);
-    // A number among the arguments is the count of runs; the rest go to QTest.
-    QStringList testArguments;
-    for (const QString &argument : app.arguments()) {
-        bool number = false;
-        const int runs = argument.toInt(&number);
-        if (number && runs > 0)
-            g_runs = runs;
-        else
-            testArguments << argument;
-    }
+    const QStringList testArguments = corvale::bench::takeRunCount(app.arguments(), g_runs);
     LiveKeyBench bench;
     return QTest::qExec(&bench, testArguments);
 }

@@ -370,15 +370,7 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     corvale::bench::prepareWindowBench(home, CORVALE_DEVSERVER_PATH);
     TimedApplication app(argc, argv);
-    QStringList testArguments;
-    for (const QString &argument : app.arguments()) {
-        bool number = false;
-        const int rounds = argument.toInt(&number);
-        if (number && rounds > 0)
-            g_rounds = rounds;
-        else
-            testArguments << argument;
-    }
+    const QStringList testArguments = corvale::bench::takeRunCount(app.arguments(), g_rounds);
     LiveOpenBench bench;
     return QTest::qExec(&bench, testArguments);
 }

@@ -71,12 +71,7 @@ using corvale::bench::calibrate;
 using corvale::bench::distance;
 using corvale::bench::histogramOf;
 
-bool looksLike(const QImage &image, const Histogram &to, const Histogram &from)
-{
-    const Histogram h = histogramOf(image);
-    const double d = distance(h, to);
-    return d < 0.6 && d < distance(h, from);
-}
+using corvale::bench::looksLike;
 
 bool waitShowing(const QRect &area, const Histogram &to, const Histogram &from, int timeoutMs = 15000)
 {

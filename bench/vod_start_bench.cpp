@@ -337,15 +337,7 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     corvale::bench::prepareWindowBench(home, CORVALE_DEVSERVER_PATH);
     QGuiApplication app(argc, argv);
-    QStringList testArguments;
-    for (const QString &argument : app.arguments()) {
-        bool number = false;
-        const int runs = argument.toInt(&number);
-        if (number && runs > 0)
-            g_runs = runs;
-        else
-            testArguments << argument;
-    }
+    const QStringList testArguments = corvale::bench::takeRunCount(app.arguments(), g_runs);
     VodStartBench bench;
     return QTest::qExec(&bench, testArguments);
 }

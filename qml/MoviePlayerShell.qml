@@ -527,6 +527,7 @@ Rectangle {
             objectName: "videoPointerArea"
             // Shows the controls on pointer activity; not a control itself.
             readonly property bool backdrop: true
+            Accessible.ignored: true
             anchors.fill: parent
             hoverEnabled: true
             acceptedButtons: Qt.LeftButton

@@ -259,7 +259,7 @@ private slots:
         while (!playingEvents(healthFrom).contains("\"session-created\"") && process.state() == QProcess::Running
                && clock.elapsed() < 30000) {
             pressEnterIn(pid);
-            QTest::qWait(2500);
+            QTest::qWaitFor([&] { return playingEvents(healthFrom).contains("\"session-created\""); }, 2500);
         }
         QVERIFY2(playingEvents(healthFrom).contains("\"session-created\"") || process.state() != QProcess::Running,
                  "no film was started");

@@ -711,6 +711,13 @@ void PlaybackControllerTest::stopKeepsIdsAndTracks()
     QCOMPARE(c.state(), QStringLiteral("idle"));
 }
 
+// The controller's next read of the player's time (its poll, every half second).
+static void awaitPoll(Env &env)
+{
+    const qsizetype reads = env.fake.calls("libvlc_media_player_get_time").size();
+    QTRY_VERIFY_WITH_TIMEOUT(env.fake.calls("libvlc_media_player_get_time").size() > reads, 2000);
+}
+
 void PlaybackControllerTest::pollTickReadsThePlayer()
 {
     Env env;
@@ -735,7 +742,7 @@ void PlaybackControllerTest::pollTickReadsThePlayer()
     for (const qint64 length : {qint64(90000), qint64(0)}) {
         env.fake.setTime(0, 0);
         env.fake.setLength(0, length);
-        QTest::qWait(1200);
+        awaitPoll(env);
         QCOMPARE(c.positionSeconds(), 2.75);
         QCOMPARE(c.durationSeconds(), 90.0);
     }
@@ -745,7 +752,7 @@ void PlaybackControllerTest::pollTickReadsThePlayer()
     // Back at the start, times below 1 ms read as 0.
     c.seekTo(0);
     env.fake.setTime(0, -1);
-    QTest::qWait(1200);
+    awaitPoll(env);
     QCOMPARE(c.positionSeconds(), 0.0);
 }
 
